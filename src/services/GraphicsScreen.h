@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <source_location>
 
+#include "platform/Palette.h"
 #include "platform/Platform.h"
 
 namespace vortell {
@@ -20,14 +21,6 @@ enum class PaletteColor : std::uint8_t {
   Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGrey,
   DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White,
 };
-
-struct Rgb {
-  std::uint8_t red, green, blue;
-  friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// The 16 colours on the 0 to 255 scale.
-extern const std::array<Rgb, 16> StandardPalette;
 
 struct Point {
   float x = 0;
