@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vortell needs that are missing.
+#   deps.sh run    what building and running the program needs
+#   deps.sh test   that, and what the test suite needs
+# As root the missing packages are installed with apt-get; otherwise the
+# exact install line is printed and the script fails.
+set -euo pipefail
+
+run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
+               xvfb xdotool x11-apps)
+
+wanted=("${run_packages[@]}")
+if [[ "${1:-run}" == "test" ]]; then
+  wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  exit 0
+fi
+
+if [[ $(id -u) -eq 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+else
+  echo "Vortell needs these packages. Install them with:"
+  echo "  sudo apt-get install ${missing[*]}"
+  exit 1
+fi

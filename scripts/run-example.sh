@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds Vortell and runs it on the example design. The example is copied to
+# build/example/ first, so saving there leaves examples/vortell.txt as it is.
+# Without a display the plan is made headless and saved as pictures.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/deps.sh" run
+
+build="$root/build/release"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORTELL_TESTS=OFF >/dev/null
+cmake --build "$build" --target vortell -j"$(nproc)" >/dev/null
+
+work="$root/build/example"
+mkdir -p "$work"
+cp "$root/examples/vortell.txt" "$work/vortell.txt"
+cd "$work"
+
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  exec "$build/src/vortell"
+fi
+
+pictures="$work/pictures"
+echo "No display found: running the example headless and saving each screen as a picture."
+rm -rf "$pictures"
+mkdir -p "$pictures"
+# ENTER on every editing screen, no save, no other run.
+keys=$'\r\r\r\r\r\r\r\r\r1\r1\r'
+status=0
+printf '%s' "$keys" | SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORTELL_SNAPSHOTS="$pictures" \
+  "$build/src/vortell" >/dev/null || status=$?
+echo "Pictures written:"
+ls -1 "$pictures"/*.png
+exit "$status"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds Vortell and runs every test: the suite, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
+# fuzz target when clang is present.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/deps.sh" test
+jobs=$(nproc)
+
+build() {  # build <dir> <cmake options...>
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+}
+
+echo "== Tests"
+build "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_BENCH=ON
+ctest --test-dir "$root/build/test" --output-on-failure -j"$jobs"
+
+echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+build "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build/sanitize" --output-on-failure -j"$jobs"
+
+if command -v clang++ >/dev/null; then
+  echo "== Fuzzing, a short fixed time per target"
+  CC=clang CXX=clang++ build "$root/build/fuzz" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_TESTS=ON \
+    -DVORTELL_FUZZ=ON
+  for target in "$root"/fuzz/*_fuzz.cpp; do
+    name=$(basename "$target" .cpp)
+    corpus="$root/fuzz/corpus/$name"
+    scratch="$root/build/fuzz/corpus-$name"
+    mkdir -p "$scratch"
+    echo "-- $name"
+    "$root/build/fuzz/fuzz/$name" -max_total_time="${VORTELL_FUZZ_SECONDS:-20}" \
+      -timeout=10 -print_final_stats=0 "$scratch" $([[ -d "$corpus" ]] && echo "$corpus")
+  done
+fi
+echo "All tests passed."

@@ -1,0 +1,74 @@
+#include "dialogue/RunLoop.h"
+
+#include "dialogue/ParameterEditor.h"
+#include "plan/StripPlan.h"
+#include "plan/Summary.h"
+#include "plan/WeftPicture.h"
+#include "services/ProgramExit.h"
+
+namespace vortell {
+namespace {
+
+constexpr int kSaveColor = 12;
+constexpr int kAnotherRunColor = 10;
+constexpr int kEditingColor = 15;
+
+}  // namespace
+
+RunLoop::RunLoop(Console& console, GraphicsScreen& screen, ParameterFile& file)
+    : console_(console), screen_(screen), file_(file) {}
+
+void RunLoop::run() {
+  while (runOnce()) {
+    // The next run begins with fresh state; the screen stays as it is until
+    // that run clears it.
+  }
+  ProgramExit::normalEnd();
+}
+
+bool RunLoop::runOnce() {
+  console_.clear();
+  RugDesign design;
+  loadDesign(design);
+
+  screen_.select();
+  console_.setColor(kEditingColor);
+
+  ParameterEditor editor(console_, screen_);
+  editor.editDesign(design);
+
+  StripPlan plan = planStrips(design, console_);
+  drawWeftPicture(design, plan, console_, screen_);
+  printSummary(design, plan, console_);
+
+  askSave(design);
+  return askAnotherRun();
+}
+
+void RunLoop::loadDesign(RugDesign& design) {
+  try {
+    file_.load(design);
+  } catch (const DesignRejected& rejected) {
+    console_.beep();
+    console_.writeText(rejected.message, true);
+    ProgramExit::normalEnd();
+  }
+}
+
+void RunLoop::askSave(const RugDesign& design) {
+  console_.setColor(kSaveColor);
+  console_.beep();
+  console_.moveTo(26, 1);
+  const float answer = console_.inputNumber("Save the new parameters (yes=ENTER, no=1)  ");
+  if (answer <= 0) {
+    file_.save(design);
+  }
+}
+
+bool RunLoop::askAnotherRun() {
+  console_.setColor(kAnotherRunColor);
+  console_.moveTo(28, 5);
+  return console_.inputNumber("Another run?  (yes=ENTER no=1)  ") <= 0;
+}
+
+}  // namespace vortell

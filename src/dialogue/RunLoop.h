@@ -1,0 +1,35 @@
+// RunLoop is the program's main flow. One run reads the design from the
+// design file, lets the weaver keep or change every value, plans the strips,
+// draws the rug with the summary beside it, offers to save and asks for
+// another run. Every run starts afresh from the file: nothing of one run's
+// state reaches the next. The program ends inside run(), by a ProgramEnd or
+// a FatalError unwinding to main.
+// The loop works through console, screen and file, which must outlive it.
+#pragma once
+
+#include "design/ParameterFile.h"
+#include "design/RugDesign.h"
+#include "services/Console.h"
+#include "services/GraphicsScreen.h"
+
+namespace vortell {
+
+class RunLoop {
+ public:
+  RunLoop(Console& console, GraphicsScreen& screen, ParameterFile& file);
+
+  [[noreturn]] void run();
+  // One run; true when the weaver asks for another.
+  bool runOnce();
+  void askSave(const RugDesign& design);
+  bool askAnotherRun();
+
+ private:
+  void loadDesign(RugDesign& design);
+
+  Console& console_;
+  GraphicsScreen& screen_;
+  ParameterFile& file_;
+};
+
+}  // namespace vortell

@@ -1,0 +1,278 @@
+#include "support/ProgramRunner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;  // NOLINT(readability-redundant-declaration)
+
+namespace vortell::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reads whatever is available on fd within waitMs; false at end of stream.
+bool drain(int fd, std::string& into, int waitMs) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, waitMs) <= 0) {
+    return true;
+  }
+  std::array<char, 4096> buffer{};
+  const ssize_t n = read(fd, buffer.data(), buffer.size());
+  if (n <= 0) {
+    return false;
+  }
+  into.append(buffer.data(), static_cast<std::size_t>(n));
+  return true;
+}
+
+void writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return;  // the program has gone; its status tells the rest
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+int finish(pid_t child, bool& timedOut, Clock::time_point deadline) {
+  int status = 0;
+  while (true) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) {
+      break;
+    }
+    if (Clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      timedOut = true;
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+ProgramRunner::ProgramRunner() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vortell-run-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot create a temporary directory");
+  }
+  directory_ = pattern;
+}
+
+ProgramRunner::~ProgramRunner() {
+  std::error_code ignored;
+  std::filesystem::permissions(directory_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+void ProgramRunner::writeFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ProgramRunner::readFile(const std::string& name) const {
+  std::ifstream in(path(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ProgramRunner::setEnv(std::string name, std::string value) {
+  env_.emplace_back(std::move(name), std::move(value));
+}
+
+std::vector<std::string> ProgramRunner::environment() const {
+  std::vector<std::pair<std::string, std::string>> vars = {
+      {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+  vars.insert(vars.end(), env_.begin(), env_.end());
+  std::vector<std::string> result;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const auto& [n, v] : vars) {
+      replaced = replaced || n == name;
+    }
+    if (!replaced) {
+      result.push_back(entry);
+    }
+  }
+  for (const auto& [n, v] : vars) {
+    result.push_back(n + "=" + v);
+  }
+  return result;
+}
+
+namespace {
+
+// In the child: becomes the program, in the run's directory.
+[[noreturn]] void becomeProgram(const std::filesystem::path& dir,
+                                const std::vector<std::string>& env, long fileSizeLimit) {
+  if (chdir(dir.c_str()) != 0) {
+    _exit(127);
+  }
+  if (fileSizeLimit > 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  std::vector<char*> envp;
+  for (const auto& e : env) {
+    envp.push_back(const_cast<char*>(e.c_str()));
+  }
+  envp.push_back(nullptr);
+  std::array<char*, 2> argv = {const_cast<char*>(VORTELL_BINARY), nullptr};
+  execve(VORTELL_BINARY, argv.data(), envp.data());
+  _exit(127);
+}
+
+}  // namespace
+
+RunResult ProgramRunner::runWithFileInput(const std::string& keys) const {
+  const auto keysPath = directory_ / ".keys";
+  {
+    std::ofstream out(keysPath, std::ios::binary | std::ios::trunc);
+    out << keys;
+  }
+  std::array<int, 2> out{};
+  if (pipe(out.data()) != 0) {
+    throw std::runtime_error("pipe");
+  }
+  const auto env = environment();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open(keysPath.c_str(), O_RDONLY);
+    dup2(in, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    becomeProgram(directory_, env, fileSizeLimit);
+  }
+  close(out[1]);
+  RunResult result;
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline && drain(out[0], result.output, 20)) {
+  }
+  close(out[0]);
+  result.status = finish(child, result.timedOut, deadline);
+  return result;
+}
+
+RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const {
+  std::array<int, 2> in{};
+  std::array<int, 2> out{};
+  if (pipe(in.data()) != 0 || pipe(out.data()) != 0) {
+    throw std::runtime_error("pipe");
+  }
+  const auto env = environment();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(in[1]);
+    close(out[0]);
+    becomeProgram(directory_, env, fileSizeLimit);
+  }
+  close(in[0]);
+  close(out[1]);
+  signal(SIGPIPE, SIG_IGN);
+  RunResult result;
+  const auto deadline = Clock::now() + timeout;
+  bool open = true;
+  for (const auto& step : steps) {
+    while (open && Clock::now() < deadline && (step.ready && !step.ready())) {
+      open = drain(out[0], result.output, 5);
+    }
+    writeAll(in[1], step.keys);
+  }
+  close(in[1]);
+  while (open && Clock::now() < deadline) {
+    open = drain(out[0], result.output, 20);
+  }
+  close(out[0]);
+  result.status = finish(child, result.timedOut, deadline);
+  return result;
+}
+
+RunResult ProgramRunner::runOnTerminal(const std::vector<TerminalStep>& steps) const {
+  const auto env = environment();
+  int master = -1;
+  termios modes{};
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  if (child < 0) {
+    throw std::runtime_error("forkpty");
+  }
+  if (child == 0) {
+    becomeProgram(directory_, env, fileSizeLimit);
+  }
+  tcgetattr(master, &modes);
+  RunResult result;
+  const auto deadline = Clock::now() + timeout;
+  bool open = true;
+  for (const auto& step : steps) {
+    while (open && Clock::now() < deadline &&
+           result.output.find(step.waitFor) == std::string::npos) {
+      open = drain(master, result.output, 5);
+    }
+    if (!step.keys.empty()) {
+      // Let the program reach its read before the key arrives.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      writeAll(master, step.keys);
+    }
+  }
+  // Read to the end; the terminal's modes are compared just before the
+  // program's side closes.
+  termios after = modes;
+  while (open && Clock::now() < deadline) {
+    tcgetattr(master, &after);
+    open = drain(master, result.output, 20);
+  }
+  result.terminalModesKept = after.c_lflag == modes.c_lflag && after.c_iflag == modes.c_iflag &&
+                             after.c_oflag == modes.c_oflag;
+  close(master);
+  result.status = finish(child, result.timedOut, deadline);
+  return result;
+}
+
+int ProgramRunner::snapshotCount() const {
+  for (const auto& [name, value] : env_) {
+    if (name == "VORTELL_SNAPSHOTS") {
+      int count = 0;
+      std::error_code ignored;
+      for (const auto& entry : std::filesystem::directory_iterator(value, ignored)) {
+        count += entry.path().extension() == ".png" ? 1 : 0;
+      }
+      return count;
+    }
+  }
+  return 0;
+}
+
+std::string exampleDesignFile() {
+  return "a\r\n 30 \r\nb\r\n 48 \r\nc\r\n 10 \r\nd\r\n 1 \r\ne\r\n 1.5 \r\nf\r\n 3 \r\n"
+         "g\r\n 20 , 30 , 50 \r\nh\r\n 1 , 4 , 14 \r\ni\r\n .2 \r\n";
+}
+
+}  // namespace vortell::testing

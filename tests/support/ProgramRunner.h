@@ -1,0 +1,79 @@
+// Runs the built program as a weaver would, in a temporary working directory
+// of its own: with its own vortell.txt, standard input from a file, a pipe
+// fed step by step, or a pseudo-terminal, SDL's dummy video driver, and
+// standard output captured. Every run is bounded by a timeout, so a program
+// that hangs fails its test instead of stopping the suite.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vortell::testing {
+
+struct RunResult {
+  int status = -1;        // exit status, or -1 when killed
+  bool timedOut = false;
+  std::string output;     // what reached standard output (or the terminal)
+  // On a pseudo-terminal: whether the terminal's modes after the run are the
+  // ones it had before.
+  bool terminalModesKept = true;
+};
+
+class ProgramRunner {
+ public:
+  // A fresh temporary directory; removed again by the destructor.
+  ProgramRunner();
+  ~ProgramRunner();
+  ProgramRunner(const ProgramRunner&) = delete;
+  ProgramRunner& operator=(const ProgramRunner&) = delete;
+
+  const std::filesystem::path& directory() const { return directory_; }
+  std::filesystem::path path(const std::string& name) const { return directory_ / name; }
+  void writeFile(const std::string& name, const std::string& bytes) const;
+  std::string readFile(const std::string& name) const;
+
+  // Extra environment for the program (SDL's dummy driver is always set).
+  void setEnv(std::string name, std::string value);
+
+  // Standard input read from a regular file holding keys.
+  RunResult runWithFileInput(const std::string& keys) const;
+
+  // Standard input from a pipe: each step's keys are written once its
+  // condition holds (checked every few milliseconds).
+  struct Step {
+    std::function<bool()> ready;
+    std::string keys;
+  };
+  RunResult runWithPipeInput(const std::vector<Step>& steps) const;
+
+  // Standard input and output on a pseudo-terminal; keys are written to the
+  // terminal once output containing waitFor has appeared (empty: at once).
+  struct TerminalStep {
+    std::string waitFor;
+    std::string keys;
+  };
+  RunResult runOnTerminal(const std::vector<TerminalStep>& steps) const;
+
+  // How many snapshots the program has written to the directory named in
+  // VORTELL_SNAPSHOTS, if set through setEnv.
+  int snapshotCount() const;
+
+  std::chrono::seconds timeout{60};
+  // Resource limit on file size for the child, 0 for none.
+  long fileSizeLimit = 0;
+
+ private:
+  std::vector<std::string> environment() const;
+
+  std::filesystem::path directory_;
+  std::vector<std::pair<std::string, std::string>> env_;
+};
+
+// The exact 98-byte example design with labels a to i.
+std::string exampleDesignFile();
+
+}  // namespace vortell::testing
