@@ -80,8 +80,11 @@ void ProgramExit::keyPrompt() {
   console_.lineEnd();
   console_.writePlain(kKeyPrompt);
   // A short pause, so that a key still held down is not taken as the answer.
-  for (volatile int step = 0; step < kPauseSteps; step = step + 1) {
+  volatile int idle = 0;
+  for (int step = 0; step < kPauseSteps; ++step) {
+    idle = step;
   }
+  static_cast<void>(idle);
   platform_.discardTypeAhead();
   platform_.waitKey();
   platform_.discardTypeAhead();

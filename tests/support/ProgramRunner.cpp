@@ -81,6 +81,8 @@ ProgramRunner::ProgramRunner() {
     throw std::runtime_error("cannot create a temporary directory");
   }
   directory_ = pattern;
+  // Open to an unprivileged program too; the directory is private by its name.
+  std::filesystem::permissions(directory_, std::filesystem::perms::all);
 }
 
 ProgramRunner::~ProgramRunner() {
@@ -130,8 +132,13 @@ namespace {
 
 // In the child: becomes the program, in the run's directory.
 [[noreturn]] void becomeProgram(const std::filesystem::path& dir,
-                                const std::vector<std::string>& env, long fileSizeLimit) {
+                                const std::vector<std::string>& env, long fileSizeLimit,
+                                bool unprivileged) {
   if (chdir(dir.c_str()) != 0) {
+    _exit(127);
+  }
+  constexpr uid_t kNobody = 65534;
+  if (unprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
     _exit(127);
   }
   if (fileSizeLimit > 0) {
@@ -168,7 +175,7 @@ RunResult ProgramRunner::runWithFileInput(const std::string& keys) const {
     dup2(in, STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
-    becomeProgram(directory_, env, fileSizeLimit);
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged);
   }
   close(out[1]);
   RunResult result;
@@ -193,7 +200,7 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
     dup2(out[1], STDOUT_FILENO);
     close(in[1]);
     close(out[0]);
-    becomeProgram(directory_, env, fileSizeLimit);
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged);
   }
   close(in[0]);
   close(out[1]);
@@ -202,10 +209,13 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
   const auto deadline = Clock::now() + timeout;
   bool open = true;
   for (const auto& step : steps) {
-    while (open && Clock::now() < deadline && (step.ready && !step.ready())) {
+    while (open && Clock::now() < deadline && step.ready && !step.ready(result.output)) {
       open = drain(out[0], result.output, 5);
     }
     writeAll(in[1], step.keys);
+    if (step.signal != 0) {
+      kill(child, step.signal);
+    }
   }
   close(in[1]);
   while (open && Clock::now() < deadline) {
@@ -216,7 +226,7 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
   return result;
 }
 
-RunResult ProgramRunner::runOnTerminal(const std::vector<TerminalStep>& steps) const {
+RunResult ProgramRunner::runOnTerminal(const std::vector<Step>& steps) const {
   const auto env = environment();
   int master = -1;
   termios modes{};
@@ -225,21 +235,21 @@ RunResult ProgramRunner::runOnTerminal(const std::vector<TerminalStep>& steps) c
     throw std::runtime_error("forkpty");
   }
   if (child == 0) {
-    becomeProgram(directory_, env, fileSizeLimit);
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged);
   }
   tcgetattr(master, &modes);
   RunResult result;
   const auto deadline = Clock::now() + timeout;
   bool open = true;
   for (const auto& step : steps) {
-    while (open && Clock::now() < deadline &&
-           result.output.find(step.waitFor) == std::string::npos) {
+    while (open && Clock::now() < deadline && step.ready && !step.ready(result.output)) {
       open = drain(master, result.output, 5);
     }
-    if (!step.keys.empty()) {
-      // Let the program reach its read before the key arrives.
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      writeAll(master, step.keys);
+    // Let the program reach its read before the key arrives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    writeAll(master, step.keys);
+    if (step.signal != 0) {
+      kill(child, step.signal);
     }
   }
   // Read to the end; the terminal's modes are compared just before the
@@ -268,6 +278,12 @@ int ProgramRunner::snapshotCount() const {
     }
   }
   return 0;
+}
+
+std::function<bool(const std::string&)> outputContains(std::string text) {
+  return [text = std::move(text)](const std::string& output) {
+    return output.find(text) != std::string::npos;
+  };
 }
 
 std::string exampleDesignFile() {

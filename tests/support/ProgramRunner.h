@@ -42,29 +42,29 @@ class ProgramRunner {
   // Standard input read from a regular file holding keys.
   RunResult runWithFileInput(const std::string& keys) const;
 
-  // Standard input from a pipe: each step's keys are written once its
-  // condition holds (checked every few milliseconds).
+  // One step of a run fed as it goes: once ready holds (checked every few
+  // milliseconds, given the output so far; empty: at once), the keys are
+  // written and then the signal, if any, is sent to the program.
   struct Step {
-    std::function<bool()> ready;
+    std::function<bool(const std::string& output)> ready;
     std::string keys;
+    int signal = 0;
   };
+  // Standard input from a pipe, closed after the last step.
   RunResult runWithPipeInput(const std::vector<Step>& steps) const;
-
-  // Standard input and output on a pseudo-terminal; keys are written to the
-  // terminal once output containing waitFor has appeared (empty: at once).
-  struct TerminalStep {
-    std::string waitFor;
-    std::string keys;
-  };
-  RunResult runOnTerminal(const std::vector<TerminalStep>& steps) const;
+  // Standard input and output on a pseudo-terminal.
+  RunResult runOnTerminal(const std::vector<Step>& steps) const;
 
   // How many snapshots the program has written to the directory named in
   // VORTELL_SNAPSHOTS, if set through setEnv.
   int snapshotCount() const;
 
   std::chrono::seconds timeout{60};
-  // Resource limit on file size for the child, 0 for none.
+  // Resource limit on file size for the program, 0 for none.
   long fileSizeLimit = 0;
+  // Run the program as an unprivileged user when the tests run as root, so
+  // that file permissions apply to it (the directory is opened up for it).
+  bool unprivileged = false;
 
  private:
   std::vector<std::string> environment() const;
@@ -75,5 +75,8 @@ class ProgramRunner {
 
 // The exact 98-byte example design with labels a to i.
 std::string exampleDesignFile();
+
+// A step condition: the output so far contains text.
+std::function<bool(const std::string&)> outputContains(std::string text);
 
 }  // namespace vortell::testing

@@ -1,0 +1,213 @@
+// Whole-program runs: the built program in a directory of its own, answers
+// fed through redirected standard input or a terminal, checked by exit
+// status, standard output and the design file byte for byte.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "support/ProgramRunner.h"
+
+namespace vortell::testing {
+namespace {
+
+// ENTER on every editing screen of the example design: five values, the
+// segment count, the sizes, the colours and the increment.
+const std::string kKeepAll(9, '\r');
+constexpr int kPromptsPerRun = 11;
+
+std::string run(const std::string& save, const std::string& another) {
+  return kKeepAll + save + "\r" + another + "\r";
+}
+
+// The example design as a weaver might type it: no blanks, LF-free CR LF
+// lines, one size per line.
+const std::string kHandWritten =
+    "a\r\n30\r\nb\r\n48\r\nc\r\n10\r\nd\r\n1\r\ne\r\n1.5\r\nf\r\n3\r\n"
+    "g\r\n20\r\n30\r\n50\r\nh\r\n1,4,14\r\ni\r\n.2\r\n";
+
+std::string withoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    snapshots_ = runner_.directory() / "snapshots";
+    std::filesystem::create_directory(snapshots_);
+    runner_.setEnv("VORTELL_SNAPSHOTS", snapshots_.string());
+  }
+  std::function<bool(const std::string&)> promptsReached(int count) {
+    return [this, count](const std::string&) { return runner_.snapshotCount() >= count; };
+  }
+
+  ProgramRunner runner_;
+  std::filesystem::path snapshots_;
+};
+
+TEST_F(EndToEnd, MissingFileReportsOnStandardOutputWithoutKeyPrompt) {
+  const RunResult result = runner_.runWithFileInput("");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_TRUE(std::regex_search(
+      result.output,
+      std::regex("\nFile not found in module VORTELL  at address [0-9A-F]{4}:[0-9A-F]{4}\n")))
+      << result.output;
+  EXPECT_EQ(result.output.find("Hit any key"), std::string::npos);
+}
+
+TEST_F(EndToEnd, RejectedDesignsEndNormallyWithTheirMessageAndKeepTheFile) {
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* message;
+  };
+  const std::string sizes = "Segments do not total 100:  correct input file (vortell.txt)";
+  const std::string count = "Number of color segments";
+  const std::string head = "a\r\n30\r\nb\r\n48\r\nc\r\n10\r\nd\r\n1\r\ne\r\n1.5\r\nf\r\n";
+  const std::string tail = "h\r\n1,4,14\r\ni\r\n.2\r\n";
+  const Case cases[] = {
+      {"sizes in the failing order", head + "3\r\ng\r\n16.2,48.4,35.4\r\n" + tail, sizes.c_str()},
+      {"count 0", head + "0\r\ng\r\n\r\n" + tail, count.c_str()},
+      {"count 2.5", head + "2.5\r\ng\r\n50,50\r\n" + tail, count.c_str()},
+      {"count 501", head + "501\r\ng\r\n100\r\n" + tail, count.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runner_.writeFile("vortell.txt", c.file);
+    const RunResult result = runner_.runWithFileInput(run("", "1"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    EXPECT_EQ(runner_.readFile("vortell.txt"), c.file);
+    EXPECT_EQ(runner_.snapshotCount(), 0) << "no prompt may follow the message";
+  }
+}
+
+TEST_F(EndToEnd, SavingRewritesTheFileInItsLayoutEveryRun) {
+  runner_.writeFile("vortell.txt", kHandWritten);
+  const RunResult result = runner_.runWithPipeInput({
+      {nullptr, run("", "")},
+      {promptsReached(kPromptsPerRun + 1),
+       ""},  // the second run has begun: the first save is done
+      {nullptr, run("", "1")},
+  });
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(runner_.readFile("vortell.txt"), exampleDesignFile());
+  EXPECT_EQ(runner_.snapshotCount(), 2 * kPromptsPerRun);
+}
+
+TEST_F(EndToEnd, SaveAnswersOfZeroOrLessMeanYes) {
+  struct Case {
+    const char* answer;
+    bool saves;
+  };
+  for (const Case c : {Case{"", true}, Case{"0", true}, Case{"-1", true}, Case{"1", false},
+                       Case{"0.5", false}, Case{"2", false}}) {
+    SCOPED_TRACE(c.answer);
+    runner_.writeFile("vortell.txt", kHandWritten);
+    const RunResult result = runner_.runWithFileInput(run(c.answer, "1"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(runner_.readFile("vortell.txt"), c.saves ? exampleDesignFile() : kHandWritten);
+  }
+}
+
+TEST_F(EndToEnd, AnotherRunAnswersOfZeroOrLessMeanYes) {
+  struct Case {
+    const char* answer;
+    bool again;
+  };
+  for (const Case c : {Case{"0", true}, Case{"-1", true}, Case{"0.5", false}, Case{"2", false}}) {
+    SCOPED_TRACE(c.answer);
+    std::filesystem::remove_all(snapshots_);
+    std::filesystem::create_directory(snapshots_);
+    runner_.writeFile("vortell.txt", exampleDesignFile());
+    const RunResult result = runner_.runWithFileInput(run("1", c.answer) + run("1", "1"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(runner_.snapshotCount(), c.again ? 2 * kPromptsPerRun : kPromptsPerRun);
+  }
+}
+
+TEST_F(EndToEnd, AFileSpoiltBetweenRunsEndsTheNextRunAtItsLoad) {
+  runner_.writeFile("vortell.txt", exampleDesignFile());
+  const std::string spoilt =
+      "a\r\n30\r\nb\r\n48\r\nc\r\n10\r\nd\r\n1\r\ne\r\n1.5\r\nf\r\n3\r\n"
+      "g\r\n16.2,48.4,35.4\r\nh\r\n1,4,14\r\ni\r\n.2\r\n";
+  const RunResult result = runner_.runWithPipeInput({
+      {nullptr, kKeepAll + "1\r"},
+      {[&](const std::string&) {
+         if (runner_.snapshotCount() < kPromptsPerRun) {
+           return false;
+         }
+         runner_.writeFile("vortell.txt", spoilt);
+         return true;
+       },
+       "\r"},
+  });
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(runner_.snapshotCount(), kPromptsPerRun);
+  EXPECT_EQ(runner_.readFile("vortell.txt"), spoilt);
+}
+
+TEST_F(EndToEnd, ReadOnlyFileAtSaveIsAnAccessErrorAndStaysIntact) {
+  runner_.writeFile("vortell.txt", kHandWritten);
+  std::filesystem::permissions(runner_.path("vortell.txt"),
+                               std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::group_read |
+                                   std::filesystem::perms::others_read);
+  runner_.unprivileged = true;
+  const RunResult result = runner_.runWithFileInput(run("", "1"));
+  EXPECT_EQ(result.status, 255);
+  EXPECT_NE(result.output.find("Path/File access error in module VORTELL "), std::string::npos)
+      << result.output;
+  EXPECT_EQ(runner_.readFile("vortell.txt"), kHandWritten);
+}
+
+TEST_F(EndToEnd, ASaveThatRunsOutOfRoomLeavesTheOldFileAndNoStrayFile) {
+  runner_.writeFile("vortell.txt", kHandWritten);
+  runner_.fileSizeLimit = 40;  // smaller than the 98 bytes to be written
+  const RunResult result = runner_.runWithFileInput(run("", "1"));
+  EXPECT_EQ(result.status, 255);
+  EXPECT_NE(result.output.find("Disk full in module VORTELL "), std::string::npos) << result.output;
+  EXPECT_EQ(runner_.readFile("vortell.txt"), kHandWritten);
+  for (const auto& entry : std::filesystem::directory_iterator(runner_.directory())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "vortell.txt" || name == ".keys" || name == "snapshots") << name;
+  }
+}
+
+TEST_F(EndToEnd, TerminateSignalAtAPromptEndsNormallyWithTheFileWhole) {
+  runner_.writeFile("vortell.txt", kHandWritten);
+  const RunResult result = runner_.runWithPipeInput({{promptsReached(3), "", SIGTERM}});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(runner_.readFile("vortell.txt"), kHandWritten);
+}
+
+TEST_F(EndToEnd, OnATerminalAFatalErrorWaitsForOneKeyAndRestoresTheTerminal) {
+  const RunResult result = runner_.runOnTerminal({
+      {outputContains("Hit any key to return to system"), "x"},
+  });
+  EXPECT_EQ(result.status, 255);
+  const std::string shown = withoutCarriageReturns(result.output);
+  EXPECT_TRUE(std::regex_search(
+      shown, std::regex("\nFile not found in module VORTELL  at address "
+                        "[0-9A-F]{4}:[0-9A-F]{4}\n\nHit any key to return to system\n")))
+      << shown;
+  EXPECT_TRUE(result.terminalModesKept);
+}
+
+TEST_F(EndToEnd, OnATerminalCtrlCAtAPromptIsTheBreakKey) {
+  runner_.writeFile("vortell.txt", kHandWritten);
+  const RunResult result = runner_.runOnTerminal({
+      {promptsReached(1), "\x03"},
+      // The key prompt after "*Break*" waits for one key: the break key again.
+      {nullptr, "\x03"},
+  });
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(runner_.readFile("vortell.txt"), kHandWritten);
+  EXPECT_TRUE(result.terminalModesKept);
+}
+
+}  // namespace
+}  // namespace vortell::testing
