@@ -18,8 +18,22 @@ enum class ShapeKind : int { Line = 0, Box = 1, FilledBox = 2 };
 
 // The colour numbers of the standard palette.
 enum class PaletteColor : std::uint8_t {
-  Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGrey,
-  DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White,
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGrey,
+  DarkGrey,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White,
 };
 
 struct Point {
@@ -40,18 +54,24 @@ class GraphicsScreen {
  public:
   explicit GraphicsScreen(Platform& platform);
 
-  // Switches the display to the picture (a no-op when already selected).
+  // Switches the display to the picture (a no-op when already selected):
+  // every pixel 0, foreground 15, current point the centre.
   // "Illegal function call" when the display cannot provide it.
   void select(std::source_location place = std::source_location::current());
   bool selected() const { return selected_; }
   // Closes the display again, back to the start-up text screen.
   void deselect();
+  // Counts the switches between the picture and the text screen, so that
+  // the console knows when its cursor has to start again at the top left.
+  std::uint32_t displaySwitches() const { return displaySwitches_; }
 
   void draw(Point from, Point to, std::int16_t color, std::int16_t pattern, ShapeKind kind,
             std::source_location place = std::source_location::current());
 
   // Every pixel colour 0, the current point back to the centre.
   void clear();
+  // The current point back to the centre (the restart of a run).
+  void resetCurrentPoint() { currentPoint_ = kCentre; }
 
   int foreground() const { return foreground_; }
   void setForeground(int color) { foreground_ = color; }
@@ -66,8 +86,17 @@ class GraphicsScreen {
   Platform& platform_;
   Framebuffer pixels_{};
   bool selected_ = false;
-  int foreground_ = 15;
-  PixelPoint currentPoint_{320, 240};
+  static constexpr PixelPoint kCentre{320, 240};
+  static constexpr int kDefaultForeground = 15;
+
+  PixelPoint convert(Point point, std::source_location place);
+  std::uint8_t resolveColor(std::int16_t color) const;
+  void drawLine(PixelPoint a, PixelPoint b, std::uint8_t color, std::uint16_t pattern);
+  void fillBox(PixelPoint a, PixelPoint b, std::uint8_t color);
+
+  std::uint32_t displaySwitches_ = 0;
+  int foreground_ = kDefaultForeground;
+  PixelPoint currentPoint_ = kCentre;
 };
 
 }  // namespace vortell

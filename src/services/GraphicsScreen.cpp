@@ -1,0 +1,201 @@
+#include "services/GraphicsScreen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "services/Arithmetic.h"
+#include "services/FatalError.h"
+
+namespace vortell {
+namespace {
+
+constexpr int kMaxX = kScreenWidth - 1;
+constexpr int kMaxY = kScreenHeight - 1;
+constexpr std::uint16_t kAllOnes = 0xFFFF;
+
+// Which sides of the screen a point lies beyond.
+enum Outcode : unsigned { kInside = 0, kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8 };
+
+struct Wide2 {
+  long long x;
+  long long y;
+};
+
+unsigned outcode(Wide2 p) {
+  unsigned code = kInside;
+  if (p.x < 0) code |= kLeft;
+  if (p.x > kMaxX) code |= kRight;
+  if (p.y < 0) code |= kAbove;
+  if (p.y > kMaxY) code |= kBelow;
+  return code;
+}
+
+// numerator / denominator rounded to the nearest whole number, halves away
+// from zero.
+long long divideRoundingAway(long long numerator, long long denominator) {
+  const bool negative = (numerator < 0) != (denominator < 0);
+  const long long n = std::llabs(numerator);
+  const long long d = std::llabs(denominator);
+  const long long q = (2 * n + d) / (2 * d);
+  return negative ? -q : q;
+}
+
+// Moves p along the line through p and other onto the first screen edge it
+// lies beyond, checking left, right, top, bottom in that order.
+Wide2 moveOntoEdge(Wide2 p, Wide2 other, unsigned code) {
+  if ((code & (kLeft | kRight)) != 0) {
+    const long long xe = (code & kLeft) != 0 ? 0 : kMaxX;
+    return {xe, p.y + divideRoundingAway((other.y - p.y) * (xe - p.x), other.x - p.x)};
+  }
+  const long long ye = (code & kAbove) != 0 ? 0 : kMaxY;
+  return {p.x + divideRoundingAway((other.x - p.x) * (ye - p.y), other.y - p.y), ye};
+}
+
+// Clips the line a-b to the screen. False when nothing of it is left.
+bool clipLine(Wide2& a, Wide2& b) {
+  // Each move puts a point onto an edge, so a handful of rounds always
+  // settles; the bound only guards against a rounding that never does.
+  for (int round = 0; round < 32; ++round) {
+    const unsigned ca = outcode(a);
+    const unsigned cb = outcode(b);
+    if ((ca | cb) == kInside) return true;
+    if ((ca & cb) != 0) return false;
+    if (ca != kInside) {
+      a = moveOntoEdge(a, b, ca);
+    } else {
+      b = moveOntoEdge(b, a, cb);
+    }
+  }
+  return false;
+}
+
+// floor(numerator / denominator + 3/4) for numerator >= 0, denominator > 0.
+long long stepWithThreeQuarters(long long numerator, long long denominator) {
+  return (4 * numerator + 3 * denominator) / (4 * denominator);
+}
+
+}  // namespace
+
+GraphicsScreen::GraphicsScreen(Platform& platform) : platform_(platform) {}
+
+void GraphicsScreen::select(std::source_location place) {
+  if (selected_) return;
+  pixels_.fill(0);
+  foreground_ = kDefaultForeground;
+  currentPoint_ = kCentre;
+  if (!platform_.openDisplay(pixels_)) {
+    throw FatalError(ErrorCode::IllegalFunctionCall, place);
+  }
+  selected_ = true;
+  ++displaySwitches_;
+}
+
+void GraphicsScreen::deselect() {
+  if (!selected_) return;
+  platform_.closeDisplay();
+  selected_ = false;
+  ++displaySwitches_;
+}
+
+void GraphicsScreen::clear() {
+  pixels_.fill(0);
+  currentPoint_ = kCentre;
+  changed();
+}
+
+void GraphicsScreen::changed() { platform_.displayChanged(); }
+
+PixelPoint GraphicsScreen::convert(Point point, std::source_location place) {
+  const PixelPoint p{toWhole(point.x, place), toWhole(point.y, place)};
+  currentPoint_ = p;
+  return p;
+}
+
+std::uint8_t GraphicsScreen::resolveColor(std::int16_t color) const {
+  if (color == kForegroundColor) return static_cast<std::uint8_t>(foreground_);
+  const unsigned low = static_cast<std::uint16_t>(color) & 0xFFU;
+  return static_cast<std::uint8_t>(std::min(low, 15U));
+}
+
+void GraphicsScreen::draw(Point from, Point to, std::int16_t color, std::int16_t pattern,
+                          ShapeKind kind, std::source_location place) {
+  if (!selected_ || static_cast<int>(kind) < 0 || static_cast<int>(kind) > 2) {
+    throw FatalError(ErrorCode::IllegalFunctionCall, place);
+  }
+  const PixelPoint a = convert(from, place);
+  const PixelPoint b = convert(to, place);
+  const std::uint8_t c = resolveColor(color);
+  const auto bits = static_cast<std::uint16_t>(pattern);
+  switch (kind) {
+    case ShapeKind::Line:
+      drawLine(a, b, c, bits);
+      break;
+    case ShapeKind::Box:
+      drawLine({a.x, b.y}, {b.x, b.y}, c, bits);
+      drawLine({a.x, a.y}, {b.x, a.y}, c, bits);
+      drawLine({b.x, a.y}, {b.x, b.y}, c, bits);
+      drawLine({a.x, a.y}, {a.x, b.y}, c, bits);
+      break;
+    case ShapeKind::FilledBox:
+      fillBox(a, b, c);
+      break;
+  }
+  changed();
+}
+
+void GraphicsScreen::drawLine(PixelPoint from, PixelPoint to, std::uint8_t color,
+                              std::uint16_t pattern) {
+  Wide2 a{from.x, from.y};
+  Wide2 b{to.x, to.y};
+  if (!clipLine(a, b)) return;
+
+  auto put = [this, color](long long x, long long y) {
+    pixels_[static_cast<std::size_t>(y * kScreenWidth + x)] = color;
+  };
+
+  if (pattern == kAllOnes && a.y == b.y) {
+    const auto row = pixels_.begin() + a.y * kScreenWidth;
+    std::fill(row + std::min(a.x, b.x), row + std::max(a.x, b.x) + 1, color);
+    return;
+  }
+
+  // From the end with the smaller x (the upper end of a vertical line).
+  if (b.x < a.x || (b.x == a.x && b.y < a.y)) std::swap(a, b);
+  const long long dx = b.x - a.x;
+  const long long dy = std::llabs(b.y - a.y);
+  const long long sy = b.y < a.y ? -1 : 1;
+  unsigned bit = 15;
+  auto plot = [&](long long x, long long y) {
+    if (((pattern >> bit) & 1U) != 0) put(x, y);
+    bit = bit == 0 ? 15 : bit - 1;
+  };
+  if (dy < dx) {
+    for (long long k = 0; k <= dx; ++k) {
+      plot(a.x + k, a.y + sy * stepWithThreeQuarters(dy * k, dx));
+    }
+  } else if (dy == 0) {
+    plot(a.x, a.y);
+  } else {
+    for (long long j = 0; j <= dy; ++j) {
+      plot(a.x + stepWithThreeQuarters(dx * j, dy), a.y + sy * j);
+    }
+  }
+}
+
+void GraphicsScreen::fillBox(PixelPoint p, PixelPoint q, std::uint8_t color) {
+  int left = std::min(p.x, q.x);
+  int right = std::max(p.x, q.x);
+  int top = std::min(p.y, q.y);
+  int bottom = std::max(p.y, q.y);
+  if (right < 0 || left > kMaxX || bottom < 0 || top > kMaxY) return;
+  left = std::max(left, 0);
+  right = std::min(right, kMaxX);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kMaxY);
+  for (int y = top; y <= bottom; ++y) {
+    const auto row = pixels_.begin() + y * kScreenWidth;
+    std::fill(row + left, row + right + 1, color);
+  }
+}
+
+}  // namespace vortell

@@ -1,0 +1,94 @@
+#include "support/FakePlatform.h"
+
+#include <algorithm>
+
+namespace vortell::test {
+
+void FakePlatform::push(Key key) { script_.push_back({false, key}); }
+
+void FakePlatform::type(std::string_view text) {
+  for (char c : text) push(Key::character(static_cast<std::uint8_t>(c)));
+}
+
+void FakePlatform::press(SpecialKey key) { push(Key::of(key)); }
+
+void FakePlatform::pause() { script_.push_back({true, Key{}}); }
+
+std::size_t FakePlatform::keysLeft() const {
+  return static_cast<std::size_t>(
+      std::count_if(script_.begin(), script_.end(), [](const Entry& e) { return !e.isPause; }));
+}
+
+std::vector<std::string> FakePlatform::textScreenLines() const {
+  std::vector<std::string> lines;
+  std::string_view rest = textScreen_;
+  for (;;) {
+    const auto end = rest.find("\r\n");
+    if (end == std::string_view::npos) {
+      lines.emplace_back(rest);
+      return lines;
+    }
+    lines.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end + 2);
+  }
+}
+
+void FakePlatform::textClear() {
+  textScreen_.clear();
+  ++textClears_;
+}
+
+void FakePlatform::textWrite(std::string_view cp437) { textScreen_.append(cp437); }
+
+void FakePlatform::writeStandardOutput(std::string_view bytes) { standardOutput_.append(bytes); }
+
+bool FakePlatform::openDisplay(const Framebuffer& pixels) {
+  if (!displayAvailable_) return false;
+  display_ = &pixels;
+  displayOpen_ = true;
+  ++displayOpens_;
+  return true;
+}
+
+void FakePlatform::closeDisplay() {
+  displayOpen_ = false;
+  ++displayCloses_;
+}
+
+void FakePlatform::lineInputBegins() {
+  ++lineInputs_;
+  if (!recordPromptScreens_) return;
+  PromptScreen shot;
+  shot.graphics = displayOpen_;
+  if (displayOpen_) {
+    shot.pixels = std::make_unique<Framebuffer>(*display_);
+  } else {
+    shot.text = textScreen_;
+  }
+  promptScreens_.push_back(std::move(shot));
+}
+
+std::optional<Key> FakePlatform::pollKey() {
+  if (script_.empty()) return std::nullopt;
+  const Entry front = script_.front();
+  script_.pop_front();
+  if (front.isPause) return std::nullopt;
+  return front.key;
+}
+
+Key FakePlatform::waitKey() {
+  ++keyWaits_;
+  if (waitKeyHook_) waitKeyHook_(*this);
+  while (!script_.empty() && script_.front().isPause) script_.pop_front();
+  if (script_.empty()) return Key::endOfInput();
+  const Key key = script_.front().key;
+  script_.pop_front();
+  return key;
+}
+
+void FakePlatform::discardTypeAhead() {
+  ++typeAheadDiscards_;
+  while (!script_.empty() && !script_.front().isPause) script_.pop_front();
+}
+
+}  // namespace vortell::test
