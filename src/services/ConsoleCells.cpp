@@ -1,0 +1,58 @@
+#include "services/ConsoleCells.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/Font.h"
+
+namespace vortell {
+namespace {
+
+std::size_t cellOrigin(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * kGlyphHeight * kScreenWidth +
+                                  (column - 1) * kGlyphWidth);
+}
+
+std::size_t rowOrigin(int row) {
+  return static_cast<std::size_t>((row - 1) * kGlyphHeight * kScreenWidth);
+}
+
+constexpr std::size_t kRowBytes = static_cast<std::size_t>(kGlyphHeight) * kScreenWidth;
+
+}  // namespace
+
+void drawCell(Framebuffer& pixels, int row, int column, std::uint8_t byte, std::uint8_t color) {
+  const Glyph& glyph = glyphOf(byte);
+  std::uint8_t* cell = pixels.data() + cellOrigin(row, column);
+  for (int y = 0; y < kGlyphHeight; ++y, cell += kScreenWidth) {
+    const unsigned bits = glyph[static_cast<std::size_t>(y)];
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      cell[x] = ((bits >> (7 - x)) & 1U) != 0 ? color : 0;
+    }
+  }
+}
+
+void xorCell(Framebuffer& pixels, int row, int column, std::uint8_t byte, std::uint8_t color) {
+  const Glyph& glyph = glyphOf(byte);
+  std::uint8_t* cell = pixels.data() + cellOrigin(row, column);
+  for (int y = 0; y < kGlyphHeight; ++y, cell += kScreenWidth) {
+    const unsigned bits = glyph[static_cast<std::size_t>(y)];
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      if (((bits >> (7 - x)) & 1U) != 0) cell[x] ^= color;
+    }
+  }
+}
+
+void scrollRows(Framebuffer& pixels, int first, int last) {
+  std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(rowOrigin(first + 1)),
+            pixels.begin() + static_cast<std::ptrdiff_t>(rowOrigin(last) + kRowBytes),
+            pixels.begin() + static_cast<std::ptrdiff_t>(rowOrigin(first)));
+  blankRow(pixels, last);
+}
+
+void blankRow(Framebuffer& pixels, int row) {
+  const auto start = pixels.begin() + static_cast<std::ptrdiff_t>(rowOrigin(row));
+  std::fill(start, start + static_cast<std::ptrdiff_t>(kRowBytes), std::uint8_t{0});
+}
+
+}  // namespace vortell
