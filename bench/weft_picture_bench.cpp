@@ -1,0 +1,185 @@
+// The cost of the weft picture: the strip schedule and the whole picture of
+// the worked example and of a large rug, per box of weft, against filling
+// the same pixels with memset.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "design/RugDesign.h"
+#include "plan/RugViewport.h"
+#include "plan/SegmentList.h"
+#include "plan/StripPlan.h"
+#include "plan/WeftLayout.h"
+#include "plan/WeftPicture.h"
+#include "services/Console.h"
+#include "services/GraphicsScreen.h"
+#include "support/FakePlatform.h"
+
+namespace vortell {
+namespace {
+
+// The worked example with its increment of 0.2 %: 481 picks, six halved
+// segments.
+RugDesign exampleDesign() {
+  RugDesign design;
+  design.width = 30;
+  design.length = 48;
+  design.picksPerInch = 10;
+  design.stripWidth = 1;
+  design.ratio = 1.5F;
+  design.segmentCount = 3;
+  design.segmentSizes[1] = 20;
+  design.segmentSizes[2] = 30;
+  design.segmentSizes[3] = 50;
+  design.segmentColors[1] = 1;
+  design.segmentColors[2] = 4;
+  design.segmentColors[3] = 14;
+  design.increment = .2F;
+  return design;
+}
+
+// 600 inches long at 40 picks per inch (24000 picks), 40 inches wide, 60
+// segments of 1.5 and 2 %.
+RugDesign largeDesign() {
+  RugDesign design;
+  design.width = 40;
+  design.length = 600;
+  design.picksPerInch = 40;
+  design.stripWidth = 1;
+  design.ratio = 1.5F;
+  design.segmentCount = 60;
+  for (int k = 1; k <= 60; ++k) {
+    design.segmentSizes[k] = k % 3 == 0 ? 2.0F : 1.5F;
+    design.segmentColors[k] = static_cast<float>(k % 15 + 1);
+  }
+  design.increment = .05F;
+  return design;
+}
+
+struct Screen {
+  test::FakePlatform platform;
+  GraphicsScreen screen{platform};
+  Console console{screen, platform};
+  Screen() { screen.select(); }
+};
+
+// The pixel rectangles of a design's boxes, clipped to the screen, as the
+// picture fills them.
+struct PixelBox {
+  int left, top, right, bottom;
+  std::uint8_t color;
+};
+
+struct BoxCollector {
+  RugViewport viewport;
+  std::vector<PixelBox> boxes;
+  void fillBox(float x1, float y1, float x2, float y2, float color) {
+    const Point a = viewport.map(x1, y1);
+    const Point b = viewport.map(x2, y2);
+    const auto whole = [](float v) { return static_cast<int>(std::nearbyint(v)); };
+    PixelBox box{std::min(whole(a.x), whole(b.x)), std::min(whole(a.y), whole(b.y)),
+                 std::max(whole(a.x), whole(b.x)), std::max(whole(a.y), whole(b.y)),
+                 static_cast<std::uint8_t>(whole(color))};
+    box.left = std::max(box.left, 0);
+    box.top = std::max(box.top, 0);
+    box.right = std::min(box.right, kScreenWidth - 1);
+    box.bottom = std::min(box.bottom, kScreenHeight - 1);
+    if (box.left <= box.right && box.top <= box.bottom) boxes.push_back(box);
+  }
+};
+
+std::vector<PixelBox> boxesOf(const RugDesign& design) {
+  Screen s;
+  StripPlan plan = planStrips(design, s.console);
+  SegmentList list = segmentListOf(design);
+  const float longest =
+      design.increment != 0 ? findLongestStrip(design, plan, s.console) : plan.firstStripLength;
+  fitSegments(list, longest, design.width);
+  WeftGeometry rug;
+  rug.rightEdge = 200 + design.width;
+  rug.bottomEdge = design.length + 30;
+  rug.width = design.width;
+  rug.pickThickness = plan.pickThickness;
+  rug.firstStripLength = plan.firstStripLength;
+  rug.increment = design.increment;
+  BoxCollector collector{RugViewport(s.screen, rug.bottomEdge), {}};
+  layWeft(rug, list, collector);
+  return collector.boxes;
+}
+
+void reportBoxes(benchmark::State& state, std::size_t boxes, std::int64_t pixels) {
+  const auto n = static_cast<double>(boxes);
+  state.counters["boxes"] = n;
+  state.counters["pixels"] = static_cast<double>(pixels);
+  state.counters["boxes/s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["per_box"] = benchmark::Counter(
+      n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+std::int64_t areaOf(const std::vector<PixelBox>& boxes) {
+  std::int64_t area = 0;
+  for (const PixelBox& b : boxes) {
+    area += static_cast<std::int64_t>(b.right - b.left + 1) * (b.bottom - b.top + 1);
+  }
+  return area;
+}
+
+void picture(benchmark::State& state, const RugDesign& design) {
+  const std::vector<PixelBox> boxes = boxesOf(design);
+  Screen s;
+  for (auto _ : state) {
+    StripPlan plan = planStrips(design, s.console);
+    drawWeftPicture(design, plan, s.console, s.screen);
+    benchmark::DoNotOptimize(s.screen.pixels().data());
+    benchmark::DoNotOptimize(plan);
+  }
+  reportBoxes(state, boxes.size(), areaOf(boxes));
+}
+
+// The same boxes filled row by row with memset into a plain framebuffer:
+// the floor under the picture's cost.
+void memsetSameBoxes(benchmark::State& state, const RugDesign& design) {
+  const std::vector<PixelBox> boxes = boxesOf(design);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+  for (auto _ : state) {
+    std::memset(pixels.data(), 0, pixels.size());
+    for (const PixelBox& b : boxes) {
+      for (int y = b.top; y <= b.bottom; ++y) {
+        std::memset(pixels.data() + static_cast<std::size_t>(y) * kScreenWidth + b.left, b.color,
+                    static_cast<std::size_t>(b.right - b.left + 1));
+      }
+    }
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  reportBoxes(state, boxes.size(), areaOf(boxes));
+}
+
+void BM_ExamplePicture(benchmark::State& state) { picture(state, exampleDesign()); }
+void BM_ExampleMemset(benchmark::State& state) { memsetSameBoxes(state, exampleDesign()); }
+void BM_LargePicture(benchmark::State& state) { picture(state, largeDesign()); }
+void BM_LargeMemset(benchmark::State& state) { memsetSameBoxes(state, largeDesign()); }
+
+void BM_ExampleStripPlan(benchmark::State& state) {
+  Screen s;
+  const RugDesign design = exampleDesign();
+  for (auto _ : state) {
+    StripPlan plan = planStrips(design, s.console);
+    benchmark::DoNotOptimize(plan);
+  }
+}
+
+BENCHMARK(BM_ExampleStripPlan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExamplePicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExampleMemset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargePicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeMemset)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vortell
+
+BENCHMARK_MAIN();

@@ -1,0 +1,64 @@
+#include "plan/StripPlan.h"
+
+#include "services/Arithmetic.h"
+#include "services/Console.h"
+#include "services/ProgramExit.h"
+
+namespace vortell {
+
+namespace {
+
+constexpr float kMaxStrips = 9999;
+
+}  // namespace
+
+float growStrip(float firstStripLength, float increment, float previous) {
+  // The growth step is never stored: it joins the previous length unrounded.
+  return store(divide(Wide(firstStripLength) * increment, 100) + previous);
+}
+
+StripPlan planStrips(const RugDesign& design, Console& console) {
+  StripPlan plan;
+  plan.firstStripLength = store(Wide(design.ratio) * design.width);
+  plan.totalWeftLength = store(Wide(design.width) * design.picksPerInch * design.length);
+
+  float strip = store(Wide(design.ratio) * design.width);
+  float woven = strip;
+  float n = 2;
+  for (;;) {
+    if (n > kMaxStrips) {
+      console.beep();
+      console.writeText("error before #22", true);
+      ProgramExit::normalEnd();
+    }
+    strip = growStrip(plan.firstStripLength, design.increment, strip);
+    woven = store(Wide(woven) + strip);
+    if (!(woven < plan.totalWeftLength)) {
+      break;
+    }
+    n = store(Wide(n) + 1);
+  }
+  plan.stripCount = n;
+  plan.bannerLength = store(Wide(design.stripWidth) * plan.stripCount);
+  plan.pickThickness = store(divide(1, design.picksPerInch));
+  return plan;
+}
+
+float findLongestStrip(const RugDesign& design, const StripPlan& plan, Console& console) {
+  float candidate = plan.firstStripLength;
+  float laid = 0;
+  for (float pass = 1; pass <= kMaxStrips; pass = store(Wide(pass) + 1)) {
+    candidate = growStrip(plan.firstStripLength, design.increment, candidate);
+    laid = store(Wide(laid) + candidate);
+    const Wide limit = divide(Wide(design.width) * design.length, plan.pickThickness);
+    if (limit < laid) {
+      return candidate;
+    }
+  }
+  console.clear();
+  console.beep();
+  console.writeText("ERROR: BETWEEN #95 AND #96", true);
+  ProgramExit::normalEnd();
+}
+
+}  // namespace vortell

@@ -1,0 +1,191 @@
+// WeftLayout lays the weft of the rug pick by pick, in rug coordinates
+// (inches, top-left corner at (200, 30), y growing downward), and hands
+// every piece of weft to a sink as a filled box. It draws nothing itself:
+// the weft picture passes a RugViewport, tests pass a recorder.
+//
+// The weft starts at the bottom-left corner, left to right, with segment 1
+// of strip 1. Each segment's piece is laid in the current pick; a piece that
+// passes an edge is cut there and its remainder (the carry) goes into the
+// next pick, one pick thickness higher, in the other direction. Each strip
+// is the one before grown by growStrip. The layout ends when a segment
+// passes an edge and the pick just filled reaches above the top edge.
+//
+// Every box corner is a single, as the picture stores it; the fit tests and
+// the top test compare the unrounded sums and differences.
+//
+// A design whose weft could never reach the top ends the layout early,
+// before anything more is drawn:
+// - PicksCannotRise: a new pick would not lie above the one before (picks
+//   per inch below 0, or a pick too thin to move the pick position at all);
+// - StripsCannotFill: the strips lay no weft and never will (every segment
+//   0, or a strip length of 0 or below that does not grow); or a strip
+//   begins exactly where and as the one before began, with no edge reached
+//   between (pieces too short to move the pen position); or the strips begun
+//   in one pick would carry the weft more than eight times across it.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "plan/SegmentList.h"
+#include "plan/StripPlan.h"
+#include "services/Arithmetic.h"
+
+namespace vortell {
+
+inline constexpr float kRugLeft = 200;
+inline constexpr float kRugTop = 30;
+
+struct WeftGeometry {
+  float rightEdge = 0;   // 200 + width
+  float bottomEdge = 0;  // length + 30
+  float width = 0;
+  float pickThickness = 0;
+  float firstStripLength = 0;
+  float increment = 0;
+};
+
+enum class LayoutEnd : std::uint8_t { Top, PicksCannotRise, StripsCannotFill };
+
+struct LayoutResult {
+  LayoutEnd end = LayoutEnd::Top;
+  float lastStripLength = 0;  // the strip being laid when the layout ended
+  std::int64_t strips = 0;    // strips begun
+  std::int64_t picks = 0;     // picks begun
+};
+
+// sink.fillBox(x1, y1, x2, y2, color) receives each piece, x2 < x1 in a
+// right-to-left pick, y2 < y1 always. The list must hold 1 to 500 segments.
+template <class BoxSink>
+LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& sink) {
+  const float rightEdge = rug.rightEdge;
+  const float thickness = rug.pickThickness;
+
+  // What each strip advances the weft, per inch of strip, and what its
+  // pieces add up to counted without sign; with sizes totalling 100 the
+  // first is 1.
+  Wide sizeTotal = 0;
+  Wide sizeMagnitude = 0;
+  for (int k = 1; k <= list.count; ++k) {
+    sizeTotal += list.sizes[k];
+    sizeMagnitude += std::fabs(Wide(list.sizes[k]));
+  }
+  const Wide advancePerInch = divide(sizeTotal, 100);
+  const Wide spreadPerInch = divide(sizeMagnitude, 100);
+  const Wide growth = divide(Wide(rug.firstStripLength) * rug.increment, 100);
+  const Wide widthMagnitude = std::fabs(Wide(rug.width));
+
+  LayoutResult result;
+  float stripLength = rug.firstStripLength;
+  int segmentIndex = 0;
+  float penX = kRugLeft;
+  float pickBottom = rug.bottomEdge;
+  float pickTop = store(Wide(pickBottom) - thickness);
+  bool leftToRight = true;
+  result.strips = 1;
+  result.picks = 1;
+
+  // Progress of the weft: where the current strip began, whether it has
+  // reached an edge since, and the advance of the strips begun in this pick.
+  float stripStartPen = penX;
+  bool edgeReached = false;
+  Wide pickAdvance = stripLength * advancePerInch;
+
+  const auto stripCannotAdvance = [&](float length) {
+    return length * advancePerInch <= 0 && growth * advancePerInch <= 0;
+  };
+  const auto stop = [&](LayoutEnd end) {
+    result.end = end;
+    result.lastStripLength = stripLength;
+    return result;
+  };
+
+  if (Wide(pickBottom) - thickness >= kRugTop && !(pickTop < pickBottom)) {
+    return stop(LayoutEnd::PicksCannotRise);
+  }
+  if (stripCannotAdvance(stripLength)) {
+    return stop(LayoutEnd::StripsCannotFill);
+  }
+
+  // A new pick above the one just filled; false when it would not be above.
+  const auto nextPick = [&]() {
+    if (!(pickTop < pickBottom)) {
+      return false;
+    }
+    pickBottom = pickTop;
+    pickTop = store(Wide(pickBottom) - thickness);
+    ++result.picks;
+    edgeReached = true;
+    pickAdvance = 0;
+    return true;
+  };
+
+  for (;;) {
+    if (segmentIndex == list.count) {
+      const float previousLength = stripLength;
+      stripLength = growStrip(rug.firstStripLength, rug.increment, stripLength);
+      segmentIndex = 1;
+      ++result.strips;
+      const Wide advance = stripLength * advancePerInch;
+      pickAdvance += advance;
+      const bool repeatsStrip =
+          !edgeReached && penX == stripStartPen && stripLength == previousLength;
+      if (repeatsStrip || stripCannotAdvance(stripLength) ||
+          pickAdvance > 8 * (widthMagnitude + std::fabs(stripLength * spreadPerInch))) {
+        return stop(LayoutEnd::StripsCannotFill);
+      }
+      stripStartPen = penX;
+      edgeReached = false;
+    } else {
+      ++segmentIndex;
+    }
+
+    const Wide piece = divide(Wide(list.sizes[segmentIndex]) * stripLength, 100);
+    const float color = list.colors[segmentIndex];
+
+    if (leftToRight) {
+      if (piece + penX > rightEdge) {
+        sink.fillBox(penX, pickBottom, rightEdge, pickTop, color);
+        const float carry = store(piece - (Wide(rightEdge) - penX));
+        if (Wide(pickBottom) - thickness < kRugTop) {
+          break;
+        }
+        if (!nextPick()) {
+          return stop(LayoutEnd::PicksCannotRise);
+        }
+        penX = rightEdge;
+        const float end = store(Wide(penX) - carry);
+        sink.fillBox(penX, pickBottom, end, pickTop, color);
+        penX = end;
+        leftToRight = false;
+      } else {
+        const float end = store(piece + penX);
+        sink.fillBox(penX, pickBottom, end, pickTop, color);
+        penX = end;
+      }
+    } else {
+      if (Wide(penX) - piece < kRugLeft) {
+        sink.fillBox(penX, pickBottom, kRugLeft, pickTop, color);
+        const float carry = store(piece - (Wide(penX) - kRugLeft));
+        if (Wide(pickBottom) - thickness < kRugTop) {
+          break;
+        }
+        if (!nextPick()) {
+          return stop(LayoutEnd::PicksCannotRise);
+        }
+        penX = kRugLeft;
+        const float end = store(Wide(penX) + carry);
+        sink.fillBox(penX, pickBottom, end, pickTop, color);
+        penX = end;
+        leftToRight = true;
+      } else {
+        const float end = store(Wide(penX) - piece);
+        sink.fillBox(penX, pickBottom, end, pickTop, color);
+        penX = end;
+      }
+    }
+  }
+  return stop(LayoutEnd::Top);
+}
+
+}  // namespace vortell

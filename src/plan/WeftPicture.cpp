@@ -1,0 +1,50 @@
+#include "plan/WeftPicture.h"
+
+#include "plan/RugViewport.h"
+#include "plan/SegmentList.h"
+#include "plan/WeftLayout.h"
+#include "services/Arithmetic.h"
+#include "services/Console.h"
+#include "services/GraphicsScreen.h"
+#include "services/ProgramExit.h"
+
+namespace vortell {
+
+void drawWeftPicture(const RugDesign& design, StripPlan& plan, Console& console,
+                     GraphicsScreen& screen) {
+  SegmentList segments = segmentListOf(design);
+
+  console.clear();
+  WeftGeometry rug;
+  rug.rightEdge = store(kRugLeft + Wide(design.width));
+  rug.bottomEdge = store(Wide(design.length) + kRugTop);
+  rug.width = design.width;
+  rug.pickThickness = plan.pickThickness;
+  rug.firstStripLength = plan.firstStripLength;
+  rug.increment = design.increment;
+
+  RugViewport viewport(screen, rug.bottomEdge);
+  const float right = store(Wide(design.width) + kRugLeft);
+  const float bottom = store(Wide(design.length) + kRugTop);
+  viewport.drawLine(kRugLeft, kRugTop, right, kRugTop);
+  viewport.drawLine(right, kRugTop, right, bottom);
+  viewport.drawLine(right, bottom, kRugLeft, bottom);
+  viewport.drawLine(kRugLeft, bottom, kRugLeft, kRugTop);
+
+  plan.longestStripLength =
+      design.increment != 0 ? findLongestStrip(design, plan, console) : plan.firstStripLength;
+  fitSegments(segments, plan.longestStripLength, design.width);
+
+  const LayoutResult laid = layWeft(rug, segments, viewport);
+  if (laid.end != LayoutEnd::Top) {
+    console.clear();
+    console.beep();
+    console.writeText(
+        laid.end == LayoutEnd::PicksCannotRise ? kPicksCannotRiseMessage : kStripsCannotFillMessage,
+        true);
+    ProgramExit::normalEnd();
+  }
+  plan.lastStripLength = laid.lastStripLength;
+}
+
+}  // namespace vortell

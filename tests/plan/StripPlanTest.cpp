@@ -1,0 +1,197 @@
+// The strip schedule: the worked example, its edges, and the two series'
+// bounds with their messages.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PlanFixtures.h"
+#include "plan/StripPlan.h"
+#include "services/FatalError.h"
+#include "services/ProgramExit.h"
+#include "support/ScreenReader.h"
+
+namespace vortell {
+namespace {
+
+using test::exampleDesign;
+using test::PlanningScreen;
+
+TEST(StripPlan, WorkedExample) {
+  PlanningScreen s;
+  const StripPlan plan = planStrips(exampleDesign(), s.console);
+  EXPECT_EQ(plan.firstStripLength, 45);
+  EXPECT_EQ(plan.totalWeftLength, 14400);
+  EXPECT_EQ(plan.stripCount, 256);
+  EXPECT_EQ(plan.bannerLength, 256);
+  EXPECT_EQ(plan.pickThickness, 0.1F);  // the single 0.100000001490116
+  EXPECT_EQ(plan.longestStripLength, 0);
+  EXPECT_EQ(plan.lastStripLength, 0);
+  EXPECT_EQ(s.platform.bells(), 0);
+}
+
+TEST(StripPlan, GrowStripAddsTheUnroundedStepToThePreviousLength) {
+  // 0.2 is held as 0.200000003, so each strip is 0.0900000013 longer.
+  float strip = 45;
+  strip = growStrip(45, .2F, strip);
+  EXPECT_EQ(strip, 45.09F);
+  for (int n = 3; n <= 255; ++n) {
+    strip = growStrip(45, .2F, strip);
+  }
+  EXPECT_FLOAT_EQ(strip, 67.85988F);
+  EXPECT_FLOAT_EQ(growStrip(45, .2F, strip), 67.94987F);
+  EXPECT_EQ(growStrip(45, 0, 45), 45);
+  EXPECT_EQ(growStrip(45, -10, 45), 40.5F);
+}
+
+struct CountCase {
+  const char* name;
+  std::function<void(RugDesign&)> change;
+  float stripCount;
+  float bannerLength;
+};
+
+class StripCount : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(StripCount, IsTheFirstCountFromTwoWhoseRunningSumReachesTheTotal) {
+  const CountCase& c = GetParam();
+  RugDesign design = exampleDesign();
+  c.change(design);
+  PlanningScreen s;
+  const StripPlan plan = planStrips(design, s.console);
+  EXPECT_EQ(plan.stripCount, c.stripCount);
+  EXPECT_EQ(plan.bannerLength, c.bannerLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StripPlan, StripCount,
+    ::testing::Values(
+        // 320 strips of 45 reach exactly 14400: equality ends the count.
+        CountCase{"NoIncrementEqualityEnds", [](RugDesign& d) { d.increment = 0; }, 320, 320},
+        CountCase{"WiderStripsMakeALongerBanner", [](RugDesign& d) { d.stripWidth = 1.5F; }, 256,
+                  384},
+        // Strip 1 alone covers the rug, but the count is never below 2.
+        CountCase{"HugeRatioStillTwo", [](RugDesign& d) { d.ratio = 1e6F; }, 2, 2},
+        // One-inch strips, 9999 of them: the largest count there is.
+        CountCase{"LargestCount",
+                  [](RugDesign& d) {
+                    d.width = 1;
+                    d.length = 9999;
+                    d.picksPerInch = 1;
+                    d.ratio = 1;
+                    d.increment = 0;
+                  },
+                  9999, 9999}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(StripPlan, CountBeyond9999BeepsPrintsAtTheCursorAndEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(RugDesign&)> change;
+  };
+  const Case cases[] = {
+      {"RatioZero",
+       [](RugDesign& d) {
+         d.ratio = 0;
+         d.increment = 0;
+       }},
+      {"OneStripTooMany",
+       [](RugDesign& d) {
+         d.width = 1;
+         d.length = 10000;
+         d.picksPerInch = 1;
+         d.ratio = 1;
+         d.increment = 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RugDesign design = exampleDesign();
+    c.change(design);
+    PlanningScreen s;
+    s.console.writeText("Increment is now .2", true);
+    s.console.moveTo(12, 5);
+    s.console.setColor(11);
+    try {
+      planStrips(design, s.console);
+      ADD_FAILURE() << "planStrips returned";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.kind, EndKind::Normal);
+    }
+    const Framebuffer& pixels = s.screen.pixels();
+    EXPECT_EQ(s.platform.bells(), 1);
+    EXPECT_EQ(test::rowTrimmed(pixels, 1), "Increment is now .2");  // not cleared
+    EXPECT_EQ(test::rowTrimmed(pixels, 12), "    error before #22");
+    EXPECT_EQ(test::rowColor(pixels, 12), 11);
+    EXPECT_EQ(s.console.row(), 13);
+    EXPECT_EQ(s.console.column(), 1);
+  }
+}
+
+TEST(StripPlan, ArithmeticFaultsAreFatal) {
+  struct Case {
+    const char* name;
+    std::function<void(RugDesign&)> change;
+    ErrorCode code;
+  };
+  const Case cases[] = {
+      // The total is then 0, so the count is 2 before 1 / 0 fails.
+      {"PicksPerInchZero", [](RugDesign& d) { d.picksPerInch = 0; }, ErrorCode::DivisionByZero},
+      {"FirstStripBeyondSingleRange", [](RugDesign& d) { d.ratio = 3e38F; }, ErrorCode::Overflow},
+      {"TotalBeyondSingleRange",
+       [](RugDesign& d) {
+         d.width = 1e20F;
+         d.length = 1e20F;
+       },
+       ErrorCode::Overflow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RugDesign design = exampleDesign();
+    c.change(design);
+    PlanningScreen s;
+    try {
+      planStrips(design, s.console);
+      ADD_FAILURE() << "planStrips returned";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.code(), c.code);
+    }
+    EXPECT_EQ(s.platform.bells(), 0);
+  }
+}
+
+TEST(LongestStrip, WorkedExampleIsStrip256) {
+  // The limit (30 x 48) / 0.1 is 14399.99979; after 255 passes the strips 2
+  // to 256 have laid 14412.60.
+  PlanningScreen s;
+  const RugDesign design = exampleDesign();
+  const StripPlan plan = planStrips(design, s.console);
+  EXPECT_FLOAT_EQ(findLongestStrip(design, plan, s.console), 67.94987F);
+}
+
+TEST(LongestStrip, SeriesPast9999PassesClearsBeepsAndEnds) {
+  // Strips shrinking by 0.45 inches never lay the rug's weft.
+  PlanningScreen s;
+  RugDesign design = exampleDesign();
+  design.increment = -1;
+  StripPlan plan;
+  plan.firstStripLength = 45;
+  plan.pickThickness = .1F;
+  s.screen.draw({300, 30}, {400, 100}, 15, kSolidLine, ShapeKind::FilledBox);
+  s.console.moveTo(20, 10);
+  try {
+    findLongestStrip(design, plan, s.console);
+    ADD_FAILURE() << "findLongestStrip returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.kind, EndKind::Normal);
+  }
+  const Framebuffer& pixels = s.screen.pixels();
+  EXPECT_EQ(s.platform.bells(), 1);
+  EXPECT_EQ(test::rowTrimmed(pixels, 1), "ERROR: BETWEEN #95 AND #96");
+  const auto ink = test::inkBounds(pixels);  // the box drawn before is gone
+  ASSERT_TRUE(ink.has_value());
+  EXPECT_LE(ink->bottom, test::textRowsRect(1, 1).bottom);
+  EXPECT_EQ(s.console.row(), 2);
+}
+
+}  // namespace
+}  // namespace vortell
