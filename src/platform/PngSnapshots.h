@@ -1,0 +1,42 @@
+// The two ways the picture leaves the program as a PNG file: the weaver's
+// screenshot (Print Screen), saved in the working directory under the time it
+// was taken, and the numbered snapshots written at every prompt when the
+// environment variable VORTELL_SNAPSHOTS names a directory (001.png, 002.png,
+// and so on, counted from 1 in every run of the program), for watching the
+// program from outside.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace vortell {
+
+// "vortell-YYYYMMDD-HHMMSS.png" for the local time when.
+std::string screenshotName(std::time_t when);
+
+// Saves pixels in the working directory under the name of the current time;
+// a second screenshot within the same second gets "-2", "-3" and so on
+// before ".png" rather than replacing the first. Returns the name used, or
+// nothing when the file could not be written.
+std::optional<std::string> saveScreenshot(const Framebuffer& pixels);
+
+class SnapshotSeries {
+ public:
+  // The series named by VORTELL_SNAPSHOTS, or nothing when it is not set.
+  static std::optional<SnapshotSeries> fromEnvironment();
+
+  explicit SnapshotSeries(std::string directory) : directory_(std::move(directory)) {}
+
+  // Writes the next numbered snapshot; the number counts up even when the
+  // file cannot be written.
+  void write(const Framebuffer& pixels);
+
+ private:
+  std::string directory_;
+  int count_ = 0;
+};
+
+}  // namespace vortell

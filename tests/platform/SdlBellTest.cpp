@@ -1,0 +1,73 @@
+// The bell through SDL audio: the tone as it reaches a sound device (SDL's
+// disk driver writes the samples to a file), and a bell that has no sound
+// device to play on.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+#include "DesktopTestSupport.h"
+#include "platform/SdlBell.h"
+
+namespace vortell::test {
+namespace {
+
+std::vector<std::int16_t> readSamples(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+TEST(SdlBell, WithTheWindowOpenTheBellIsAShortSquareTone) {
+  useDummyDrivers();
+  ScratchDirectory directory;
+  const auto sound = directory.path() / "sound.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
+  Fd null = openDevNull();
+  Framebuffer pixels{};
+  {
+    SdlPlatform platform({null.get(), null.get()});
+    ASSERT_TRUE(platform.openDisplay(pixels));
+    const auto start = std::chrono::steady_clock::now();
+    platform.bell();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100))
+        << "the bell must not wait for its tone";
+    SDL_Delay(2 * kBellMilliseconds + 200);
+  }
+  const std::vector<std::int16_t> samples = readSamples(sound);
+  const auto first = std::find_if(samples.begin(), samples.end(), [](auto s) { return s != 0; });
+  ASSERT_NE(first, samples.end()) << "no tone in " << samples.size() << " samples";
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), [](auto s) { return s != 0; });
+  const std::vector<std::int16_t> tone(first, last.base());
+  EXPECT_EQ(tone.size(), static_cast<std::size_t>(kBellRate * kBellMilliseconds / 1000));
+  // Square: two levels, half a period each.
+  const std::size_t halfPeriod = kBellRate / kBellHertz / 2;
+  for (std::size_t i = 0; i < tone.size(); ++i) {
+    const std::int16_t expected = (i / halfPeriod) % 2 == 0 ? tone.front() : -tone.front();
+    ASSERT_EQ(tone[i], expected) << "at sample " << i;
+  }
+  EXPECT_EQ(std::abs(tone.front()), kBellLevel);
+}
+
+TEST(SdlBell, WithoutASoundDeviceTheBellIsTheTerminalsOrSilent) {
+  useDummyDrivers();
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Fd null = openDevNull();
+  PseudoTerminal terminal = makePseudoTerminal();
+  Framebuffer pixels{};
+  SdlPlatform platform({null.get(), terminal.slave.get()});
+  ASSERT_TRUE(platform.openDisplay(pixels));
+  platform.bell();
+  platform.bell();
+  EXPECT_EQ(readAvailable(terminal.master.get()), "\a\a");
+
+  SdlBell bell;
+  EXPECT_FALSE(bell.ring());
+}
+
+}  // namespace
+}  // namespace vortell::test

@@ -1,0 +1,331 @@
+// Where the keys come from: redirected standard input (a pipe or a file)
+// with or without the window, the terminal read raw while no window is open,
+// and the signals that become the break key or the close request. Every test
+// hands the platform streams of its own.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <thread>
+
+#include "DesktopTestSupport.h"
+
+namespace vortell::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+class SdlPlatformInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { useDummyDrivers(); }
+
+  Fd null_ = openDevNull();
+  Framebuffer pixels_{};
+};
+
+TEST_F(SdlPlatformInputTest, OnlyRegularFilesAndPipesCountAsRedirected) {
+  ScratchDirectory directory;
+  const auto file = directory.path() / "keys";
+  std::ofstream(file) << "1\r";
+  Pipe pipe = makePipe();
+  PseudoTerminal terminal = makePseudoTerminal();
+  std::array<int, 2> sockets{};
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sockets.data()), 0);
+  Fd socket(sockets[0]);
+  Fd otherSocket(sockets[1]);
+  Fd regular(open(file.c_str(), O_RDWR));
+  Fd closed(open("/dev/null", O_RDONLY));
+  const int closedNumber = closed.get();
+  closed.reset();
+
+  struct Case {
+    const char* name;
+    int fd;
+    bool redirected;
+  };
+  for (const Case c :
+       {Case{"regular file", regular.get(), true}, Case{"pipe, read end", pipe.read.get(), true},
+        Case{"pipe, write end", pipe.write.get(), true},
+        Case{"terminal", terminal.slave.get(), false}, Case{"/dev/null", null_.get(), false},
+        Case{"socket", socket.get(), false}, Case{"closed descriptor", closedNumber, false}}) {
+    SCOPED_TRACE(c.name);
+    const SdlPlatform platform({c.fd, c.fd});
+    EXPECT_EQ(platform.inputIsKeyboard(), !c.redirected);
+    EXPECT_EQ(platform.outputIsScreen(), !c.redirected);
+  }
+}
+
+TEST_F(SdlPlatformInputTest, RedirectedInputGivesEveryByteThenTheEndForEver) {
+  ScratchDirectory directory;
+  const std::string keys = "12\r\n\x03\xFF x";
+  const auto file = directory.path() / "keys";
+  std::ofstream(file, std::ios::binary) << keys;
+  std::vector<Key> expected;
+  for (const char c : keys) {
+    expected.push_back(Key::character(static_cast<std::uint8_t>(c)));
+  }
+
+  struct Case {
+    const char* name;
+    bool pipe;
+    bool window;
+  };
+  for (const Case c : {Case{"file", false, false}, Case{"pipe", true, false},
+                       Case{"file with the window open", false, true},
+                       Case{"pipe with the window open", true, true}}) {
+    SCOPED_TRACE(c.name);
+    Pipe pipe = makePipe();
+    Fd input(open(file.c_str(), O_RDONLY));
+    if (c.pipe) {
+      writeBytes(pipe.write.get(), keys);
+      pipe.write.reset();
+      input = std::move(pipe.read);
+    }
+    SdlPlatform platform({input.get(), null_.get()});
+    if (c.window) {
+      ASSERT_TRUE(platform.openDisplay(pixels_));
+    }
+    std::vector<Key> read;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      read.push_back(i % 2 == 0 ? platform.waitKey() : platform.pollKey().value_or(Key::close()));
+    }
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(platform.waitKey(), Key::endOfInput());
+    EXPECT_EQ(platform.pollKey(), Key::endOfInput());
+    EXPECT_EQ(platform.waitKey(), Key::endOfInput());
+  }
+}
+
+TEST_F(SdlPlatformInputTest, WithRedirectedInputTheWindowsKeysAreNotTaken) {
+  Pipe pipe = makePipe();
+  SdlPlatform platform({pipe.read.get(), null_.get()});
+  ASSERT_TRUE(platform.openDisplay(pixels_));
+  push(textInput("x"));
+  push(keyDown(SDLK_RETURN));
+  writeBytes(pipe.write.get(), "7");
+  EXPECT_EQ(platform.waitKey(), Key::character('7'));
+  EXPECT_EQ(platform.pollKey(), std::nullopt);
+  // What is typed ahead on the stream is input, not type-ahead: it stays.
+  writeBytes(pipe.write.get(), "8");
+  platform.discardTypeAhead();
+  EXPECT_EQ(platform.waitKey(), Key::character('8'));
+}
+
+TEST_F(SdlPlatformInputTest, AQuietPipeIsWaitedForAndTheWindowStillCloses) {
+  Pipe pipe = makePipe();
+  {
+    SdlPlatform platform({pipe.read.get(), null_.get()});
+    std::thread writer([&] {
+      std::this_thread::sleep_for(milliseconds(100));
+      writeBytes(pipe.write.get(), "5");
+    });
+    EXPECT_EQ(platform.waitKey(), Key::character('5'));
+    writer.join();
+  }
+  SdlPlatform platform({pipe.read.get(), null_.get()});
+  ASSERT_TRUE(platform.openDisplay(pixels_));
+  // A key follows long after the close: the wait must not sleep on the pipe
+  // until then.
+  std::thread closer([&] {
+    std::this_thread::sleep_for(milliseconds(100));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    std::this_thread::sleep_for(milliseconds(1000));
+    writeBytes(pipe.write.get(), "6");
+  });
+  EXPECT_EQ(platform.waitKey(), Key::close());
+  closer.join();
+  EXPECT_EQ(platform.windowId(), 0U);
+}
+
+TEST_F(SdlPlatformInputTest, CtrlCFromTheTerminalIsTheBreakKeyInItsPlaceInTheQueue) {
+  SdlPlatform platform({null_.get(), null_.get()});
+  ASSERT_TRUE(platform.openDisplay(pixels_));
+  drainKeys(platform);
+  push(textInput("1"));
+  std::raise(SIGINT);
+  push(textInput("2"));
+  SDL_Delay(5);
+  // The signal is noted after the events that were waiting when it came.
+  EXPECT_EQ(drainKeys(platform), (std::vector<Key>{Key::character('1'), Key::character('2'),
+                                                   Key::of(SpecialKey::Break)}));
+  // Once only.
+  EXPECT_EQ(platform.pollKey(), std::nullopt);
+  // Type-ahead, a noted break key included, is dropped.
+  push(textInput("3"));
+  std::raise(SIGINT);
+  platform.discardTypeAhead();
+  EXPECT_EQ(platform.pollKey(), std::nullopt);
+}
+
+TEST_F(SdlPlatformInputTest, TerminateAndHangUpCloseTheProgramAtTheNextKeyRead) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    Pipe pipe = makePipe();
+    SdlPlatform platform({pipe.read.get(), null_.get()});
+    writeBytes(pipe.write.get(), "9");
+    std::raise(signal);
+    // Ahead of waiting input, for good, and through a discard.
+    EXPECT_EQ(platform.pollKey(), Key::close());
+    platform.discardTypeAhead();
+    EXPECT_EQ(platform.waitKey(), Key::close());
+  }
+}
+
+TEST_F(SdlPlatformInputTest, AWaitingKeyReadWakesUpForASignal) {
+  struct Case {
+    const char* name;
+    int signal;
+    Key key;
+    bool window;
+  };
+  for (const Case c : {Case{"terminate, pipe", SIGTERM, Key::close(), false},
+                       Case{"interrupt, pipe", SIGINT, Key::of(SpecialKey::Break), false},
+                       Case{"interrupt, window", SIGINT, Key::of(SpecialKey::Break), true},
+                       Case{"hang-up, window", SIGHUP, Key::close(), true}}) {
+    SCOPED_TRACE(c.name);
+    Pipe pipe = makePipe();
+    SdlPlatform platform({c.window ? null_.get() : pipe.read.get(), null_.get()});
+    if (c.window) {
+      ASSERT_TRUE(platform.openDisplay(pixels_));
+    }
+    const pid_t self = getpid();
+    // A key follows long after the signal: the wait must not sleep until then.
+    std::thread sender([&] {
+      std::this_thread::sleep_for(milliseconds(100));
+      kill(self, c.signal);
+      std::this_thread::sleep_for(milliseconds(1000));
+      if (c.window) {
+        push(textInput("6"));
+      } else {
+        writeBytes(pipe.write.get(), "6");
+      }
+    });
+    EXPECT_EQ(platform.waitKey(), c.key);
+    sender.join();
+  }
+}
+
+TEST_F(SdlPlatformInputTest, TheHandlersFoundAtTheStartComeBack) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  sigaction(SIGHUP, &ignore, &previous);
+  {
+    SdlPlatform platform({null_.get(), null_.get()});
+    ASSERT_TRUE(platform.openDisplay(pixels_));
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction now {};
+      sigaction(signal, nullptr, &now);
+      EXPECT_NE(now.sa_handler, SIG_DFL);
+      EXPECT_NE(now.sa_handler, SIG_IGN);
+    }
+  }
+  struct sigaction after {};
+  sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_DFL);
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_DFL);
+  sigaction(SIGHUP, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
+  sigaction(SIGHUP, &previous, nullptr);
+}
+
+// The start-up text screen and the key prompt on a terminal.
+class TerminalTest : public SdlPlatformInputTest {
+ protected:
+  PseudoTerminal terminal_ = makePseudoTerminal();
+  int slave() const { return terminal_.slave.get(); }
+  int master() const { return terminal_.master.get(); }
+  termios modes() const {
+    termios now{};
+    tcgetattr(slave(), &now);
+    return now;
+  }
+};
+
+TEST_F(TerminalTest, TextIsClearedAndWrittenAsUtf8OnATerminalAndAsBytesElsewhere) {
+  const std::string text = "\xC9\xCD\xBB Vortell \x01\x82";
+  {
+    SdlPlatform platform({null_.get(), slave()});
+    platform.textClear();
+    platform.textWrite(text);
+    platform.writeStandardOutput("\xC9");
+    EXPECT_EQ(readAvailable(master()),
+              "\x1b[H\x1b[2J"
+              "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 Vortell \xE2\x98\xBA\xC3\xA9"
+              "\xC9");
+  }
+  Pipe pipe = makePipe();
+  SdlPlatform platform({null_.get(), pipe.write.get()});
+  platform.textClear();
+  platform.textWrite(text);
+  platform.writeStandardOutput("\xC9");
+  pipe.write.reset();
+  EXPECT_EQ(readAvailable(pipe.read.get()), text + "\xC9");
+}
+
+TEST_F(TerminalTest, WithoutAWindowAKeyIsReadRawWithoutEchoAndTheModesComeBack) {
+  SdlPlatform platform({slave(), slave()});
+  const termios before = modes();
+  ASSERT_NE(before.c_lflag & ICANON, 0U);
+  ASSERT_NE(before.c_lflag & ECHO, 0U);
+  struct Case {
+    const char* name;
+    std::string typed;
+    Key key;
+  };
+  for (const Case& c :
+       {Case{"a letter, no Enter needed", "x", Key::character('x')},
+        Case{"Enter", "\r", Key::character(13)}, Case{"Esc alone", "\x1b", Key::character(27)},
+        Case{"an arrow key's sequence is one key", "\x1b[A", Key::of(SpecialKey::Other)},
+        Case{"a UTF-8 character", "\xC3\xA9", Key::character(0x82)}}) {
+    SCOPED_TRACE(c.name);
+    std::thread typist([&] {
+      std::this_thread::sleep_for(milliseconds(50));
+      writeBytes(master(), c.typed);
+    });
+    EXPECT_EQ(platform.waitKey(), c.key);
+    typist.join();
+    EXPECT_EQ(platform.pollKey(), std::nullopt) << "nothing of the key may be left";
+    EXPECT_EQ(readAvailable(master(), 20), "") << "no echo";
+    const termios after = modes();
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+  }
+}
+
+TEST_F(TerminalTest, TypeAheadAtTheTerminalIsDropped) {
+  SdlPlatform platform({slave(), slave()});
+  writeBytes(master(), "abc");
+  std::this_thread::sleep_for(milliseconds(20));
+  platform.discardTypeAhead();
+  EXPECT_EQ(platform.pollKey(), std::nullopt);
+  writeBytes(master(), "d");
+  EXPECT_EQ(platform.waitKey(), Key::character('d'));
+}
+
+TEST_F(TerminalTest, AKeyboardThatIsNoTerminalEndsTheWaitInsteadOfHanging) {
+  SdlPlatform platform({null_.get(), slave()});
+  EXPECT_TRUE(platform.inputIsKeyboard());
+  EXPECT_EQ(platform.waitKey(), Key::endOfInput());
+}
+
+TEST_F(TerminalTest, TheBellIsTheTerminalsWithoutAWindowAndNothingOnAPipe) {
+  {
+    SdlPlatform platform({null_.get(), slave()});
+    platform.bell();
+    EXPECT_EQ(readAvailable(master()), "\a");
+  }
+  Pipe pipe = makePipe();
+  SdlPlatform platform({null_.get(), pipe.write.get()});
+  platform.bell();
+  pipe.write.reset();
+  EXPECT_EQ(readAvailable(pipe.read.get()), "");
+}
+
+}  // namespace
+}  // namespace vortell::test

@@ -1,0 +1,246 @@
+// The window under SDL's dummy video driver: opening and closing, the
+// picture as it reaches the window (palette, whole-number scale, black
+// border), the snapshots, Print Screen, and closing the window from outside.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "DesktopTestSupport.h"
+#include "platform/SdlWindow.h"
+
+namespace vortell::test {
+namespace {
+
+TEST(LargestScale, IsTheWholeNumberScaleThatFitsBothWays) {
+  struct Case {
+    int width, height, scale;
+  };
+  for (const Case c : {Case{640, 480, 1}, Case{639, 480, 1}, Case{300, 200, 1}, Case{1280, 959, 1},
+                       Case{1280, 960, 2}, Case{1920, 1050, 2}, Case{1920, 1440, 3},
+                       Case{3840, 2100, 4}, Case{5000, 960, 2}}) {
+    EXPECT_EQ(largestScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+  }
+}
+
+// The window's content as SDL's dummy driver holds it, in RGB.
+struct WindowContent {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+  Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+WindowContent windowContent(std::uint32_t id) {
+  SDL_Window* window = SDL_GetWindowFromID(id);
+  SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface == nullptr) {
+    throw std::runtime_error("no window surface");
+  }
+  WindowContent content;
+  content.width = surface->w;
+  content.height = surface->h;
+  SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                      static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 value = 0;
+      std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+      Rgb rgb{};
+      SDL_GetRGB(value, surface->format, &rgb.red, &rgb.green, &rgb.blue);
+      content.pixels.push_back(rgb);
+    }
+  }
+  SDL_UnlockSurface(surface);
+  return content;
+}
+
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { useDummyDrivers(); }
+
+  Fd null_ = openDevNull();
+  Framebuffer pixels_{};
+};
+
+TEST_F(SdlWindowTest, OpensOneTitledWindowAndClosesIt) {
+  SdlPlatform platform({null_.get(), null_.get()});
+  EXPECT_EQ(platform.windowId(), 0U);
+  ASSERT_TRUE(platform.openDisplay(pixels_));
+  const std::uint32_t id = platform.windowId();
+  SDL_Window* window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Vortell");
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0U);
+  // The dummy desktop is 1024 by 768: room for scale 1 only.
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+
+  // A second open keeps the one window.
+  ASSERT_TRUE(platform.openDisplay(pixels_));
+  EXPECT_EQ(platform.windowId(), id);
+
+  platform.closeDisplay();
+  EXPECT_EQ(platform.windowId(), 0U);
+  EXPECT_EQ(SDL_GetWindowFromID(id), nullptr);
+  // Changes and a second close after closing are harmless, and it opens again.
+  platform.displayChanged();
+  platform.closeDisplay();
+  EXPECT_TRUE(platform.openDisplay(pixels_));
+  EXPECT_NE(platform.windowId(), 0U);
+}
+
+TEST_F(SdlWindowTest, WithoutAVideoDriverTheDisplayCannotBeProvided) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  SdlPlatform platform({null_.get(), null_.get()});
+  EXPECT_FALSE(platform.openDisplay(pixels_));
+  EXPECT_EQ(platform.windowId(), 0U);
+  platform.displayChanged();
+  platform.closeDisplay();
+}
+
+TEST_F(SdlWindowTest, TheWindowShowsThePaletteColoursBeforeEveryKeyWait) {
+  SdlPlatform platform({null_.get(), null_.get()});
+  ASSERT_TRUE(platform.openDisplay(pixels_));
+  paintTestPattern(pixels_);
+  // A change a frame after the last present presents at once; a second
+  // right after waits for the next frame, and the key wait must present it.
+  SDL_Delay(20);
+  platform.displayChanged();
+  paintTestPattern(pixels_, 5);
+  platform.displayChanged();
+  push(textInput("k"));
+  EXPECT_EQ(platform.waitKey(), Key::character('k'));
+
+  const WindowContent shown = windowContent(platform.windowId());
+  ASSERT_EQ(shown.width, kScreenWidth);
+  ASSERT_EQ(shown.height, kScreenHeight);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int color = pixels_[static_cast<std::size_t>(y) * kScreenWidth + x];
+      ASSERT_EQ(shown.at(x, y), StandardPalette[color]) << "at " << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(SdlWindowTest, AResizedWindowKeepsSquareWholePixelsInABlackBorder) {
+  SdlPlatform platform({null_.get(), null_.get()});
+  ASSERT_TRUE(platform.openDisplay(pixels_));
+  pixels_.fill(15);
+  pixels_[0] = 4;                                 // top-left pixel red
+  pixels_[kScreenWidth * kScreenHeight - 1] = 1;  // bottom-right pixel blue
+  platform.displayChanged();
+  // 1400 by 1000 holds the picture twice over (1280 by 960), not more.
+  SDL_SetWindowSize(SDL_GetWindowFromID(platform.windowId()), 1400, 1000);
+  EXPECT_EQ(platform.pollKey(), std::nullopt);
+
+  const WindowContent shown = windowContent(platform.windowId());
+  ASSERT_EQ(shown.width, 1400);
+  ASSERT_EQ(shown.height, 1000);
+  const Rgb black{0, 0, 0};
+  const Rgb white{255, 255, 255};
+  const int left = (1400 - 1280) / 2;
+  const int top = (1000 - 960) / 2;
+  // Border on every side.
+  EXPECT_EQ(shown.at(left - 1, 500), black);
+  EXPECT_EQ(shown.at(left + 1280, 500), black);
+  EXPECT_EQ(shown.at(700, top - 1), black);
+  EXPECT_EQ(shown.at(700, top + 960), black);
+  EXPECT_EQ(shown.at(0, 0), black);
+  // Each picture pixel is a 2 by 2 square.
+  for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+    EXPECT_EQ(shown.at(left + dx, top + dy), StandardPalette[4]);
+    EXPECT_EQ(shown.at(left + 1278 + dx, top + 958 + dy), StandardPalette[1]);
+  }
+  EXPECT_EQ(shown.at(left + 2, top), white);
+  EXPECT_EQ(shown.at(left, top + 2), white);
+  EXPECT_EQ(shown.at(left + 1277, top + 958), white);
+}
+
+TEST_F(SdlWindowTest, SnapshotsAreNumberedPicturesOfTheOpenDisplay) {
+  ScratchDirectory snapshots;
+  setenv("VORTELL_SNAPSHOTS", snapshots.path().c_str(), 1);
+  SdlPlatform platform({null_.get(), null_.get()});
+  platform.lineInputBegins();  // on the text screen: no picture to take
+  EXPECT_TRUE(std::filesystem::is_empty(snapshots.path()));
+
+  ASSERT_TRUE(platform.openDisplay(pixels_));
+  paintTestPattern(pixels_);
+  platform.lineInputBegins();
+  Framebuffer first = pixels_;
+  paintTestPattern(pixels_, 7);
+  platform.lineInputBegins();
+
+  const auto one = readPng(snapshots.path() / "001.png");
+  const auto two = readPng(snapshots.path() / "002.png");
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(pictureDifference(*one, first), "");
+  EXPECT_EQ(pictureDifference(*two, pixels_), "");
+  EXPECT_FALSE(std::filesystem::exists(snapshots.path() / "003.png"));
+}
+
+TEST_F(SdlWindowTest, PrintScreenSavesThePictureAndIsNoKey) {
+  ScratchDirectory directory;
+  WorkingDirectory inside(directory.path());
+  SdlPlatform platform({null_.get(), null_.get()});
+  ASSERT_TRUE(platform.openDisplay(pixels_));
+  paintTestPattern(pixels_, 3);
+  push(keyDown(SDLK_PRINTSCREEN));
+  push(keyDown(SDLK_PRINTSCREEN));  // a second one within the same second
+  push(textInput("z"));
+  EXPECT_EQ(drainKeys(platform), std::vector<Key>{Key::character('z')});
+
+  std::vector<std::filesystem::path> saved;
+  for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+    saved.push_back(entry.path());
+  }
+  ASSERT_EQ(saved.size(), 2U) << "the second screenshot must not replace the first";
+  const std::regex name("vortell-[0-9]{8}-[0-9]{6}(-2)?\\.png");
+  for (const auto& path : saved) {
+    EXPECT_TRUE(std::regex_match(path.filename().string(), name)) << path;
+    const auto picture = readPng(path);
+    ASSERT_TRUE(picture) << path;
+    EXPECT_EQ(pictureDifference(*picture, pixels_), "");
+  }
+}
+
+TEST_F(SdlWindowTest, ClosingTheWindowRemovesItAndEveryKeyReadIsClose) {
+  struct Case {
+    const char* name;
+    bool quitEvent;
+  };
+  for (const Case c : {Case{"window close", false}, Case{"quit", true}}) {
+    SCOPED_TRACE(c.name);
+    SdlPlatform platform({null_.get(), null_.get()});
+    ASSERT_TRUE(platform.openDisplay(pixels_));
+    const std::uint32_t id = platform.windowId();
+    if (c.quitEvent) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      push(quit);
+    } else {
+      push(windowEvent(id, SDL_WINDOWEVENT_CLOSE));
+    }
+    // Drawing pumps the events: the window goes at once, before any key read.
+    SDL_Delay(20);
+    platform.displayChanged();
+    EXPECT_EQ(platform.windowId(), 0U);
+    EXPECT_EQ(SDL_GetWindowFromID(id), nullptr);
+
+    EXPECT_EQ(platform.pollKey(), Key::close());
+    EXPECT_EQ(platform.waitKey(), Key::close());
+    platform.discardTypeAhead();
+    EXPECT_EQ(platform.waitKey(), Key::close());
+    // The program is ending: selecting the screen again opens no window.
+    EXPECT_TRUE(platform.openDisplay(pixels_));
+    EXPECT_EQ(platform.windowId(), 0U);
+    platform.lineInputBegins();
+    platform.closeDisplay();
+  }
+}
+
+}  // namespace
+}  // namespace vortell::test
