@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "services/Arithmetic.h"
 #include "services/FatalError.h"
@@ -192,10 +193,9 @@ void GraphicsScreen::fillBox(PixelPoint p, PixelPoint q, std::uint8_t color) {
   right = std::min(right, kMaxX);
   top = std::max(top, 0);
   bottom = std::min(bottom, kMaxY);
-  for (int y = top; y <= bottom; ++y) {
-    const auto row = pixels_.begin() + y * kScreenWidth;
-    std::fill(row + left, row + right + 1, color);
-  }
+  const auto width = static_cast<std::size_t>(right - left + 1);
+  std::uint8_t* row = pixels_.data() + top * kScreenWidth + left;
+  for (int y = top; y <= bottom; ++y, row += kScreenWidth) std::memset(row, color, width);
 }
 
 }  // namespace vortell
