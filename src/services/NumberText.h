@@ -13,9 +13,10 @@ namespace vortell {
 
 struct NumberScan {
   float value = 0.0F;
-  std::size_t end = 0;   // index just after the number and its type suffix
-  // The first character after end that is not a blank, TAB or line feed, in
-  // upper case; kEndOfText at the end of the text.
+  std::size_t end = 0;  // index just after the number and its type suffix
+  // The first character after end that is not a blank, TAB or line feed, as
+  // an unsigned byte with letters in upper case; kEndOfText at the end of the
+  // text.
   int next = 0;
 };
 
@@ -25,10 +26,14 @@ class NumberText {
   static constexpr std::size_t kMaxScanLength = 255;
 
   // Sign character (blank or "-") and body, no trailing blank: " 1.5", "-.5".
+  // The value must be finite, as every stored value is.
   static NumberString format(float value);
   // format followed by one blank.
   static NumberString printed(float value);
-  // Reads one number beginning at start.
+  // Reads one number beginning at start; only the first kMaxScanLength
+  // characters of text take part. Text that is not a number gives 0 with end
+  // where it would have begun. Throws FatalError "Overflow" for a value
+  // beyond the single range and "Type mismatch" for an unsuitable suffix.
   static NumberScan scan(std::string_view text, std::size_t start = 0);
 };
 

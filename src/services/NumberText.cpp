@@ -1,0 +1,435 @@
+#include "services/NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <system_error>
+
+#include "services/FatalError.h"
+
+namespace vortell {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Number to text
+
+constexpr int kConvertedDigits = 16;  // digits of the first, exact conversion
+constexpr int kShownDigits = 7;       // significant digits ever written
+constexpr int kPlainLimit = 7;        // digits allowed before or after the point
+
+// A magnitude as the integer digits[0..count) times ten to the power exponent.
+struct Digits {
+  std::array<char, kConvertedDigits> digits{};
+  int count = 0;
+  int exponent = 0;
+
+  void dropTrailingZeros() {
+    while (count > 1 && digits[count - 1] == '0') {
+      --count;
+      ++exponent;
+    }
+  }
+};
+
+// The magnitude of a nonzero finite value to 16 significant digits, correctly
+// rounded from the exact binary value.
+Digits sixteenDigits(float value) {
+  // d.ddddddddddddddde+XXX fits easily.
+  std::array<char, 32> buffer{};
+  const double magnitude = std::fabs(static_cast<double>(value));
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                    std::chars_format::scientific, kConvertedDigits - 1);
+  assert(result.ec == std::errc());
+  Digits d;
+  d.digits[0] = buffer[0];
+  for (int i = 1; i < kConvertedDigits; ++i) {
+    d.digits[i] = buffer[i + 1];  // past the point
+  }
+  d.count = kConvertedDigits;
+  const char* mark = buffer.data() + kConvertedDigits + 1;  // at 'e'
+  int power = 0;
+  const char* powerStart = mark + 1;
+  if (*powerStart == '+') {
+    ++powerStart;
+  }
+  std::from_chars(powerStart, result.ptr, power);
+  d.exponent = power - (kConvertedDigits - 1);
+  return d;
+}
+
+// Keeps seven significant digits, half up in magnitude, deciding on the
+// eighth digit of the 16-digit string alone.
+void roundToShown(Digits& d) {
+  if (d.count <= kShownDigits) {
+    return;
+  }
+  const bool roundUp = d.digits[kShownDigits] >= '5';
+  d.exponent += d.count - kShownDigits;
+  d.count = kShownDigits;
+  if (!roundUp) {
+    return;
+  }
+  while (d.count > 0 && d.digits[d.count - 1] == '9') {
+    --d.count;
+    ++d.exponent;
+  }
+  if (d.count == 0) {
+    d.digits[0] = '1';
+    d.count = 1;
+  } else {
+    ++d.digits[d.count - 1];
+  }
+}
+
+void appendPlain(NumberString& out, const Digits& d) {
+  const int before = d.count + d.exponent;  // digits before the point
+  if (before <= 0) {
+    out.push_back('.');
+    for (int i = 0; i < -before; ++i) {
+      out.push_back('0');
+    }
+    for (int i = 0; i < d.count; ++i) {
+      out.push_back(d.digits[i]);
+    }
+  } else if (before < d.count) {
+    for (int i = 0; i < d.count; ++i) {
+      if (i == before) {
+        out.push_back('.');
+      }
+      out.push_back(d.digits[i]);
+    }
+  } else {
+    for (int i = 0; i < d.count; ++i) {
+      out.push_back(d.digits[i]);
+    }
+    for (int i = 0; i < d.exponent; ++i) {
+      out.push_back('0');
+    }
+  }
+}
+
+void appendExponent(NumberString& out, const Digits& d) {
+  out.push_back(d.digits[0]);
+  if (d.count > 1) {
+    out.push_back('.');
+    for (int i = 1; i < d.count; ++i) {
+      out.push_back(d.digits[i]);
+    }
+  }
+  const int power = d.exponent + d.count - 1;
+  out.push_back('E');
+  out.push_back(power >= 0 ? '+' : '-');
+  const int magnitude = std::abs(power);
+  if (magnitude >= 100) {
+    out.push_back(static_cast<char>('0' + magnitude / 100));
+  }
+  out.push_back(static_cast<char>('0' + magnitude / 10 % 10));
+  out.push_back(static_cast<char>('0' + magnitude % 10));
+}
+
+// ---------------------------------------------------------------------------
+// Text to number
+
+constexpr int kMaxMantissaDigits = 19;
+constexpr int kMaxExponentDigits = 32767;  // exponent digits beyond this read as it
+constexpr std::int64_t kWholeLimit = std::int64_t{1} << 32;  // saturation of the whole reading
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+// Inside a decimal number a carriage return is ignored as well.
+bool isIgnored(char c) { return isBlank(c) || c == '\r'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A cursor over the text that looks past the characters a decimal number
+// ignores; a character counts as part of the number only once taken.
+class Cursor {
+ public:
+  Cursor(std::string_view text, std::size_t position) : text_(text), position_(position) {}
+
+  std::size_t position() const { return position_; }
+
+  // The next character that is not ignored, or 0 at the end of the text.
+  char peek() {
+    look_ = position_;
+    while (look_ < text_.size() && isIgnored(text_[look_])) {
+      ++look_;
+    }
+    return look_ < text_.size() ? text_[look_] : '\0';
+  }
+  // Takes the character that peek returned.
+  void take() { position_ = look_ + 1; }
+
+  // The raw character at the position, or -1 at the end; radix numbers allow
+  // nothing between their characters.
+  int raw() const {
+    return position_ < text_.size() ? static_cast<unsigned char>(text_[position_]) : -1;
+  }
+  void step() { ++position_; }
+
+ private:
+  std::string_view text_;
+  std::size_t position_;
+  std::size_t look_ = 0;
+};
+
+// What the suffix checks need to know about the number before the suffix.
+struct Written {
+  bool nothing = true;      // not even a sign was written
+  bool plainWhole = false;  // optional sign and digits only
+  std::int64_t whole = 0;   // the whole-number reading, saturated
+  bool exponentPart = false;
+  int digitsAfterPoint = 0;
+  int digitsBeforePoint = 0;  // significant ones
+};
+
+bool inRange(std::int64_t v, std::int64_t low, std::int64_t high) { return v >= low && v <= high; }
+
+// Reads an optional type suffix and checks that it suits the number.
+void readSuffix(Cursor& cursor, const Written& w) {
+  const char c = cursor.peek();
+  bool suits = true;
+  switch (c) {
+    case '!':
+    case '#':
+      break;
+    case '%':
+      suits = w.nothing || (w.plainWhole && inRange(w.whole, INT16_MIN, INT16_MAX));
+      break;
+    case '&':
+      suits = w.nothing || (w.plainWhole && inRange(w.whole, INT32_MIN, INT32_MAX));
+      break;
+    case '@':
+      suits = !w.exponentPart && w.digitsAfterPoint <= 4 && w.digitsBeforePoint <= 15;
+      break;
+    default:
+      return;
+  }
+  if (!suits) {
+    throw FatalError(ErrorCode::TypeMismatch);
+  }
+  cursor.take();
+}
+
+int radixDigit(int c, int radix) {
+  int digit = radix;
+  if (c >= '0' && c <= '9') {
+    digit = c - '0';
+  } else if (c >= 'A' && c <= 'F') {
+    digit = c - 'A' + 10;
+  } else if (c >= 'a' && c <= 'f') {
+    digit = c - 'a' + 10;
+  }
+  return digit < radix ? digit : -1;
+}
+
+// "&H..." hexadecimal, "&O..." or "&..." octal. Reading stops before a digit
+// that would carry the value past 32 bits, so such a digit is left unread.
+double scanRadix(Cursor& cursor, Written& w) {
+  cursor.step();  // the '&'
+  int radix = 8;
+  const int marker = cursor.raw();
+  if (marker == 'H' || marker == 'h') {
+    radix = 16;
+    cursor.step();
+  } else if (marker == 'O' || marker == 'o') {
+    cursor.step();
+  }
+  bool negative = false;
+  if (cursor.raw() == '+' || cursor.raw() == '-') {
+    negative = cursor.raw() == '-';
+    cursor.step();
+  }
+  std::uint64_t accumulated = 0;
+  for (int digit = radixDigit(cursor.raw(), radix); digit >= 0;
+       digit = radixDigit(cursor.raw(), radix)) {
+    const std::uint64_t grown = accumulated * static_cast<unsigned>(radix) + digit;
+    if (grown > UINT32_MAX) {
+      break;
+    }
+    accumulated = grown;
+    cursor.step();
+  }
+  std::int64_t whole = accumulated <= UINT16_MAX
+                           ? static_cast<std::int16_t>(accumulated)
+                           : static_cast<std::int32_t>(static_cast<std::uint32_t>(accumulated));
+  if (negative) {
+    whole = -whole;
+  }
+  w.nothing = false;
+  w.plainWhole = true;
+  w.whole = whole;
+  return static_cast<double>(whole);
+}
+
+// The mantissa's significant digits, at most 19, followed by "e" and the
+// combined exponent; from_chars rounds this to the nearest double.
+struct DecimalText {
+  std::array<char, kMaxMantissaDigits + 16> text{};
+  int count = 0;  // significant digits held
+  int shift = 0;  // power of ten of the last held digit, from the point's place
+};
+
+double toDouble(DecimalText& d, int writtenExponent, bool negative) {
+  if (d.count == 0) {
+    return 0.0;  // only zeros: zero, positive, whatever sign or exponent
+  }
+  const int exponent = d.shift + writtenExponent;
+  char* const begin = d.text.data();
+  char* cursor = begin + d.count;
+  *cursor++ = 'e';
+  cursor = std::to_chars(cursor, d.text.data() + d.text.size(), exponent).ptr;
+  double value = 0.0;
+  const auto result = std::from_chars(begin, cursor, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    if (exponent + d.count > 0) {
+      throw FatalError(ErrorCode::Overflow);  // beyond even the double range
+    }
+    value = 0.0;  // far below the single range
+  } else if (std::isinf(value)) {
+    throw FatalError(ErrorCode::Overflow);
+  }
+  return negative ? -value : value;
+}
+
+double scanDecimal(Cursor& cursor, Written& w) {
+  bool negative = false;
+  if (const char c = cursor.peek(); c == '+' || c == '-') {
+    negative = c == '-';
+    cursor.take();
+    w.nothing = false;
+  }
+
+  DecimalText d;
+  bool anyDigit = false;
+  bool point = false;
+  bool wholeEnded = false;  // the whole-number reading stops at the first non-digit
+  std::int64_t whole = 0;
+  for (;;) {
+    const char c = cursor.peek();
+    if (isDigit(c)) {
+      cursor.take();
+      anyDigit = true;
+      if (!wholeEnded) {
+        whole = std::min(whole * 10 + (c - '0'), kWholeLimit);
+      }
+      if (point) {
+        ++w.digitsAfterPoint;
+      }
+      if (d.count == 0 && c == '0') {
+        // A leading zero is not significant, but after the point it moves it.
+        d.shift -= point ? 1 : 0;
+        continue;
+      }
+      if (!point) {
+        ++w.digitsBeforePoint;
+      }
+      if (d.count < kMaxMantissaDigits) {
+        d.text[d.count++] = c;
+        d.shift -= point ? 1 : 0;
+      } else if (!point) {
+        ++d.shift;  // a skipped digit before the point still moves it
+      }
+    } else if (c == '.' && !point) {
+      cursor.take();
+      point = true;
+      wholeEnded = true;
+    } else {
+      break;
+    }
+  }
+  if (anyDigit || point) {
+    w.nothing = false;
+  }
+
+  int writtenExponent = 0;
+  if (const char c = upper(cursor.peek()); c == 'E' || c == 'D') {
+    cursor.take();
+    w.nothing = false;
+    w.exponentPart = true;
+    bool exponentNegative = false;
+    if (const char s = cursor.peek(); s == '+' || s == '-') {
+      exponentNegative = s == '-';
+      cursor.take();
+    }
+    for (char e = cursor.peek(); isDigit(e); e = cursor.peek()) {
+      cursor.take();
+      writtenExponent = std::min(writtenExponent * 10 + (e - '0'), kMaxExponentDigits);
+    }
+    if (exponentNegative) {
+      writtenExponent = -writtenExponent;
+    }
+  }
+
+  w.plainWhole = anyDigit && !point && !w.exponentPart;
+  w.whole = negative ? -whole : whole;
+  return toDouble(d, writtenExponent, negative);
+}
+
+}  // namespace
+
+NumberString NumberText::format(float value) {
+  assert(std::isfinite(value));
+  NumberString out;
+  Digits d;
+  if (value == 0.0F) {
+    d.digits[0] = '0';
+    d.count = 1;
+    out.push_back(' ');
+  } else {
+    d = sixteenDigits(value);
+    d.dropTrailingZeros();
+    roundToShown(d);
+    d.dropTrailingZeros();
+    out.push_back(value < 0.0F ? '-' : ' ');
+  }
+  const bool plain = d.count + d.exponent <= kPlainLimit && d.exponent >= -kPlainLimit;
+  if (plain) {
+    appendPlain(out, d);
+  } else {
+    appendExponent(out, d);
+  }
+  return out;
+}
+
+NumberString NumberText::printed(float value) {
+  NumberString out = format(value);
+  out.push_back(' ');
+  return out;
+}
+
+NumberScan NumberText::scan(std::string_view text, std::size_t start) {
+  text = text.substr(0, std::min(text.size(), kMaxScanLength));
+  if (start >= text.size()) {
+    return {0.0F, start, kEndOfText};
+  }
+  while (start < text.size() && isBlank(text[start])) {
+    ++start;
+  }
+
+  Cursor cursor(text, start);
+  Written written;
+  const double wide =
+      cursor.raw() == '&' ? scanRadix(cursor, written) : scanDecimal(cursor, written);
+  readSuffix(cursor, written);
+
+  const auto single = static_cast<float>(wide);
+  if (std::isinf(single)) {
+    throw FatalError(ErrorCode::Overflow);
+  }
+
+  NumberScan result;
+  result.value = single;
+  result.end = cursor.position();
+  std::size_t next = result.end;
+  while (next < text.size() && isBlank(text[next])) {
+    ++next;
+  }
+  result.next = next < text.size() ? static_cast<unsigned char>(upper(text[next])) : kEndOfText;
+  return result;
+}
+
+}  // namespace vortell
