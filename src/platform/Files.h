@@ -15,7 +15,8 @@ std::string readWholeFile(const std::string& name);
 // the old content intact: the bytes go to a new file beside it, which is
 // flushed and then renamed over the old one. The old file's permission bits
 // are kept and a symbolic link is written through to its target. Where no
-// file can be created beside it, the file is rewritten in place.
+// file can be created beside it, and where the target is not a regular file
+// (a device, a pipe), the file is rewritten in place.
 void replaceWholeFile(const std::string& name, std::string_view bytes);
 
 }  // namespace vortell

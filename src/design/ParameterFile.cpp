@@ -1,0 +1,106 @@
+#include "design/ParameterFile.h"
+
+#include <cmath>
+#include <system_error>
+
+#include "design/ParameterReader.h"
+#include "design/ParameterWriter.h"
+#include "platform/Files.h"
+#include "services/Arithmetic.h"
+#include "services/FatalError.h"
+
+namespace vortell {
+namespace {
+
+// Label numbers of the value groups, in the order the file holds them.
+enum Group : std::size_t {
+  kWidthGroup = 1,
+  kLengthGroup,
+  kPicksGroup,
+  kStripWidthGroup,
+  kRatioGroup,
+  kCountGroup,
+  kSizesGroup,
+  kColorsGroup,
+  kIncrementGroup,
+};
+
+bool isUsableCount(float count) {
+  return count >= 1 && count <= kMaxSegments && count == std::floor(count);
+}
+
+}  // namespace
+
+void ParameterFile::read(std::string_view bytes, RugDesign& design) {
+  ParameterReader reader(bytes);
+  float* const singles[] = {&design.width,      &design.length, &design.picksPerInch,
+                            &design.stripWidth, &design.ratio,  &design.segmentCount};
+  std::size_t group = kWidthGroup;
+  for (float* value : singles) {
+    design.labels[group++] = reader.readLabelLine();
+    *value = reader.readNumberField();
+  }
+  // The tables hold kMaxSegments entries: a count that does not name a whole
+  // number of them is refused before either table is touched.
+  if (!isUsableCount(design.segmentCount)) {
+    throw DesignRejected{std::string(kCountMessage)};
+  }
+  const auto count = static_cast<std::size_t>(design.segmentCount);
+
+  design.labels[kSizesGroup] = reader.readLabelLine();
+  float total = 0;
+  for (std::size_t i = 1; i <= count; ++i) {
+    design.segmentSizes[i] = reader.readNumberField();
+    total = store(Wide(total) + design.segmentSizes[i]);
+  }
+  if (total != 100) {
+    throw DesignRejected{std::string(kSizesMessage)};
+  }
+
+  design.labels[kColorsGroup] = reader.readLabelLine();
+  for (std::size_t i = 1; i <= count; ++i) {
+    design.segmentColors[i] = reader.readNumberField();
+  }
+  design.labels[kIncrementGroup] = reader.readLabelLine();
+  design.increment = reader.readNumberField();
+}
+
+std::string ParameterFile::write(const RugDesign& design) {
+  std::string text;
+  ParameterWriter writer(text);
+  const float singles[] = {design.width,      design.length, design.picksPerInch,
+                           design.stripWidth, design.ratio,  design.segmentCount};
+  std::size_t group = kWidthGroup;
+  for (float value : singles) {
+    writer.writeLabelLine(design.labels[group++]);
+    writer.writeNumberLine(value);
+  }
+  writer.writeLabelLine(design.labels[kSizesGroup]);
+  writer.writeNumberList(design.segmentSizes, design.segmentCount);
+  writer.writeLabelLine(design.labels[kColorsGroup]);
+  writer.writeNumberList(design.segmentColors, design.segmentCount);
+  writer.writeLabelLine(design.labels[kIncrementGroup]);
+  writer.writeNumberLine(design.increment);
+  return text;
+}
+
+void ParameterFile::load(RugDesign& design) const {
+  std::string bytes;
+  try {
+    bytes = readWholeFile(name_);
+  } catch (const std::system_error& failure) {
+    throw FatalError(fileErrorCode(failure.code(), FileAccess::Read));
+  }
+  read(bytes, design);
+}
+
+void ParameterFile::save(const RugDesign& design) const {
+  const std::string text = write(design);
+  try {
+    replaceWholeFile(name_, text);
+  } catch (const std::system_error& failure) {
+    throw FatalError(fileErrorCode(failure.code(), FileAccess::Write));
+  }
+}
+
+}  // namespace vortell
