@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vortell and runs every test: the suite, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
-# fuzz target when clang is present.
+# fuzz target when clang 16 is present.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh" test
@@ -23,18 +23,25 @@ build "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build/sanitize" --output-on-failure -j"$jobs"
 
-if command -v clang++ >/dev/null; then
+if command -v clang++-16 >/dev/null; then
   echo "== Fuzzing, a short fixed time per target"
-  CC=clang CXX=clang++ build "$root/build/fuzz" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_TESTS=ON \
-    -DVORTELL_FUZZ=ON
+  # The libraries are instrumented for coverage too, so the fuzzer sees into them.
+  fuzz_build="$root/build/fuzz"
+  CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=Debug \
+    -DVORTELL_FUZZ=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  targets=()
   for target in "$root"/fuzz/*_fuzz.cpp; do
-    name=$(basename "$target" .cpp)
+    targets+=("$(basename "$target" .cpp)")
+  done
+  cmake --build "$fuzz_build" -j"$jobs" --target "${targets[@]}"
+  for name in "${targets[@]}"; do
     corpus="$root/fuzz/corpus/$name"
-    scratch="$root/build/fuzz/corpus-$name"
+    scratch="$fuzz_build/corpus-$name"
     mkdir -p "$scratch"
     echo "-- $name"
-    "$root/build/fuzz/fuzz/$name" -max_total_time="${VORTELL_FUZZ_SECONDS:-20}" \
-      -timeout=10 -print_final_stats=0 "$scratch" $([[ -d "$corpus" ]] && echo "$corpus")
+    "$fuzz_build/fuzz/$name" -max_total_time="${VORTELL_FUZZ_SECONDS:-20}" -timeout=10 \
+      -print_final_stats=0 "$scratch" $([[ -d "$corpus" ]] && echo "$corpus")
   done
 fi
 echo "All tests passed."

@@ -217,9 +217,16 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
       kill(child, step.signal);
     }
   }
-  close(in[1]);
+  // After a signal the program must end by itself: its input stays open.
+  const bool signalled = !steps.empty() && steps.back().signal != 0;
+  if (!signalled) {
+    close(in[1]);
+  }
   while (open && Clock::now() < deadline) {
     open = drain(out[0], result.output, 20);
+  }
+  if (signalled) {
+    close(in[1]);
   }
   close(out[0]);
   result.status = finish(child, result.timedOut, deadline);
