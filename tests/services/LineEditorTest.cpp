@@ -17,12 +17,12 @@ namespace {
 
 using test::FakePlatform;
 using test::rowTrimmed;
-using Part = std::variant<const char*, SpecialKey, Key>;
+using KeyPart = std::variant<const char*, SpecialKey, Key>;
 
 // Keys from typed text (one key per byte) and special keys.
-std::vector<Key> keys(std::initializer_list<Part> parts) {
+std::vector<Key> keys(std::initializer_list<KeyPart> parts) {
   std::vector<Key> list;
-  for (const Part& part : parts) {
+  for (const KeyPart& part : parts) {
     if (const auto* text = std::get_if<const char*>(&part)) {
       for (const char* c = *text; *c != '\0'; ++c) {
         list.push_back(Key::character(static_cast<std::uint8_t>(*c)));
@@ -229,7 +229,7 @@ struct OnPicture {
   Console console{screen, platform};
   OnPicture() { screen.select(); }
   std::string row(int r) const { return rowTrimmed(screen.pixels(), r); }
-  void push(std::initializer_list<Part> parts) {
+  void push(std::initializer_list<KeyPart> parts) {
     for (const Key& k : keys(parts)) platform.push(k);
   }
 };
