@@ -173,7 +173,23 @@ void BM_ExampleStripPlan(benchmark::State& state) {
   }
 }
 
+// The fixed part of every picture besides the schedule: the clear and the
+// outline.
+void BM_ClearAndOutline(benchmark::State& state) {
+  Screen s;
+  RugViewport viewport(s.screen, 78);
+  for (auto _ : state) {
+    s.console.clear();
+    viewport.drawLine(200, 30, 230, 30);
+    viewport.drawLine(230, 30, 230, 78);
+    viewport.drawLine(230, 78, 200, 78);
+    viewport.drawLine(200, 78, 200, 30);
+    benchmark::DoNotOptimize(s.screen.pixels().data());
+  }
+}
+
 BENCHMARK(BM_ExampleStripPlan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearAndOutline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExamplePicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExampleMemset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargePicture)->Unit(benchmark::kMillisecond);

@@ -31,16 +31,8 @@ class RugViewport {
   Point map(float x, float y) const { return map(x, y, scale()); }
 
  private:
+  // Computed afresh for every drawing call and never rounded.
   Wide scale() const { return divide(300, Wide(bottomEdge_) - 30); }
-  // The scale as the last line computed it: the weft's thousands of boxes
-  // reuse the value of the outline rather than dividing again.
-  Wide boxScale() {
-    if (!scaleKnown_) {
-      knownScale_ = scale();
-      scaleKnown_ = true;
-    }
-    return knownScale_;
-  }
   static Point map(float x, float y, Wide scale) {
     const float dx = store(Wide(x) - 200);
     const float sx = store(scale * dx + 300);
@@ -51,8 +43,6 @@ class RugViewport {
 
   GraphicsScreen& screen_;
   float bottomEdge_;
-  Wide knownScale_ = 0;
-  bool scaleKnown_ = false;
 };
 
 }  // namespace vortell
