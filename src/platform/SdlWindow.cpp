@@ -11,6 +11,10 @@ namespace vortell {
 namespace {
 
 constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 60);
+// A drawing operation takes a microsecond or less for the pieces of a weft
+// picture and some tens for a whole-screen clear or scroll: looking at the
+// clock every 16 changes keeps a present late by well under a frame.
+constexpr int kChangesPerClockCheck = 16;
 constexpr const char* kTitle = "Vortell";
 
 // The palette as texture pixels (ARGB8888).
@@ -93,6 +97,10 @@ bool SdlWindow::frameHasPassed() const { return Clock::now() - lastPresent_ >= k
 
 bool SdlWindow::changed() {
   behind_ = true;
+  if (++changesUnchecked_ < kChangesPerClockCheck) {
+    return false;
+  }
+  changesUnchecked_ = 0;
   if (!frameHasPassed()) {
     return false;
   }

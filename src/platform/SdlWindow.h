@@ -6,8 +6,9 @@
 // Drawing tells the window after every operation; presenting each time would
 // cost a screen refresh per box, so the window presents at most once per
 // display frame (1/60 s) and otherwise remembers that the picture is behind.
-// The owner presents whatever is behind before it waits for a key and before
-// the window closes.
+// Even reading the clock costs as much as drawing a small box, so the clock
+// is read only every few changes. The owner presents whatever is behind
+// before it waits for a key and before the window closes.
 #pragma once
 
 #include <chrono>
@@ -59,6 +60,7 @@ class SdlWindow {
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;
   bool behind_ = false;
+  int changesUnchecked_ = 0;
   Clock::time_point lastPresent_{};
 };
 

@@ -3,6 +3,7 @@
 // border), the snapshots, Print Screen, and closing the window from outside.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 
 #include "DesktopTestSupport.h"
@@ -105,10 +106,9 @@ TEST_F(SdlWindowTest, WithoutAVideoDriverTheDisplayCannotBeProvided) {
 TEST_F(SdlWindowTest, TheWindowShowsThePaletteColoursBeforeEveryKeyWait) {
   SdlPlatform platform({null_.get(), null_.get()});
   ASSERT_TRUE(platform.openDisplay(pixels_));
+  // However the changes fall, the picture is complete when a key is waited
+  // for.
   paintTestPattern(pixels_);
-  // A change a frame after the last present presents at once; a second
-  // right after waits for the next frame, and the key wait must present it.
-  SDL_Delay(20);
   platform.displayChanged();
   paintTestPattern(pixels_, 5);
   platform.displayChanged();
@@ -124,6 +124,19 @@ TEST_F(SdlWindowTest, TheWindowShowsThePaletteColoursBeforeEveryKeyWait) {
       ASSERT_EQ(shown.at(x, y), StandardPalette[color]) << "at " << x << ", " << y;
     }
   }
+}
+
+TEST_F(SdlWindowTest, ALongDrawingIsShownWhileItIsDrawn) {
+  SdlPlatform platform({null_.get(), null_.get()});
+  ASSERT_TRUE(platform.openDisplay(pixels_));
+  // A tenth of a second of drawing, no key read: the window must have shown
+  // some of it meanwhile.
+  const auto ends = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+  for (int i = 0; std::chrono::steady_clock::now() < ends; ++i) {
+    pixels_[static_cast<std::size_t>(i % (kScreenWidth * kScreenHeight))] = 14;
+    platform.displayChanged();
+  }
+  EXPECT_EQ(windowContent(platform.windowId()).at(0, 0), StandardPalette[14]);
 }
 
 TEST_F(SdlWindowTest, AResizedWindowKeepsSquareWholePixelsInABlackBorder) {
@@ -224,9 +237,12 @@ TEST_F(SdlWindowTest, ClosingTheWindowRemovesItAndEveryKeyReadIsClose) {
     } else {
       push(windowEvent(id, SDL_WINDOWEVENT_CLOSE));
     }
-    // Drawing pumps the events: the window goes at once, before any key read.
-    SDL_Delay(20);
-    platform.displayChanged();
+    // A long drawing keeps taking the window's events: the window goes
+    // before any key is read.
+    const auto drawingEnds = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (platform.windowId() != 0 && std::chrono::steady_clock::now() < drawingEnds) {
+      platform.displayChanged();
+    }
     EXPECT_EQ(platform.windowId(), 0U);
     EXPECT_EQ(SDL_GetWindowFromID(id), nullptr);
 

@@ -1,0 +1,64 @@
+// Drawing through the desktop back end: 10,000 small filled boxes, the size
+// of the pieces of a weft picture, each shown as soon as it is drawn. With
+// SDL's dummy video driver the window does the real work of presenting
+// (palette conversion, texture upload, scaling); against the fake platform,
+// which presents nothing, the difference is what presenting costs the
+// drawing. It must stay well inside a factor of two.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/SdlPlatform.h"
+#include "services/GraphicsScreen.h"
+#include "support/FakePlatform.h"
+
+namespace vortell {
+namespace {
+
+constexpr int kBoxes = 10'000;
+
+void drawBoxes(GraphicsScreen& screen) {
+  for (int i = 0; i < kBoxes; ++i) {
+    const float x = static_cast<float>((i * 7) % 600);
+    const float y = static_cast<float>((i / 86) % 460);
+    screen.draw({x, y}, {x + 6, y + 3}, static_cast<std::int16_t>(1 + i % 15), kSolidLine,
+                ShapeKind::FilledBox);
+  }
+}
+
+void BM_BoxesOnTheFakePlatform(benchmark::State& state) {
+  test::FakePlatform platform;
+  GraphicsScreen screen(platform);
+  screen.select();
+  for (auto _ : state) {
+    drawBoxes(screen);
+    benchmark::DoNotOptimize(screen.pixels().data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBoxes);
+}
+BENCHMARK(BM_BoxesOnTheFakePlatform)->Unit(benchmark::kMillisecond);
+
+void BM_BoxesInTheSdlWindow(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const int null = open("/dev/null", O_RDWR);
+  {
+    SdlPlatform platform({null, null});
+    GraphicsScreen screen(platform);
+    screen.select();
+    for (auto _ : state) {
+      drawBoxes(screen);
+      benchmark::DoNotOptimize(screen.pixels().data());
+    }
+  }
+  close(null);
+  state.SetItemsProcessed(state.iterations() * kBoxes);
+}
+BENCHMARK(BM_BoxesInTheSdlWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vortell
+
+BENCHMARK_MAIN();
