@@ -12,7 +12,8 @@
 // "ERROR: PICKS CANNOT REACH THE TOP OF THE RUG" and
 // "ERROR: STRIPS CANNOT FILL A PICK", followed by the normal end.
 // Drawing faults ("Division by zero" for a rug of length 0, "Overflow" for a
-// rug far wider than long) end it through FatalError.
+// rug far wider than long) end it through FatalError, and so does a segment
+// count that is not a whole number from 1 to 500 ("Illegal function call").
 #pragma once
 
 #include <string_view>
