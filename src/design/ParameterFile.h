@@ -27,9 +27,9 @@ class ParameterFile {
  public:
   static constexpr std::string_view kSizesMessage =
       "Segments do not total 100:  correct input file (vortell.txt)";
+  // Short enough for one screen row, like the sizes message.
   static constexpr std::string_view kCountMessage =
-      "Number of color segments must be a whole number from 1 to 500:  correct input file "
-      "(vortell.txt)";
+      "Segment count not a whole number 1 to 500:  correct input file (vortell.txt)";
 
   // name is the file's path; the program uses the bare name in the working
   // directory.

@@ -65,7 +65,8 @@ TEST_F(EndToEnd, RejectedDesignsEndNormallyWithTheirMessageAndKeepTheFile) {
     const char* message;
   };
   const std::string sizes = "Segments do not total 100:  correct input file (vortell.txt)";
-  const std::string count = "Number of color segments";
+  const std::string count =
+      "Segment count not a whole number 1 to 500:  correct input file (vortell.txt)";
   const std::string head = "a\r\n30\r\nb\r\n48\r\nc\r\n10\r\nd\r\n1\r\ne\r\n1.5\r\nf\r\n";
   const std::string tail = "h\r\n1,4,14\r\ni\r\n.2\r\n";
   const Case cases[] = {
@@ -177,11 +178,16 @@ TEST_F(EndToEnd, ASaveThatRunsOutOfRoomLeavesTheOldFileAndNoStrayFile) {
   }
 }
 
-TEST_F(EndToEnd, TerminateSignalAtAPromptEndsNormallyWithTheFileWhole) {
-  runner_.writeFile("vortell.txt", kHandWritten);
-  const RunResult result = runner_.runWithPipeInput({{promptsReached(3), "", SIGTERM}});
-  EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_EQ(runner_.readFile("vortell.txt"), kHandWritten);
+TEST_F(EndToEnd, TerminateAndHangUpAtAPromptEndNormallyWithTheFileWhole) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    std::filesystem::remove_all(snapshots_);
+    std::filesystem::create_directory(snapshots_);
+    runner_.writeFile("vortell.txt", kHandWritten);
+    const RunResult result = runner_.runWithPipeInput({{promptsReached(1), "", signal}});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(runner_.readFile("vortell.txt"), kHandWritten);
+  }
 }
 
 TEST_F(EndToEnd, OnATerminalAFatalErrorWaitsForOneKeyAndRestoresTheTerminal) {
