@@ -6,8 +6,8 @@ int main(int /*argc*/, char* /*argv*/[]) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("Vortell", SDL_WINDOWPOS_UNDEFINED,
-                                        SDL_WINDOWPOS_UNDEFINED, 640, 480, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("Vortell", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480, 0);
   if (window != nullptr) {
     SDL_DestroyWindow(window);
   }

@@ -18,15 +18,15 @@ struct RugDesign {
   // labels[1] to labels[9]: the label line before each value group, byte for
   // byte. labels[0] is unused.
   std::array<std::string, kLabelCount + 1> labels{};
-  float width = 0;         // inches
-  float length = 0;        // inches
+  float width = 0;   // inches
+  float length = 0;  // inches
   float picksPerInch = 0;
-  float stripWidth = 0;    // width of one unwoven strip, inches
-  float ratio = 0;         // first strip length / rug width
+  float stripWidth = 0;  // width of one unwoven strip, inches
+  float ratio = 0;       // first strip length / rug width
   float segmentCount = 0;
   SegmentTable segmentSizes{};   // percent of the strip length
   SegmentTable segmentColors{};  // colour numbers
-  float increment = 0;     // percent of the first strip, added to each strip
+  float increment = 0;           // percent of the first strip, added to each strip
 };
 
 }  // namespace vortell

@@ -21,7 +21,8 @@ inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
 
 // One colour number (0 to 15) per pixel, row by row from the top left.
-using Framebuffer = std::array<std::uint8_t, static_cast<std::size_t>(kScreenWidth) * kScreenHeight>;
+using Framebuffer =
+    std::array<std::uint8_t, static_cast<std::size_t>(kScreenWidth) * kScreenHeight>;
 
 enum class SpecialKey : std::uint8_t {
   Left,
@@ -40,7 +41,18 @@ enum class SpecialKey : std::uint8_t {
   PageDown,
   CtrlPageUp,
   CtrlPageDown,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   Break,  // Ctrl+Break, and Ctrl+C from the terminal
   Other,  // any other special key
 };
@@ -57,7 +69,9 @@ struct Key {
   std::uint8_t code = 0;
   SpecialKey special = SpecialKey::Other;
 
-  static constexpr Key character(std::uint8_t c) { return {KeyKind::Character, c, SpecialKey::Other}; }
+  static constexpr Key character(std::uint8_t c) {
+    return {KeyKind::Character, c, SpecialKey::Other};
+  }
   static constexpr Key of(SpecialKey s) { return {KeyKind::Special, 0, s}; }
   static constexpr Key endOfInput() { return {KeyKind::EndOfInput, 0, SpecialKey::Other}; }
   static constexpr Key close() { return {KeyKind::Close, 0, SpecialKey::Other}; }

@@ -35,13 +35,15 @@ inline float store(Wide value, std::source_location place = std::source_location
 // "Overflow".
 inline Wide divide(Wide a, Wide b, std::source_location place = std::source_location::current()) {
   if (b == 0) {
-    throw FatalError(a == 0 || std::isnan(a) ? ErrorCode::Overflow : ErrorCode::DivisionByZero, place);
+    throw FatalError(a == 0 || std::isnan(a) ? ErrorCode::Overflow : ErrorCode::DivisionByZero,
+                     place);
   }
   return a / b;
 }
 
 // The nearest whole number (ties to even), which must lie in -32768..32767.
-inline std::int16_t toWhole(float value, std::source_location place = std::source_location::current()) {
+inline std::int16_t toWhole(float value,
+                            std::source_location place = std::source_location::current()) {
   const float rounded = std::nearbyint(value);
   if (!(rounded >= -32768.0F && rounded <= 32767.0F)) {
     throw FatalError(ErrorCode::Overflow, place);

@@ -42,8 +42,7 @@ ErrorCode fileErrorCode(std::error_code error, FileAccess access);
 
 class FatalError : public std::exception {
  public:
-  explicit FatalError(ErrorCode code,
-                      std::source_location place = std::source_location::current())
+  explicit FatalError(ErrorCode code, std::source_location place = std::source_location::current())
       : code_(code), place_(place) {}
 
   ErrorCode code() const { return code_; }

@@ -90,8 +90,7 @@ TEST_F(EndToEnd, SavingRewritesTheFileInItsLayoutEveryRun) {
   runner_.writeFile("vortell.txt", kHandWritten);
   const RunResult result = runner_.runWithPipeInput({
       {nullptr, run("", "")},
-      {promptsReached(kPromptsPerRun + 1),
-       ""},  // the second run has begun: the first save is done
+      {promptsReached(kPromptsPerRun + 1), ""},  // the second run has begun: the first save is done
       {nullptr, run("", "1")},
   });
   EXPECT_EQ(result.status, 0) << result.output;

@@ -107,8 +107,8 @@ void ProgramRunner::setEnv(std::string name, std::string value) {
 }
 
 std::vector<std::string> ProgramRunner::environment() const {
-  std::vector<std::pair<std::string, std::string>> vars = {
-      {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+  std::vector<std::pair<std::string, std::string>> vars = {{"SDL_VIDEODRIVER", "dummy"},
+                                                           {"SDL_AUDIODRIVER", "dummy"}};
   vars.insert(vars.end(), env_.begin(), env_.end());
   std::vector<std::string> result;
   for (char** e = environ; *e != nullptr; ++e) {

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,9 +15,9 @@
 namespace vortell::testing {
 
 struct RunResult {
-  int status = -1;        // exit status, or -1 when killed
+  int status = -1;  // exit status, or -1 when killed
   bool timedOut = false;
-  std::string output;     // what reached standard output (or the terminal)
+  std::string output;  // what reached standard output (or the terminal)
   // On a pseudo-terminal: whether the terminal's modes after the run are the
   // ones it had before.
   bool terminalModesKept = true;
