@@ -1,4 +1,4 @@
-// Helpers for the desktop back end's tests: SDL's dummy drivers, streams the
+// What the desktop back end's tests share: SDL's dummy drivers, streams the
 // test owns (pipes, files, /dev/null, a pseudo-terminal), a scratch
 // directory, pushed SDL events, and PNG files read back with libpng.
 #pragma once
