@@ -15,7 +15,7 @@ namespace vortell {
 
 class ParameterReader {
  public:
-  static constexpr std::size_t kLabelSpace = 64 * 1024;
+  static constexpr std::size_t kLabelSpace = std::size_t{64} * 1024;
 
   explicit ParameterReader(std::string_view bytes);
 

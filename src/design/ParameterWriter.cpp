@@ -24,7 +24,7 @@ void ParameterWriter::writeNumberList(const SegmentTable& table, float count) {
   if (!(last >= 0 && last <= kMaxSegments)) {
     throw FatalError(ErrorCode::IllegalFunctionCall);
   }
-  for (int i = 1; i <= count - 1; ++i) {
+  for (int i = 1; static_cast<float>(i) <= count - 1; ++i) {
     out_ += NumberText::printed(table[static_cast<std::size_t>(i)]).view();
     out_ += ',';
   }

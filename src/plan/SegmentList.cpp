@@ -1,6 +1,7 @@
 #include "plan/SegmentList.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "services/Arithmetic.h"
 #include "services/FatalError.h"
@@ -24,10 +25,11 @@ void halve(SegmentList& list) {
   for (int k = list.count; k >= 1; --k) {
     const float half = store(divide(list.sizes[k], 2));
     const float color = list.colors[k];
-    list.sizes[2 * k - 1] = half;
-    list.sizes[2 * k] = half;
-    list.colors[2 * k - 1] = color;
-    list.colors[2 * k] = color;
+    const std::size_t second = 2 * static_cast<std::size_t>(k);
+    list.sizes[second - 1] = half;
+    list.sizes[second] = half;
+    list.colors[second - 1] = color;
+    list.colors[second] = color;
   }
   list.count *= 2;
 }

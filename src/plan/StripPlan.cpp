@@ -47,6 +47,9 @@ StripPlan planStrips(const RugDesign& design, Console& console) {
 float findLongestStrip(const RugDesign& design, const StripPlan& plan, Console& console) {
   float candidate = plan.firstStripLength;
   float laid = 0;
+  // The pass count is a float of the formula, stepped through store() like every
+  // other value; whole numbers up to kMaxStrips are exact in it.
+  // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
   for (float pass = 1; pass <= kMaxStrips; pass = store(Wide(pass) + 1)) {
     candidate = growStrip(plan.firstStripLength, design.increment, candidate);
     laid = store(Wide(laid) + candidate);

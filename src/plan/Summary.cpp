@@ -14,7 +14,7 @@ constexpr int kSummaryColor = 14;
 // Entries 1 to segmentCount of a table, each as a printed number; a count
 // that is not whole stops at the last whole index below it.
 void writeNumbers(Console& console, const SegmentTable& table, float count) {
-  for (int i = 1; i <= kMaxSegments && i <= count; ++i) {
+  for (int i = 1; i <= kMaxSegments && static_cast<float>(i) <= count; ++i) {
     console.writeNumber(table[i]);
   }
 }

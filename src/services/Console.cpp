@@ -26,7 +26,9 @@ Console::Console(GraphicsScreen& screen, Platform& platform)
     : screen_(screen), platform_(platform), displaySwitchesSeen_(screen.displaySwitches()) {}
 
 void Console::followDisplay() {
-  if (screen_.displaySwitches() == displaySwitchesSeen_) return;
+  if (screen_.displaySwitches() == displaySwitchesSeen_) {
+    return;
+  }
   displaySwitchesSeen_ = screen_.displaySwitches();
   row_ = 1;
   column_ = 1;
@@ -68,7 +70,9 @@ void Console::writeText(std::string_view text, bool endLine) {
     lineEnd();
   }
   writeCharacters(text, screen_.foreground());
-  if (endLine) lineEnd();
+  if (endLine) {
+    lineEnd();
+  }
 }
 
 void Console::writeNumber(float value, bool endLine) {
@@ -82,12 +86,18 @@ void Console::writePlain(std::string_view text) {
 }
 
 void Console::writeCharacters(std::string_view text, int color) {
-  for (const char c : text) putCharacter(static_cast<std::uint8_t>(c), color);
-  if (onPicture() && !text.empty()) screen_.changed();
+  for (const char c : text) {
+    putCharacter(static_cast<std::uint8_t>(c), color);
+  }
+  if (onPicture() && !text.empty()) {
+    screen_.changed();
+  }
 }
 
 void Console::putCharacter(std::uint8_t byte, int color) {
-  if (column_ == kPendingColumn) lineEnd();
+  if (column_ == kPendingColumn) {
+    lineEnd();
+  }
   if (onPicture()) {
     drawCell(screen_.mutablePixels(), row_, column_, byte, static_cast<std::uint8_t>(color));
   } else {
@@ -101,11 +111,15 @@ void Console::lineEnd() {
   followDisplay();
   row_ = rowAfter(row_);
   column_ = 1;
-  if (!onPicture()) platform_.textWrite(kTextLineEnd);
+  if (!onPicture()) {
+    platform_.textWrite(kTextLineEnd);
+  }
 }
 
 int Console::rowAfter(int row) {
-  if (row < kLastViewRow) return row + 1;
+  if (row < kLastViewRow) {
+    return row + 1;
+  }
   if (onPicture()) {
     scrollRows(screen_.mutablePixels(), 1, kLastViewRow);
     screen_.changed();
@@ -117,7 +131,9 @@ void Console::beep() { platform_.bell(); }
 
 void Console::setFunctionKeyLine(bool on) {
   functionKeyLine_ = on;
-  if (!onPicture()) return;
+  if (!onPicture()) {
+    return;
+  }
   Framebuffer& pixels = screen_.mutablePixels();
   if (on) {
     const auto color = static_cast<std::uint8_t>(screen_.foreground());

@@ -8,16 +8,14 @@
 namespace vortell {
 namespace {
 
-std::size_t cellOrigin(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * kGlyphHeight * kScreenWidth +
-                                  (column - 1) * kGlyphWidth);
-}
-
-std::size_t rowOrigin(int row) {
-  return static_cast<std::size_t>((row - 1) * kGlyphHeight * kScreenWidth);
-}
-
 constexpr std::size_t kRowBytes = static_cast<std::size_t>(kGlyphHeight) * kScreenWidth;
+
+std::size_t cellOrigin(int row, int column) {
+  return static_cast<std::size_t>(row - 1) * kRowBytes +
+         static_cast<std::size_t>(column - 1) * kGlyphWidth;
+}
+
+std::size_t rowOrigin(int row) { return static_cast<std::size_t>(row - 1) * kRowBytes; }
 
 }  // namespace
 
@@ -38,7 +36,9 @@ void xorCell(Framebuffer& pixels, int row, int column, std::uint8_t byte, std::u
   for (int y = 0; y < kGlyphHeight; ++y, cell += kScreenWidth) {
     const unsigned bits = glyph[static_cast<std::size_t>(y)];
     for (int x = 0; x < kGlyphWidth; ++x) {
-      if (((bits >> (7 - x)) & 1U) != 0) cell[x] ^= color;
+      if (((bits >> (7 - x)) & 1U) != 0) {
+        cell[x] ^= color;
+      }
     }
   }
 }
@@ -51,8 +51,8 @@ void scrollRows(Framebuffer& pixels, int first, int last) {
 }
 
 void blankRow(Framebuffer& pixels, int row) {
-  const auto start = pixels.begin() + static_cast<std::ptrdiff_t>(rowOrigin(row));
-  std::fill(start, start + static_cast<std::ptrdiff_t>(kRowBytes), std::uint8_t{0});
+  std::uint8_t* const start = pixels.data() + rowOrigin(row);
+  std::fill(start, start + kRowBytes, std::uint8_t{0});
 }
 
 }  // namespace vortell

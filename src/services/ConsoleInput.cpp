@@ -30,9 +30,13 @@ float Console::inputNumber(std::string_view prompt) {
     const std::string line = onPicture() ? readLine() : readLineOnTextScreen();
     try {
       const NumberScan scan = NumberText::scan(line);
-      if (scan.next == NumberText::kEndOfText) return scan.value;
+      if (scan.next == NumberText::kEndOfText) {
+        return scan.value;
+      }
     } catch (const FatalError& error) {
-      if (error.code() != ErrorCode::Overflow && error.code() != ErrorCode::TypeMismatch) throw;
+      if (error.code() != ErrorCode::Overflow && error.code() != ErrorCode::TypeMismatch) {
+        throw;
+      }
       lineEnd();
       writeText(errorMessage(error.code()));
     }
@@ -65,7 +69,9 @@ std::string Console::readLine() {
 
     const EditOutcome outcome = editor.apply(key);
     const LineDamage damage = editor.takeDamage();
-    if (damage.from < damage.to) showDamage(layout, editor, damage.from, damage.to);
+    if (damage.from < damage.to) {
+      showDamage(layout, editor, damage.from, damage.to);
+    }
 
     switch (outcome) {
       case EditOutcome::Editing:
@@ -132,7 +138,9 @@ Console::Cell Console::inputCell(InputLayout& layout, std::size_t index) {
     if (last >= kTextRows - 1) {
       for (int i = 0; i < layout.count; ++i) {
         int& r = layout.rows[static_cast<std::size_t>(i)];
-        if (r <= kTextRows - 1) --r;
+        if (r <= kTextRows - 1) {
+          --r;
+        }
       }
     }
     layout.rows[static_cast<std::size_t>(layout.count)] = rowAfter(last);
@@ -147,7 +155,9 @@ void Console::showDamage(InputLayout& layout, const LineEditor& editor, std::siz
   const auto color = static_cast<std::uint8_t>(screen_.foreground());
   for (std::size_t i = from; i < to; ++i) {
     const Cell cell = inputCell(layout, i);
-    if (!onGrid(cell.row)) continue;
+    if (!onGrid(cell.row)) {
+      continue;
+    }
     const auto byte = i < text.size() ? static_cast<std::uint8_t>(text[i]) : std::uint8_t{' '};
     drawCell(screen_.mutablePixels(), cell.row, cell.column, byte, color);
   }

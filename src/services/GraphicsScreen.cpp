@@ -1,6 +1,7 @@
 #include "services/GraphicsScreen.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,10 +25,18 @@ struct Wide2 {
 
 unsigned outcode(Wide2 p) {
   unsigned code = kInside;
-  if (p.x < 0) code |= kLeft;
-  if (p.x > kMaxX) code |= kRight;
-  if (p.y < 0) code |= kAbove;
-  if (p.y > kMaxY) code |= kBelow;
+  if (p.x < 0) {
+    code |= kLeft;
+  }
+  if (p.x > kMaxX) {
+    code |= kRight;
+  }
+  if (p.y < 0) {
+    code |= kAbove;
+  }
+  if (p.y > kMaxY) {
+    code |= kBelow;
+  }
   return code;
 }
 
@@ -59,8 +68,12 @@ bool clipLine(Wide2& a, Wide2& b) {
   for (int round = 0; round < 32; ++round) {
     const unsigned ca = outcode(a);
     const unsigned cb = outcode(b);
-    if ((ca | cb) == kInside) return true;
-    if ((ca & cb) != 0) return false;
+    if ((ca | cb) == kInside) {
+      return true;
+    }
+    if ((ca & cb) != 0) {
+      return false;
+    }
     if (ca != kInside) {
       a = moveOntoEdge(a, b, ca);
     } else {
@@ -72,6 +85,9 @@ bool clipLine(Wide2& a, Wide2& b) {
 
 // floor(numerator / denominator + 3/4) for numerator >= 0, denominator > 0.
 long long stepWithThreeQuarters(long long numerator, long long denominator) {
+  // The callers pass the length along the major axis, which is positive there;
+  // the analyzer does not see that the minor length (an llabs) is never negative.
+  // NOLINTNEXTLINE(clang-analyzer-core.DivideZero)
   return (4 * numerator + 3 * denominator) / (4 * denominator);
 }
 
@@ -80,7 +96,9 @@ long long stepWithThreeQuarters(long long numerator, long long denominator) {
 GraphicsScreen::GraphicsScreen(Platform& platform) : platform_(platform) {}
 
 void GraphicsScreen::select(std::source_location place) {
-  if (selected_) return;
+  if (selected_) {
+    return;
+  }
   pixels_.fill(0);
   foreground_ = kDefaultForeground;
   currentPoint_ = kCentre;
@@ -92,7 +110,9 @@ void GraphicsScreen::select(std::source_location place) {
 }
 
 void GraphicsScreen::deselect() {
-  if (!selected_) return;
+  if (!selected_) {
+    return;
+  }
   platform_.closeDisplay();
   selected_ = false;
   ++displaySwitches_;
@@ -113,7 +133,9 @@ PixelPoint GraphicsScreen::convert(Point point, std::source_location place) {
 }
 
 std::uint8_t GraphicsScreen::resolveColor(std::int16_t color) const {
-  if (color == kForegroundColor) return static_cast<std::uint8_t>(foreground_);
+  if (color == kForegroundColor) {
+    return static_cast<std::uint8_t>(foreground_);
+  }
   const unsigned low = static_cast<std::uint16_t>(color) & 0xFFU;
   return static_cast<std::uint8_t>(std::min(low, 15U));
 }
@@ -148,26 +170,32 @@ void GraphicsScreen::drawLine(PixelPoint from, PixelPoint to, std::uint8_t color
                               std::uint16_t pattern) {
   Wide2 a{from.x, from.y};
   Wide2 b{to.x, to.y};
-  if (!clipLine(a, b)) return;
+  if (!clipLine(a, b)) {
+    return;
+  }
 
   auto put = [this, color](long long x, long long y) {
     pixels_[static_cast<std::size_t>(y * kScreenWidth + x)] = color;
   };
 
   if (pattern == kAllOnes && a.y == b.y) {
-    const auto row = pixels_.begin() + a.y * kScreenWidth;
+    std::uint8_t* const row = pixels_.data() + a.y * kScreenWidth;
     std::fill(row + std::min(a.x, b.x), row + std::max(a.x, b.x) + 1, color);
     return;
   }
 
   // From the end with the smaller x (the upper end of a vertical line).
-  if (b.x < a.x || (b.x == a.x && b.y < a.y)) std::swap(a, b);
+  if (b.x < a.x || (b.x == a.x && b.y < a.y)) {
+    std::swap(a, b);
+  }
   const long long dx = b.x - a.x;
   const long long dy = std::llabs(b.y - a.y);
   const long long sy = b.y < a.y ? -1 : 1;
   unsigned bit = 15;
   auto plot = [&](long long x, long long y) {
-    if (((pattern >> bit) & 1U) != 0) put(x, y);
+    if (((pattern >> bit) & 1U) != 0) {
+      put(x, y);
+    }
     bit = bit == 0 ? 15 : bit - 1;
   };
   if (dy < dx) {
@@ -183,19 +211,23 @@ void GraphicsScreen::drawLine(PixelPoint from, PixelPoint to, std::uint8_t color
   }
 }
 
-void GraphicsScreen::fillBox(PixelPoint p, PixelPoint q, std::uint8_t color) {
-  int left = std::min(p.x, q.x);
-  int right = std::max(p.x, q.x);
-  int top = std::min(p.y, q.y);
-  int bottom = std::max(p.y, q.y);
-  if (right < 0 || left > kMaxX || bottom < 0 || top > kMaxY) return;
+void GraphicsScreen::fillBox(PixelPoint a, PixelPoint b, std::uint8_t color) {
+  int left = std::min(a.x, b.x);
+  int right = std::max(a.x, b.x);
+  int top = std::min(a.y, b.y);
+  int bottom = std::max(a.y, b.y);
+  if (right < 0 || left > kMaxX || bottom < 0 || top > kMaxY) {
+    return;
+  }
   left = std::max(left, 0);
   right = std::min(right, kMaxX);
   top = std::max(top, 0);
   bottom = std::min(bottom, kMaxY);
-  const auto width = static_cast<std::size_t>(right - left + 1);
-  std::uint8_t* row = pixels_.data() + top * kScreenWidth + left;
-  for (int y = top; y <= bottom; ++y, row += kScreenWidth) std::memset(row, color, width);
+  const auto width = static_cast<std::size_t>(right - left) + 1;
+  std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(top) * kScreenWidth + left;
+  for (int y = top; y <= bottom; ++y, row += kScreenWidth) {
+    std::memset(row, color, width);
+  }
 }
 
 }  // namespace vortell

@@ -91,7 +91,7 @@ class GraphicsScreen {
 
   PixelPoint convert(Point point, std::source_location place);
   std::uint8_t resolveColor(std::int16_t color) const;
-  void drawLine(PixelPoint a, PixelPoint b, std::uint8_t color, std::uint16_t pattern);
+  void drawLine(PixelPoint from, PixelPoint to, std::uint8_t color, std::uint16_t pattern);
   void fillBox(PixelPoint a, PixelPoint b, std::uint8_t color);
 
   std::uint32_t displaySwitches_ = 0;

@@ -152,7 +152,9 @@ EditOutcome LineEditor::perform(Action action, std::uint8_t byte) {
       return type(byte) ? EditOutcome::Editing : EditOutcome::Beep;
     case Action::Tab:
       do {
-        if (!type(' ')) return EditOutcome::Beep;
+        if (!type(' ')) {
+          return EditOutcome::Beep;
+        }
       } while (cursor_ % kTabWidth != 0);
       return EditOutcome::Editing;
     case Action::Backspace:
@@ -164,10 +166,14 @@ EditOutcome LineEditor::perform(Action action, std::uint8_t byte) {
       }
       return EditOutcome::Editing;
     case Action::Delete:
-      if (cursor_ < size) erase(cursor_);
+      if (cursor_ < size) {
+        erase(cursor_);
+      }
       return EditOutcome::Editing;
     case Action::Left:
-      if (cursor_ > 0) --cursor_;
+      if (cursor_ > 0) {
+        --cursor_;
+      }
       return EditOutcome::Editing;
     case Action::Right:
       if (cursor_ < size) {
@@ -183,15 +189,23 @@ EditOutcome LineEditor::perform(Action action, std::uint8_t byte) {
       return EditOutcome::Editing;
     case Action::WordRight: {
       std::size_t i = cursor_;
-      while (i < size && isWordCharacter(text_[i])) ++i;
-      while (i < size && !isWordCharacter(text_[i])) ++i;
+      while (i < size && isWordCharacter(text_[i])) {
+        ++i;
+      }
+      while (i < size && !isWordCharacter(text_[i])) {
+        ++i;
+      }
       cursor_ = i;
       return EditOutcome::Editing;
     }
     case Action::WordLeft: {
       std::size_t i = cursor_;
-      while (i > 0 && !isWordCharacter(text_[i - 1])) --i;
-      while (i > 0 && isWordCharacter(text_[i - 1])) --i;
+      while (i > 0 && !isWordCharacter(text_[i - 1])) {
+        --i;
+      }
+      while (i > 0 && isWordCharacter(text_[i - 1])) {
+        --i;
+      }
       cursor_ = i;
       return EditOutcome::Editing;
     }
@@ -232,7 +246,9 @@ bool LineEditor::type(std::uint8_t byte) {
     text_[cursor_] = c;
     touch(cursor_, cursor_ + 1);
   } else {
-    if (text_.size() >= kMaxLength) return false;
+    if (text_.size() >= kMaxLength) {
+      return false;
+    }
     text_.insert(text_.begin() + static_cast<std::ptrdiff_t>(cursor_), c);
     touch(cursor_, text_.size());
   }
@@ -246,7 +262,9 @@ void LineEditor::erase(std::size_t index) {
 }
 
 void LineEditor::touch(std::size_t from, std::size_t to) {
-  if (from >= to) return;
+  if (from >= to) {
+    return;
+  }
   if (damageFrom_ == damageTo_) {
     damageFrom_ = from;
     damageTo_ = to;
