@@ -10,7 +10,7 @@
 
 #include "support/ProgramRunner.h"
 
-namespace vortell::testing {
+namespace vortell::test {
 namespace {
 
 // ENTER on every editing screen of the example design: five values, the
@@ -215,4 +215,4 @@ TEST_F(EndToEnd, OnATerminalCtrlCAtAPromptIsTheBreakKey) {
 }
 
 }  // namespace
-}  // namespace vortell::testing
+}  // namespace vortell::test

@@ -21,7 +21,7 @@
 
 extern char** environ;  // NOLINT(readability-redundant-declaration)
 
-namespace vortell::testing {
+namespace vortell::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -76,6 +76,14 @@ int finish(pid_t child, bool& timedOut, Clock::time_point deadline) {
 }  // namespace
 
 ProgramRunner::ProgramRunner() {
+  // The standard descriptors must be taken, or a pipe made below could land
+  // on one of them and be closed again in the child (CI runs the tests with
+  // no standard input).
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1) {
+      open("/dev/null", O_RDWR);
+    }
+  }
   std::string pattern = (std::filesystem::temp_directory_path() / "vortell-run-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot create a temporary directory");
@@ -107,9 +115,13 @@ void ProgramRunner::setEnv(std::string name, std::string value) {
 }
 
 std::vector<std::string> ProgramRunner::environment() const {
+  // Later settings win: the test's own over the dummy drivers.
   std::vector<std::pair<std::string, std::string>> vars = {{"SDL_VIDEODRIVER", "dummy"},
                                                            {"SDL_AUDIODRIVER", "dummy"}};
-  vars.insert(vars.end(), env_.begin(), env_.end());
+  for (const auto& setting : env_) {
+    std::erase_if(vars, [&](const auto& v) { return v.first == setting.first; });
+    vars.push_back(setting);
+  }
   std::vector<std::string> result;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -178,6 +190,31 @@ RunResult ProgramRunner::runWithFileInput(const std::string& keys) const {
     becomeProgram(directory_, env, fileSizeLimit, unprivileged);
   }
   close(out[1]);
+  RunResult result;
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline && drain(out[0], result.output, 20)) {
+  }
+  close(out[0]);
+  result.status = finish(child, result.timedOut, deadline);
+  return result;
+}
+
+RunResult ProgramRunner::runWhile(const std::function<void()>& drive) const {
+  std::array<int, 2> out{};
+  if (pipe(out.data()) != 0) {
+    throw std::runtime_error("pipe");
+  }
+  const auto env = environment();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged);
+  }
+  close(out[1]);
+  drive();
   RunResult result;
   const auto deadline = Clock::now() + timeout;
   while (Clock::now() < deadline && drain(out[0], result.output, 20)) {
@@ -298,4 +335,4 @@ std::string exampleDesignFile() {
          "g\r\n 20 , 30 , 50 \r\nh\r\n 1 , 4 , 14 \r\ni\r\n .2 \r\n";
 }
 
-}  // namespace vortell::testing
+}  // namespace vortell::test

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace vortell::testing {
+namespace vortell::test {
 
 struct RunResult {
   int status = -1;  // exit status, or -1 when killed
@@ -41,6 +41,10 @@ class ProgramRunner {
 
   // Standard input read from a regular file holding keys.
   RunResult runWithFileInput(const std::string& keys) const;
+
+  // Standard input /dev/null (the keyboard is the window's): drive runs
+  // while the program does, then the run is waited for.
+  RunResult runWhile(const std::function<void()>& drive) const;
 
   // One step of a run fed as it goes: once ready holds (checked every few
   // milliseconds, given the output so far; empty: at once), the keys are
@@ -79,4 +83,4 @@ std::string exampleDesignFile();
 // A step condition: the output so far contains text.
 std::function<bool(const std::string&)> outputContains(std::string text);
 
-}  // namespace vortell::testing
+}  // namespace vortell::test

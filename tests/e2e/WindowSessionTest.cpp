@@ -1,0 +1,215 @@
+// A whole session in a real window, typed the way a person types: the
+// program on the example design under an X server of its own, every screen
+// answered with key presses through xdotool, the window read back with xwd
+// at each step, and the saved design checked byte for byte. Skipped where
+// Xvfb, xdotool or xwd is missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "support/ProgramRunner.h"
+#include "support/ScreenReader.h"
+#include "support/XSession.h"
+
+namespace vortell::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+std::string exampleFile() {
+  std::ifstream in(std::string(VORTELL_SOURCE_DIR) + "/examples/vortell.txt", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The example's label lines with the given value lines between them.
+std::string designWithValues(const std::vector<std::string>& values) {
+  std::istringstream lines(exampleFile());
+  std::string result;
+  std::string label;
+  std::string value;
+  for (const auto& v : values) {
+    std::getline(lines, label);
+    std::getline(lines, value);
+    result += label + "\n" + v + "\r\n";
+  }
+  return result;
+}
+
+class WindowSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XSession::available()) {
+      GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
+    }
+    snapshots_ = runner_.directory() / "snapshots";
+    std::filesystem::create_directory(snapshots_);
+    runner_.setEnv("VORTELL_SNAPSHOTS", snapshots_.string());
+    runner_.setEnv("SDL_VIDEODRIVER", "x11");
+    // The X and D-Bus libraries that SDL loads keep allocations past its end.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    runner_.setEnv("ASAN_OPTIONS",
+                   (asan != nullptr ? std::string(asan) + ":" : std::string()) + "detect_leaks=0");
+    runner_.writeFile("vortell.txt", exampleFile());
+  }
+
+  // Waits until the program has begun to read its answer at prompt n.
+  bool atPrompt(int n) {
+    const auto deadline = Clock::now() + seconds(30);
+    while (runner_.snapshotCount() < n && Clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(20));
+    }
+    return runner_.snapshotCount() >= n;
+  }
+
+  // The window's picture once shows() holds for it (or the last one taken).
+  Framebuffer pictureWhen(const std::function<bool(const Framebuffer&)>& shows) {
+    Framebuffer shown{};
+    const auto deadline = Clock::now() + seconds(10);
+    do {
+      std::string problem;
+      const auto pixels = x_.picture(window_, problem);
+      if (!pixels) {
+        ADD_FAILURE() << problem;
+        return shown;
+      }
+      shown = *pixels;
+      if (shows(shown)) {
+        break;
+      }
+      std::this_thread::sleep_for(milliseconds(100));
+    } while (Clock::now() < deadline);
+    return shown;
+  }
+
+  Framebuffer pictureWithRow(int row, const std::string& text) {
+    return pictureWhen([&](const Framebuffer& p) { return rowTrimmed(p, row) == text; });
+  }
+
+  ProgramRunner runner_;
+  XSession x_;
+  std::string window_;
+  std::filesystem::path snapshots_;
+};
+
+TEST_F(WindowSession, ATypedSessionChangesTheDesignDrawsThePlanAndSavesIt) {
+  ASSERT_NE(x_.display(), "") << "Xvfb did not start";
+  runner_.setEnv("DISPLAY", x_.display());
+
+  const RunResult result = runner_.runWhile([&] {
+    ASSERT_TRUE(atPrompt(1)) << "no first prompt";
+    window_ = x_.findWindow("Vortell", seconds(20));
+    ASSERT_NE(window_, "") << "no window";
+
+    // Screen 1: "64", Backspace, Home, insert mode and "3" make 36; End
+    // takes the cursor mark past it.
+    Framebuffer shown = pictureWithRow(10, "    Width of rug is now 30 inches");
+    EXPECT_EQ(rowTrimmed(shown, 10), "    Width of rug is now 30 inches") << screenDump(shown);
+    EXPECT_EQ(rowTrimmed(shown, 12), "    Hit ENTER to keep");
+    EXPECT_EQ(rowTrimmed(shown, 13), "           OR");
+    EXPECT_EQ(rowColor(shown, 10), 15);
+    x_.type("64");
+    x_.keys({"BackSpace", "Home", "Insert"});
+    x_.type("3");
+    x_.keys({"End"});
+    shown = pictureWhen([](const Framebuffer& p) {
+      return rowText(p, 14).starts_with("    Type new value (+ENTER) to change: 36");
+    });
+    EXPECT_TRUE(rowText(shown, 14).starts_with("    Type new value (+ENTER) to change: 36"))
+        << screenDump(shown);
+    x_.keys({"Return"});
+
+    // Screens 2 to 5 keep their values.
+    ASSERT_TRUE(atPrompt(2));
+    shown = pictureWithRow(10, "    Length of rug is now 48 inches");
+    EXPECT_EQ(rowTrimmed(shown, 10), "    Length of rug is now 48 inches") << screenDump(shown);
+    x_.keys({"Return", "Return", "Return", "Return"});
+
+    // Screen 6: a new count of 2, then its sizes.
+    ASSERT_TRUE(atPrompt(6));
+    shown = pictureWithRow(10, "    Number of color segments is now  3");
+    EXPECT_EQ(rowTrimmed(shown, 10), "    Number of color segments is now  3") << screenDump(shown);
+    x_.type("2");
+    x_.keys({"Return"});
+    ASSERT_TRUE(atPrompt(7));
+    shown = pictureWithRow(16, "    Size of segment # 1");
+    EXPECT_EQ(rowTrimmed(shown, 10), "    Enter  2  segment sizes:") << screenDump(shown);
+    x_.type("40");
+    x_.keys({"Return"});
+    ASSERT_TRUE(atPrompt(8));
+    x_.type("60");
+    x_.keys({"Return"});
+
+    // The colours, with the palette above them.
+    ASSERT_TRUE(atPrompt(9));
+    shown = pictureWithRow(14, "    Color of segment # 1");
+    EXPECT_EQ(rowTrimmed(shown, 12), "    Enter color numbers:") << screenDump(shown);
+    for (int j = 1; j <= 15; ++j) {
+      EXPECT_TRUE(isFilled(shown, {35 * j + 50, 50, 35 * j + 75, 75}, static_cast<std::uint8_t>(j)))
+          << "palette box " << j;
+    }
+    EXPECT_EQ(rowTrimmed(shown, 6),
+              "            1   2    3   4   5    6   7   8    9   10  11   12  13  14  15");
+    x_.type("2");
+    x_.keys({"Return"});
+    ASSERT_TRUE(atPrompt(10));
+    x_.type("12");
+    x_.keys({"Return"});
+
+    // The increment, with its warning line in yellow.
+    ASSERT_TRUE(atPrompt(11));
+    shown = pictureWithRow(20, "    NOTE: Value of .2 means 2/10 of one percent");
+    EXPECT_EQ(rowTrimmed(shown, 16), "       ! ! to change to zero increment, type 99 ! !");
+    EXPECT_EQ(rowColor(shown, 16), 14);
+    x_.type(".3");
+    x_.keys({"Return"});
+
+    // The plan: the rug on the right, the summary on the left.
+    ASSERT_TRUE(atPrompt(12));
+    // Columns 1 to 36 hold the summary; the rug begins in column 38.
+    const auto summary = [](const Framebuffer& p, int row) {
+      std::string text = rowText(p, row).substr(0, 36);
+      return text.erase(text.find_last_not_of(' ') + 1);
+    };
+    shown = pictureWhen(
+        [&](const Framebuffer& p) { return summary(p, 5) == " Rug is 48 by 36 inches"; });
+    EXPECT_EQ(summary(shown, 5), " Rug is 48 by 36 inches") << screenDump(shown);
+    EXPECT_EQ(summary(shown, 11), " Vortell = .3");
+    EXPECT_EQ(summary(shown, 17), "  2 color segments in each strip");
+    EXPECT_EQ(summary(shown, 19), "           40  60");
+    EXPECT_EQ(summary(shown, 20), "  Colors:   2  12");
+    EXPECT_EQ(rowColor(shown, 22), 14);
+    EXPECT_TRUE(rowText(shown, 26).starts_with("Save the new parameters (yes=ENTER, no=1)"));
+    EXPECT_EQ(rowColor(shown, 26), 12);
+    // The rug spans x 300 to 525 (36 inches at 300 pixels for 48) and y 30
+    // to 330, woven in the two colours only, nothing beside it.
+    const PixelRect rug{300, 31, 525, 330};
+    EXPECT_EQ(countColor(shown, 2, rug) + countColor(shown, 12, rug), rug.area());
+    EXPECT_GT(countColor(shown, 2, rug), rug.area() / 4);
+    EXPECT_GT(countColor(shown, 12, rug), rug.area() / 4);
+    const PixelRect right{526, 0, 639, 479};
+    EXPECT_EQ(countColor(shown, 0, right), right.area()) << "nothing right of the rug";
+
+    x_.keys({"Return"});
+    ASSERT_TRUE(atPrompt(13));
+    shown = pictureWhen([](const Framebuffer& p) {
+      return rowText(p, 28).starts_with("    Another run?  (yes=ENTER no=1)");
+    });
+    EXPECT_EQ(rowColor(shown, 28), 10) << screenDump(shown);
+    x_.type("1");
+    x_.keys({"Return"});
+  });
+
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(runner_.readFile("vortell.txt"),
+            designWithValues(
+                {" 36 ", " 48 ", " 10 ", " 1 ", " 1.5 ", " 2 ", " 40 , 60 ", " 2 , 12 ", " .3 "}));
+}
+
+}  // namespace
+}  // namespace vortell::test
