@@ -17,30 +17,15 @@
 #include "plan/WeftPicture.h"
 #include "services/Console.h"
 #include "services/GraphicsScreen.h"
+#include "support/ExampleDesign.h"
 #include "support/FakePlatform.h"
 
 namespace vortell {
 namespace {
 
-// The worked example with its increment of 0.2 %: 481 picks, six halved
-// segments.
-RugDesign exampleDesign() {
-  RugDesign design;
-  design.width = 30;
-  design.length = 48;
-  design.picksPerInch = 10;
-  design.stripWidth = 1;
-  design.ratio = 1.5F;
-  design.segmentCount = 3;
-  design.segmentSizes[1] = 20;
-  design.segmentSizes[2] = 30;
-  design.segmentSizes[3] = 50;
-  design.segmentColors[1] = 1;
-  design.segmentColors[2] = 4;
-  design.segmentColors[3] = 14;
-  design.increment = .2F;
-  return design;
-}
+// The example design with its increment of 0.2 % draws 481 picks with six
+// halved segments.
+using test::exampleDesign;
 
 // 600 inches long at 40 picks per inch (24000 picks), 40 inches wide, 60
 // segments of 1.5 and 2 %.

@@ -24,15 +24,14 @@
 
 #include "design/ParameterFile.h"
 #include "services/FatalError.h"
+#include "support/ExampleDesign.h"
 
 namespace vortell {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kExample =
-    "a\r\n 30 \r\nb\r\n 48 \r\nc\r\n 10 \r\nd\r\n 1 \r\ne\r\n 1.5 \r\nf\r\n 3 \r\n"
-    "g\r\n 20 , 30 , 50 \r\nh\r\n 1 , 4 , 14 \r\ni\r\n .2 \r\n";
+const std::string kExample{test::kExampleFile};
 // The same design as typed by hand; a save rewrites it as kExample.
 const std::string kHandWritten =
     "a\r\n30\r\nb\r\n48\r\nc\r\n10\r\nd\r\n1\r\ne\r\n1.5\r\nf\r\n3\r\n"

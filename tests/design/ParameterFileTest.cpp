@@ -8,53 +8,21 @@
 #include "design/ParameterFile.h"
 #include "design/ParameterWriter.h"
 #include "services/FatalError.h"
+#include "support/ExampleDesign.h"
 
 namespace vortell {
 namespace {
 
 using namespace std::string_literals;
 
+using test::exampleDesign;
+using test::expectSameDesign;
+
 // The example design with the labels a to i, as a save writes it.
-const std::string kExample =
-    "a\r\n 30 \r\nb\r\n 48 \r\nc\r\n 10 \r\nd\r\n 1 \r\ne\r\n 1.5 \r\nf\r\n 3 \r\n"
-    "g\r\n 20 , 30 , 50 \r\nh\r\n 1 , 4 , 14 \r\ni\r\n .2 \r\n";
+const std::string kExample{test::kExampleFile};
 
 // The first six groups of the example, up to the count's label.
 const std::string kHead = "a\r\n30\r\nb\r\n48\r\nc\r\n10\r\nd\r\n1\r\ne\r\n1.5\r\nf\r\n";
-
-RugDesign exampleDesign() {
-  RugDesign design;
-  for (int k = 1; k <= kLabelCount; ++k) {
-    design.labels[k] = std::string(1, static_cast<char>('a' + k - 1));
-  }
-  design.width = 30;
-  design.length = 48;
-  design.picksPerInch = 10;
-  design.stripWidth = 1;
-  design.ratio = 1.5F;
-  design.segmentCount = 3;
-  design.segmentSizes[1] = 20;
-  design.segmentSizes[2] = 30;
-  design.segmentSizes[3] = 50;
-  design.segmentColors[1] = 1;
-  design.segmentColors[2] = 4;
-  design.segmentColors[3] = 14;
-  design.increment = .2F;
-  return design;
-}
-
-void expectSameDesign(const RugDesign& actual, const RugDesign& expected) {
-  EXPECT_EQ(actual.labels, expected.labels);
-  EXPECT_EQ(actual.width, expected.width);
-  EXPECT_EQ(actual.length, expected.length);
-  EXPECT_EQ(actual.picksPerInch, expected.picksPerInch);
-  EXPECT_EQ(actual.stripWidth, expected.stripWidth);
-  EXPECT_EQ(actual.ratio, expected.ratio);
-  EXPECT_EQ(actual.segmentCount, expected.segmentCount);
-  EXPECT_EQ(actual.segmentSizes, expected.segmentSizes);
-  EXPECT_EQ(actual.segmentColors, expected.segmentColors);
-  EXPECT_EQ(actual.increment, expected.increment);
-}
 
 // How reading the bytes ended: "" when it succeeded, else the message of
 // the refusal or of the fatal error.

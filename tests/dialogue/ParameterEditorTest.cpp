@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dialogue/ParameterEditor.h"
+#include "support/ExampleDesign.h"
 #include "support/FakePlatform.h"
 #include "support/ScreenReader.h"
 
@@ -22,40 +23,8 @@ namespace {
 
 using test::FakePlatform;
 
-// The worked example: a 30 by 48 inch rug, three segments.
-RugDesign exampleDesign() {
-  RugDesign design;
-  for (int k = 1; k <= kLabelCount; ++k) {
-    design.labels[k] = std::string(1, static_cast<char>('a' + k - 1));
-  }
-  design.width = 30;
-  design.length = 48;
-  design.picksPerInch = 10;
-  design.stripWidth = 1;
-  design.ratio = 1.5F;
-  design.segmentCount = 3;
-  design.segmentSizes[1] = 20;
-  design.segmentSizes[2] = 30;
-  design.segmentSizes[3] = 50;
-  design.segmentColors[1] = 1;
-  design.segmentColors[2] = 4;
-  design.segmentColors[3] = 14;
-  design.increment = .2F;
-  return design;
-}
-
-void expectSameDesign(const RugDesign& actual, const RugDesign& expected) {
-  EXPECT_EQ(actual.labels, expected.labels);
-  EXPECT_EQ(actual.width, expected.width);
-  EXPECT_EQ(actual.length, expected.length);
-  EXPECT_EQ(actual.picksPerInch, expected.picksPerInch);
-  EXPECT_EQ(actual.stripWidth, expected.stripWidth);
-  EXPECT_EQ(actual.ratio, expected.ratio);
-  EXPECT_EQ(actual.segmentCount, expected.segmentCount);
-  EXPECT_EQ(actual.segmentSizes, expected.segmentSizes);
-  EXPECT_EQ(actual.segmentColors, expected.segmentColors);
-  EXPECT_EQ(actual.increment, expected.increment);
-}
+using test::exampleDesign;
+using test::expectSameDesign;
 
 // One text row as it should read (trailing blanks dropped) and its colour.
 struct Line {

@@ -19,6 +19,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/ExampleDesign.h"
+
 extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace vortell::test {
@@ -330,9 +332,6 @@ std::function<bool(const std::string&)> outputContains(std::string text) {
   };
 }
 
-std::string exampleDesignFile() {
-  return "a\r\n 30 \r\nb\r\n 48 \r\nc\r\n 10 \r\nd\r\n 1 \r\ne\r\n 1.5 \r\nf\r\n 3 \r\n"
-         "g\r\n 20 , 30 , 50 \r\nh\r\n 1 , 4 , 14 \r\ni\r\n .2 \r\n";
-}
+std::string exampleDesignFile() { return std::string(kExampleFile); }
 
 }  // namespace vortell::test
