@@ -31,7 +31,8 @@ bool SdlBell::openDevice() {
   wanted.freq = kBellRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = 1024;
+  // A short buffer: closing the device waits for the one being played.
+  wanted.samples = 256;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device_ == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

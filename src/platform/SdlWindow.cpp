@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/Palette.h"
 
@@ -121,21 +122,30 @@ void SdlWindow::presentIfBehind() {
 }
 
 void SdlWindow::present() {
-  void* target = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
-    auto* rowBytes = static_cast<std::uint8_t*>(target);
-    const std::uint8_t* source = pixels_.data();
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row =
-          reinterpret_cast<std::uint32_t*>(rowBytes + static_cast<std::ptrdiff_t>(y) * pitch);
-      for (int x = 0; x < kScreenWidth; ++x) {
-        row[x] = kTexturePalette[source[x] & 0x0F];
-      }
-      source += kScreenWidth;
+  constexpr auto kWidth = static_cast<std::size_t>(kScreenWidth);
+  converted_.resize(kWidth * kScreenHeight);
+  int first = kScreenHeight;
+  int last = -1;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * kWidth;
+    const std::uint8_t* source = pixels_.data() + at;
+    if (textureFilled_ && std::memcmp(source, shown_.data() + at, kWidth) == 0) {
+      continue;
     }
-    SDL_UnlockTexture(texture_);
+    std::memcpy(shown_.data() + at, source, kWidth);
+    std::uint32_t* row = converted_.data() + at;
+    for (std::size_t x = 0; x < kWidth; ++x) {
+      row[x] = kTexturePalette[source[x] & 0x0F];
+    }
+    first = std::min(first, y);
+    last = y;
   }
+  if (last >= first) {
+    const SDL_Rect band{0, first, kScreenWidth, last - first + 1};
+    SDL_UpdateTexture(texture_, &band, converted_.data() + static_cast<std::size_t>(first) * kWidth,
+                      kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+  }
+  textureFilled_ = true;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -59,6 +60,11 @@ class SdlWindow {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;
+  // What the texture holds: the pixels last presented, and their texture
+  // form, so that a present converts and uploads only the rows that changed.
+  Framebuffer shown_{};
+  std::vector<std::uint32_t> converted_;
+  bool textureFilled_ = false;
   bool behind_ = false;
   int changesUnchecked_ = 0;
   Clock::time_point lastPresent_{};
