@@ -16,7 +16,7 @@ namespace {
 // As many links as the system itself follows before it gives up.
 constexpr int kMaxLinkHops = 40;
 constexpr int kTemporaryNameTries = 100;
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 constexpr mode_t kPermissionBits = 07777;
 constexpr mode_t kPrivateMode = 0600;
 constexpr mode_t kNewFileMode = 0666;  // the umask applies
@@ -130,7 +130,13 @@ std::string resolveLinks(std::string path) {
       return path;  // an error here is met again, and reported, on opening
     }
     const std::string target = readLink(path);
-    path = !target.empty() && target.front() == '/' ? target : directoryOf(path) + "/" + target;
+    if (!target.empty() && target.front() == '/') {
+      path = target;
+    } else {
+      path = directoryOf(path);
+      path += '/';
+      path += target;
+    }
   }
   fail(ELOOP);
 }

@@ -21,7 +21,7 @@ bool PngWriter::write(const std::string& path, const Framebuffer& pixels, FileRe
     return false;
   }
   png_byte colormap[kColors * 3];
-  for (int i = 0; i < kColors; ++i) {
+  for (std::size_t i = 0; i < StandardPalette.size(); ++i) {
     colormap[3 * i] = StandardPalette[i].red;
     colormap[3 * i + 1] = StandardPalette[i].green;
     colormap[3 * i + 2] = StandardPalette[i].blue;

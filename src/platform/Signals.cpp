@@ -8,8 +8,8 @@ namespace {
 volatile std::sig_atomic_t interruptNoted = 0;
 volatile std::sig_atomic_t closeNoted = 0;
 
-extern "C" void noteInterrupt(int) { interruptNoted = 1; }
-extern "C" void noteClose(int) { closeNoted = 1; }
+extern "C" void noteInterrupt(int /*signal*/) { interruptNoted = 1; }
+extern "C" void noteClose(int /*signal*/) { closeNoted = 1; }
 
 void install(int signal, void (*handler)(int), struct sigaction& old) {
   struct sigaction action {};
@@ -37,6 +37,8 @@ Signals::~Signals() {
   sigaction(SIGINT, &oldInterrupt_, nullptr);
 }
 
+// The flags belong to the handlers this object installed, hence members.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 bool Signals::takeBreak() {
   if (interruptNoted == 0) {
     return false;
@@ -45,6 +47,7 @@ bool Signals::takeBreak() {
   return true;
 }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 bool Signals::closeRequested() const { return closeNoted != 0; }
 
 }  // namespace vortell

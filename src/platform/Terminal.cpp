@@ -75,8 +75,11 @@ void Terminal::write(std::string_view cp437) {
   }
 }
 
+// Writing, reading and flushing change the terminal, though not this object.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void Terminal::writeRaw(std::string_view bytes) { writeAllTo(output_, bytes.data(), bytes.size()); }
 
+// NOLINTNEXTLINE(readability-make-member-function-const)
 std::optional<Key> Terminal::readKey(int timeoutMs) {
   if (!readable(input_, timeoutMs)) {
     return std::nullopt;
@@ -122,6 +125,7 @@ std::optional<Key> Terminal::readKey(int timeoutMs) {
   return Key::of(SpecialKey::Other);
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void Terminal::discardInput() {
   if (inputIsTerminal_) {
     tcflush(input_, TCIFLUSH);
