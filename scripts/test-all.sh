@@ -14,6 +14,9 @@ build() {  # build <dir> <cmake options...>
   cmake --build "$dir" -j"$jobs"
 }
 
+echo "== Layout of the sources"
+(cd "$root" && clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h'))
+
 echo "== Tests"
 build "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_BENCH=ON
 ctest --test-dir "$root/build/test" --output-on-failure -j"$jobs"
