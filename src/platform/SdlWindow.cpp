@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <utility>
 
 #include "platform/Palette.h"
 
@@ -17,17 +17,7 @@ constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 60);
 // clock every 16 changes keeps a present late by well under a frame.
 constexpr int kChangesPerClockCheck = 16;
 constexpr const char* kTitle = "Vortell";
-
-// The palette as texture pixels (ARGB8888).
-constexpr std::array<std::uint32_t, 16> kTexturePalette = [] {
-  std::array<std::uint32_t, 16> colors{};
-  for (std::size_t i = 0; i < colors.size(); ++i) {
-    const Rgb c = StandardPalette[i];
-    colors[i] = 0xFF000000U | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) |
-                std::uint32_t{c.blue};
-  }
-  return colors;
-}();
+constexpr auto kWidth = static_cast<std::size_t>(kScreenWidth);
 
 int desktopScale() {
   SDL_Rect usable{};
@@ -41,6 +31,73 @@ int desktopScale() {
   return 1;
 }
 
+// Writes source columns [first, end), each scale times, as pixels of type
+// Pixel.
+template <typename Pixel>
+void writeRow(const std::uint8_t* source, int first, int end, int scale,
+              const std::array<std::uint32_t, 16>& colors, std::uint8_t* destination) {
+  auto* out = reinterpret_cast<Pixel*>(destination);  // NOLINT: surface rows are aligned
+  if (scale == 1) {
+    for (int x = first; x < end; ++x) {
+      *out++ = static_cast<Pixel>(colors[source[x] & 0x0F]);
+    }
+    return;
+  }
+  for (int x = first; x < end; ++x) {
+    const auto value = static_cast<Pixel>(colors[source[x] & 0x0F]);
+    for (int i = 0; i < scale; ++i) {
+      *out++ = value;
+    }
+  }
+}
+
+// The same for three-byte pixels, stored as SDL stores them.
+void writeRow24(const std::uint8_t* source, int first, int end, int scale,
+                const std::array<std::uint32_t, 16>& colors, std::uint8_t* out) {
+  for (int x = first; x < end; ++x) {
+    const std::uint32_t value = colors[source[x] & 0x0F];
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    const std::array<std::uint8_t, 3> bytes{static_cast<std::uint8_t>(value),
+                                            static_cast<std::uint8_t>(value >> 8),
+                                            static_cast<std::uint8_t>(value >> 16)};
+#else
+    const std::array<std::uint8_t, 3> bytes{static_cast<std::uint8_t>(value >> 16),
+                                            static_cast<std::uint8_t>(value >> 8),
+                                            static_cast<std::uint8_t>(value)};
+#endif
+    for (int i = 0; i < scale; ++i) {
+      std::memcpy(out, bytes.data(), bytes.size());
+      out += bytes.size();
+    }
+  }
+}
+
+// The columns [begin, end) of a row outside which now and before agree; the
+// rows differ somewhere.
+std::pair<int, int> changedColumns(const std::uint8_t* now, const std::uint8_t* before) {
+  constexpr int kWord = sizeof(std::uint64_t);
+  const auto word = [](const std::uint8_t* at) {
+    std::uint64_t value = 0;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  };
+  int begin = 0;
+  while (begin + kWord <= kScreenWidth && word(now + begin) == word(before + begin)) {
+    begin += kWord;
+  }
+  while (now[begin] == before[begin]) {
+    ++begin;
+  }
+  int end = kScreenWidth;
+  while (end - kWord >= begin && word(now + end - kWord) == word(before + end - kWord)) {
+    end -= kWord;
+  }
+  while (now[end - 1] == before[end - 1]) {
+    --end;
+  }
+  return {begin, end};
+}
+
 }  // namespace
 
 int largestScale(int areaWidth, int areaHeight) {
@@ -51,45 +108,29 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Framebuffer& pixels) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return nullptr;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   const int scale = desktopScale();
   SDL_Window* window =
       SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                        kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-  SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  SDL_Texture* texture = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                                 SDL_TEXTUREACCESS_STREAMING,
-                                                                 kScreenWidth, kScreenHeight)
-                                             : nullptr;
-  if (texture == nullptr || SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight) != 0 ||
-      SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0) {
-    if (texture != nullptr) {
-      SDL_DestroyTexture(texture);
-    }
-    if (renderer != nullptr) {
-      SDL_DestroyRenderer(renderer);
-    }
+  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
+    // Without a surface to draw into there is no picture to show.
     if (window != nullptr) {
       SDL_DestroyWindow(window);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
   SDL_StartTextInput();
-  std::unique_ptr<SdlWindow> opened(new SdlWindow(pixels, window, renderer, texture));
+  std::unique_ptr<SdlWindow> opened(new SdlWindow(pixels, window));
   opened->present();
   return opened;
 }
 
-SdlWindow::SdlWindow(const Framebuffer& pixels, SDL_Window* window, SDL_Renderer* renderer,
-                     SDL_Texture* texture)
-    : pixels_(pixels), window_(window), renderer_(renderer), texture_(texture) {}
+SdlWindow::SdlWindow(const Framebuffer& pixels, SDL_Window* window)
+    : pixels_(pixels), window_(window) {}
 
 SdlWindow::~SdlWindow() {
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -105,53 +146,148 @@ bool SdlWindow::changed() {
   if (!frameHasPassed()) {
     return false;
   }
-  present();
+  show(false);
   return true;
 }
 
 void SdlWindow::presentIfDue() {
   if (behind_ && frameHasPassed()) {
-    present();
+    show(false);
   }
 }
 
 void SdlWindow::presentIfBehind() {
   if (behind_) {
-    present();
+    show(false);
   }
 }
 
-void SdlWindow::present() {
-  constexpr auto kWidth = static_cast<std::size_t>(kScreenWidth);
-  converted_.resize(kWidth * kScreenHeight);
+void SdlWindow::present() { show(true); }
+
+bool SdlWindow::takeSurface(bool& isNew) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0 ||
+      surface->format->BytesPerPixel < 1 || surface->format->BytesPerPixel > 4) {
+    surface_ = nullptr;
+    return false;
+  }
+  isNew = surface != surface_ || surface->pixels != surfacePixels_ || surface->w != surfaceWidth_ ||
+          surface->h != surfaceHeight_;
+  if (!isNew) {
+    return true;
+  }
+  surface_ = surface;
+  surfacePixels_ = surface->pixels;
+  surfaceWidth_ = surface->w;
+  surfaceHeight_ = surface->h;
+  scale_ = largestScale(surface->w, surface->h);
+  left_ = (surface->w - kScreenWidth * scale_) / 2;
+  top_ = (surface->h - kScreenHeight * scale_) / 2;
+  // A surface smaller than the picture means scale 1: it shows the middle.
+  firstColumn_ = std::max(0, -left_);
+  endColumn_ = std::min(kScreenWidth, (surface->w - left_) / scale_);
+  firstRow_ = std::max(0, -top_);
+  endRow_ = std::min(kScreenHeight, (surface->h - top_) / scale_);
+  for (std::size_t i = 0; i < colors_.size(); ++i) {
+    const Rgb c = StandardPalette[i];
+    colors_[i] = SDL_MapRGB(surface->format, c.red, c.green, c.blue);
+  }
+  return true;
+}
+
+void SdlWindow::drawRow(int y, int first, int end) {
+  first = std::max(first, firstColumn_);
+  end = std::min(end, endColumn_);
+  if (y < firstRow_ || y >= endRow_ || first >= end) {
+    return;
+  }
+  const int bytesPerPixel = surface_->format->BytesPerPixel;
+  const std::uint8_t* source = pixels_.data() + static_cast<std::size_t>(y) * kWidth;
+  std::uint8_t* row = static_cast<std::uint8_t*>(surface_->pixels) +
+                      static_cast<std::ptrdiff_t>(top_ + y * scale_) * surface_->pitch +
+                      static_cast<std::ptrdiff_t>(left_ + first * scale_) * bytesPerPixel;
+  switch (bytesPerPixel) {
+    case 1:
+      writeRow<std::uint8_t>(source, first, end, scale_, colors_, row);
+      break;
+    case 2:
+      writeRow<std::uint16_t>(source, first, end, scale_, colors_, row);
+      break;
+    case 3:
+      writeRow24(source, first, end, scale_, colors_, row);
+      break;
+    default:
+      writeRow<std::uint32_t>(source, first, end, scale_, colors_, row);
+      break;
+  }
+  const auto rowBytes =
+      static_cast<std::size_t>(end - first) * static_cast<std::size_t>(scale_ * bytesPerPixel);
+  for (int i = 1; i < scale_; ++i) {
+    std::memcpy(row + static_cast<std::ptrdiff_t>(i) * surface_->pitch, row, rowBytes);
+  }
+}
+
+bool SdlWindow::show(bool whole) {
+  lastPresent_ = Clock::now();
+  bool isNew = false;
+  if (!takeSurface(isNew)) {
+    // Nothing to draw into now: the picture stays behind, and the next
+    // surface is drawn whole.
+    surfaceFilled_ = false;
+    return false;
+  }
+  whole = whole || isNew || !surfaceFilled_;
+  if (whole) {
+    // All black, border and picture: as if it showed a picture of colour 0.
+    static_assert(StandardPalette[0] == Rgb{0, 0, 0});
+    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    shown_.fill(0);
+  }
+  const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
   int first = kScreenHeight;
   int last = -1;
+  int firstColumn = kScreenWidth;
+  int endColumn = 0;
   for (int y = 0; y < kScreenHeight; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * kWidth;
     const std::uint8_t* source = pixels_.data() + at;
-    if (textureFilled_ && std::memcmp(source, shown_.data() + at, kWidth) == 0) {
+    std::uint8_t* shown = shown_.data() + at;
+    if (std::memcmp(source, shown, kWidth) == 0) {
       continue;
     }
-    std::memcpy(shown_.data() + at, source, kWidth);
-    std::uint32_t* row = converted_.data() + at;
-    for (std::size_t x = 0; x < kWidth; ++x) {
-      row[x] = kTexturePalette[source[x] & 0x0F];
-    }
+    const auto [begin, end] = changedColumns(source, shown);
+    std::memcpy(shown + begin, source + begin, static_cast<std::size_t>(end - begin));
+    drawRow(y, begin, end);
     first = std::min(first, y);
     last = y;
+    firstColumn = std::min(firstColumn, begin);
+    endColumn = std::max(endColumn, end);
   }
-  if (last >= first) {
-    const SDL_Rect band{0, first, kScreenWidth, last - first + 1};
-    SDL_UpdateTexture(texture_, &band, converted_.data() + static_cast<std::size_t>(first) * kWidth,
-                      kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+  if (locked) {
+    SDL_UnlockSurface(surface_);
   }
-  textureFilled_ = true;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  surfaceFilled_ = true;
+  int updated = 0;
+  if (whole) {
+    updated = SDL_UpdateWindowSurface(window_);
+  } else if (last >= first) {
+    const int bandTop = std::max(0, top_ + first * scale_);
+    const int bandEnd = std::min(surfaceHeight_, top_ + (last + 1) * scale_);
+    const int bandLeft = std::max(0, left_ + firstColumn * scale_);
+    const int bandRight = std::min(surfaceWidth_, left_ + endColumn * scale_);
+    if (bandEnd > bandTop && bandRight > bandLeft) {
+      const SDL_Rect band{bandLeft, bandTop, bandRight - bandLeft, bandEnd - bandTop};
+      updated = SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+    }
+  }
+  if (updated != 0) {
+    // The screen did not take it: draw everything again next time.
+    surface_ = nullptr;
+    surfaceFilled_ = false;
+    return false;
+  }
   behind_ = false;
-  lastPresent_ = Clock::now();
+  return true;
 }
 
 std::uint32_t SdlWindow::id() const { return SDL_GetWindowID(window_); }

@@ -9,18 +9,22 @@
 // Even reading the clock costs as much as drawing a small box, so the clock
 // is read only every few changes. The owner presents whatever is behind
 // before it waits for a key and before the window closes.
+//
+// The picture is drawn straight into the window's surface, scaled, and a
+// present writes and puts on the screen only the rows that changed since the
+// last one, and of those only the columns between the first and the last
+// change: a typical present touches a small part of the window.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/Platform.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace vortell {
 
@@ -44,7 +48,7 @@ class SdlWindow {
   void presentIfDue();
   // Presents when the picture is behind.
   void presentIfBehind();
-  // Presents now (the window was uncovered or resized).
+  // Redraws the whole window now (it was uncovered or resized).
   void present();
 
   std::uint32_t id() const;
@@ -52,19 +56,40 @@ class SdlWindow {
  private:
   using Clock = std::chrono::steady_clock;
 
-  SdlWindow(const Framebuffer& pixels, SDL_Window* window, SDL_Renderer* renderer,
-            SDL_Texture* texture);
+  SdlWindow(const Framebuffer& pixels, SDL_Window* window);
   bool frameHasPassed() const;
+  // Brings the window up to date: the changed rows, or with whole everything
+  // including the border. Returns false when the window has no surface.
+  bool show(bool whole);
+  // Takes the window's current surface, which SDL replaces when the window
+  // changes size; returns false when there is none. A new surface is cleared
+  // and must be drawn whole.
+  bool takeSurface(bool& isNew);
+  // Writes columns [first, end) of picture row y into the surface, scaled.
+  void drawRow(int y, int first, int end);
 
   const Framebuffer& pixels_;
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_;
-  // What the texture holds: the pixels last presented, and their texture
-  // form, so that a present converts and uploads only the rows that changed.
+  // The surface drawn into and where the picture sits in it; the surface is
+  // only compared with SDL's current one, never used before that.
+  SDL_Surface* surface_ = nullptr;
+  void* surfacePixels_ = nullptr;
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
+  int scale_ = 1;
+  int left_ = 0;
+  int top_ = 0;
+  // The visible part of the picture: all of it unless the window is smaller.
+  int firstColumn_ = 0;
+  int endColumn_ = kScreenWidth;
+  int firstRow_ = 0;
+  int endRow_ = kScreenHeight;
+  // The palette in the surface's pixel format.
+  std::array<std::uint32_t, 16> colors_{};
+  // The pixels the surface shows, so that a present redraws only the rows
+  // that changed; meaningless while surfaceFilled_ is false.
   Framebuffer shown_{};
-  std::vector<std::uint32_t> converted_;
-  bool textureFilled_ = false;
+  bool surfaceFilled_ = false;
   bool behind_ = false;
   int changesUnchecked_ = 0;
   Clock::time_point lastPresent_{};

@@ -173,6 +173,114 @@ TEST_F(SdlWindowTest, AResizedWindowKeepsSquareWholePixelsInABlackBorder) {
   EXPECT_EQ(shown.at(left + 1277, top + 958), white);
 }
 
+// Where the picture sits in a window surface of the given size.
+struct Placement {
+  int scale, left, top;
+};
+
+Placement placementIn(int width, int height) {
+  const int scale = largestScale(width, height);
+  return {scale, (width - kScreenWidth * scale) / 2, (height - kScreenHeight * scale) / 2};
+}
+
+// Paints the whole window surface in a colour no palette entry has, so that
+// whatever a present writes afterwards stands out.
+constexpr Rgb kScribble{1, 2, 3};
+
+void scribbleOver(std::uint32_t id) {
+  SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(id));
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(
+      SDL_FillRect(surface, nullptr,
+                   SDL_MapRGB(surface->format, kScribble.red, kScribble.green, kScribble.blue)),
+      0);
+}
+
+TEST_F(SdlWindowTest, APresentRewritesExactlyThePixelsThatChanged) {
+  for (const auto& [width, height] : {std::pair{640, 480}, {1400, 1000}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const auto window = SdlWindow::open(pixels_);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(SDL_GetWindowFromID(window->id()), width, height);
+    paintTestPattern(pixels_);
+    window->present();
+    scribbleOver(window->id());
+
+    // Two neighbouring rows and one far below change in every pixel, in
+    // every colour; in a fourth row ten pixels in the middle change.
+    std::vector<bool> changedPixel(pixels_.size());
+    const auto change = [&](int x, int y) {
+      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + x;
+      pixels_[at] = static_cast<std::uint8_t>((pixels_[at] + 1 + x % 15) % 16);
+      changedPixel[at] = true;
+    };
+    for (const int y : {100, 101, 300}) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        change(x, y);
+      }
+    }
+    for (int x = 200; x < 210; ++x) {
+      change(x, 50);
+    }
+    window->changed();
+    window->presentIfBehind();
+
+    const WindowContent shown = windowContent(window->id());
+    ASSERT_EQ(shown.width, width);
+    ASSERT_EQ(shown.height, height);
+    const Placement at = placementIn(width, height);
+    for (int y = 0; y < height; ++y) {
+      const int row = (y - at.top) / at.scale;
+      for (int x = 0; x < width; ++x) {
+        const int column = (x - at.left) / at.scale;
+        const bool inside =
+            x >= at.left && y >= at.top && column < kScreenWidth && row < kScreenHeight;
+        const std::size_t pixel = static_cast<std::size_t>(row) * kScreenWidth + column;
+        const Rgb expected =
+            inside && changedPixel[pixel] ? StandardPalette[pixels_[pixel]] : kScribble;
+        ASSERT_EQ(shown.at(x, y), expected) << "at " << x << ", " << y;
+      }
+    }
+
+    // Nothing changed: a present leaves the surface as it is.
+    scribbleOver(window->id());
+    window->changed();
+    window->presentIfBehind();
+    EXPECT_EQ(windowContent(window->id()).at(width / 2, height / 2), kScribble);
+  }
+}
+
+TEST_F(SdlWindowTest, AfterAResizeThePresentOfAChangeDrawsTheNewSurfaceWhole) {
+  const auto window = SdlWindow::open(pixels_);
+  ASSERT_NE(window, nullptr);
+  paintTestPattern(pixels_);
+  window->changed();
+  window->presentIfBehind();
+  // Resized with no word to the window; then a single pixel changes.
+  SDL_SetWindowSize(SDL_GetWindowFromID(window->id()), 1400, 1000);
+  pixels_[5] = 13;
+  window->changed();
+  window->presentIfBehind();
+
+  const WindowContent shown = windowContent(window->id());
+  ASSERT_EQ(shown.width, 1400);
+  ASSERT_EQ(shown.height, 1000);
+  const Placement at = placementIn(1400, 1000);
+  ASSERT_EQ(at.scale, 2);
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const int column = (x - at.left) / at.scale;
+      const int row = (y - at.top) / at.scale;
+      const bool inside =
+          x >= at.left && y >= at.top && column < kScreenWidth && row < kScreenHeight;
+      const Rgb expected =
+          inside ? StandardPalette[pixels_[static_cast<std::size_t>(row) * kScreenWidth + column]]
+                 : Rgb{0, 0, 0};
+      ASSERT_EQ(shown.at(x, y), expected) << "at " << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(SdlWindowTest, SnapshotsAreNumberedPicturesOfTheOpenDisplay) {
   ScratchDirectory snapshots;
   setenv("VORTELL_SNAPSHOTS", snapshots.path().c_str(), 1);
