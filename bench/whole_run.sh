@@ -12,7 +12,11 @@ trap 'rm -rf "$work"' EXIT
 cp "$root/examples/vortell.txt" "$work/"
 printf '\r\r\r\r\r\r\r\r\r1\r1\r' >"$work/answers"
 cd "$work"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-hyperfine --warmup 3 --runs 30 \
-  "'$build/src/vortell' < answers > /dev/null" \
+export SDL_VIDEODRIVER=dummy
+# With no sound device, as the headless run command and the minimal program
+# have it, and with SDL's dummy sound driver, whose closing waits for three
+# buffers of silence.
+hyperfine --warmup 3 --runs 40 \
+  "SDL_AUDIODRIVER=dummy '$build/src/vortell' < answers > /dev/null" \
+  "SDL_AUDIODRIVER=none '$build/src/vortell' < answers > /dev/null" \
   "'$build/bench/sdl_minimal' < /dev/null > /dev/null"

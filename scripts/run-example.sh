@@ -23,10 +23,11 @@ pictures="$work/pictures"
 echo "No display found: running the example headless and saving each screen as a picture."
 rm -rf "$pictures"
 mkdir -p "$pictures"
-# ENTER on every editing screen, no save, no other run.
+# ENTER on every editing screen, no save, no other run. No sound device:
+# there is nobody at a machine without a display to hear the bell.
 keys=$'\r\r\r\r\r\r\r\r\r1\r1\r'
 status=0
-printf '%s' "$keys" | SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORTELL_SNAPSHOTS="$pictures" \
+printf '%s' "$keys" | SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=none VORTELL_SNAPSHOTS="$pictures" \
   "$build/src/vortell" >/dev/null || status=$?
 echo "Pictures written:"
 ls -1 "$pictures"/*.png
