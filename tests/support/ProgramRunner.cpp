@@ -178,30 +178,15 @@ RunResult ProgramRunner::runWithFileInput(const std::string& keys) const {
     std::ofstream out(keysPath, std::ios::binary | std::ios::trunc);
     out << keys;
   }
-  std::array<int, 2> out{};
-  if (pipe(out.data()) != 0) {
-    throw std::runtime_error("pipe");
-  }
-  const auto env = environment();
-  const pid_t child = fork();
-  if (child == 0) {
-    const int in = open(keysPath.c_str(), O_RDONLY);
-    dup2(in, STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    becomeProgram(directory_, env, fileSizeLimit, unprivileged);
-  }
-  close(out[1]);
-  RunResult result;
-  const auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline && drain(out[0], result.output, 20)) {
-  }
-  close(out[0]);
-  result.status = finish(child, result.timedOut, deadline);
-  return result;
+  return runReading(keysPath, [] {});
 }
 
 RunResult ProgramRunner::runWhile(const std::function<void()>& drive) const {
+  return runReading("/dev/null", drive);
+}
+
+RunResult ProgramRunner::runReading(const std::filesystem::path& input,
+                                    const std::function<void()>& drive) const {
   std::array<int, 2> out{};
   if (pipe(out.data()) != 0) {
     throw std::runtime_error("pipe");
@@ -209,8 +194,8 @@ RunResult ProgramRunner::runWhile(const std::function<void()>& drive) const {
   const auto env = environment();
   const pid_t child = fork();
   if (child == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
+    const int in = open(input.c_str(), O_RDONLY);
+    dup2(in, STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     becomeProgram(directory_, env, fileSizeLimit, unprivileged);

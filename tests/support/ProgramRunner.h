@@ -72,6 +72,9 @@ class ProgramRunner {
 
  private:
   std::vector<std::string> environment() const;
+  // Standard input read from input; drive runs while the program does.
+  RunResult runReading(const std::filesystem::path& input,
+                       const std::function<void()>& drive) const;
 
   std::filesystem::path directory_;
   std::vector<std::pair<std::string, std::string>> env_;
