@@ -20,8 +20,10 @@ RunLoop::RunLoop(Console& console, GraphicsScreen& screen, ParameterFile& file)
 
 void RunLoop::run() {
   while (runOnce()) {
-    // The next run begins with fresh state; the screen stays as it is until
-    // that run clears it.
+    // The next run begins with fresh state; the screen keeps its picture and
+    // text colour until that run clears it, and only its drawing position
+    // starts again at the centre.
+    screen_.resetCurrentPoint();
   }
   ProgramExit::normalEnd();
 }
