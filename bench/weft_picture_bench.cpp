@@ -84,13 +84,7 @@ std::vector<PixelBox> boxesOf(const RugDesign& design) {
   const float longest =
       design.increment != 0 ? findLongestStrip(design, plan, s.console) : plan.firstStripLength;
   fitSegments(list, longest, design.width);
-  WeftGeometry rug;
-  rug.rightEdge = 200 + design.width;
-  rug.bottomEdge = design.length + 30;
-  rug.width = design.width;
-  rug.pickThickness = plan.pickThickness;
-  rug.firstStripLength = plan.firstStripLength;
-  rug.increment = design.increment;
+  const WeftGeometry rug = weftGeometry(design, plan);
   BoxCollector collector{RugViewport(s.screen, rug.bottomEdge), {}};
   layWeft(rug, list, collector);
   return collector.boxes;

@@ -45,6 +45,19 @@ struct WeftGeometry {
   float increment = 0;
 };
 
+// The rug's geometry as the picture lays it: the right edge 200 + width and
+// the bottom edge length + 30, each stored as a single.
+inline WeftGeometry weftGeometry(const RugDesign& design, const StripPlan& plan) {
+  WeftGeometry rug;
+  rug.rightEdge = store(kRugLeft + Wide(design.width));
+  rug.bottomEdge = store(Wide(design.length) + kRugTop);
+  rug.width = design.width;
+  rug.pickThickness = plan.pickThickness;
+  rug.firstStripLength = plan.firstStripLength;
+  rug.increment = design.increment;
+  return rug;
+}
+
 enum class LayoutEnd : std::uint8_t { Top, PicksCannotRise, StripsCannotFill };
 
 struct LayoutResult {

@@ -15,17 +15,11 @@ void drawWeftPicture(const RugDesign& design, StripPlan& plan, Console& console,
   SegmentList segments = segmentListOf(design);
 
   console.clear();
-  WeftGeometry rug;
-  rug.rightEdge = store(kRugLeft + Wide(design.width));
-  rug.bottomEdge = store(Wide(design.length) + kRugTop);
-  rug.width = design.width;
-  rug.pickThickness = plan.pickThickness;
-  rug.firstStripLength = plan.firstStripLength;
-  rug.increment = design.increment;
+  const WeftGeometry rug = weftGeometry(design, plan);
 
   RugViewport viewport(screen, rug.bottomEdge);
-  const float right = store(Wide(design.width) + kRugLeft);
-  const float bottom = store(Wide(design.length) + kRugTop);
+  const float right = rug.rightEdge;
+  const float bottom = rug.bottomEdge;
   viewport.drawLine(kRugLeft, kRugTop, right, kRugTop);
   viewport.drawLine(right, kRugTop, right, bottom);
   viewport.drawLine(right, bottom, kRugLeft, bottom);

@@ -25,18 +25,6 @@ struct Recorder {
   }
 };
 
-// A design's geometry as the picture derives it, with its plan.
-WeftGeometry geometryOf(const RugDesign& design, const StripPlan& plan) {
-  WeftGeometry rug;
-  rug.rightEdge = 200 + design.width;
-  rug.bottomEdge = design.length + 30;
-  rug.width = design.width;
-  rug.pickThickness = plan.pickThickness;
-  rug.firstStripLength = plan.firstStripLength;
-  rug.increment = design.increment;
-  return rug;
-}
-
 struct Laid {
   LayoutResult result;
   std::vector<Box> boxes;
@@ -44,7 +32,7 @@ struct Laid {
 
 Laid lay(const RugDesign& design, const StripPlan& plan, const SegmentList& list) {
   Recorder recorder;
-  const LayoutResult result = layWeft(geometryOf(design, plan), list, recorder);
+  const LayoutResult result = layWeft(weftGeometry(design, plan), list, recorder);
   return {result, recorder.boxes};
 }
 
