@@ -8,10 +8,14 @@
 #include <regex>
 #include <string>
 
+#include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
 
 namespace vortell::test {
 namespace {
+
+// The example design with the labels a to i, as a save writes it.
+const std::string kExample{kExampleFile};
 
 // ENTER on every editing screen of the example design: five values, the
 // segment count, the sizes, the colours and the increment.
@@ -94,7 +98,7 @@ TEST_F(EndToEnd, SavingRewritesTheFileInItsLayoutEveryRun) {
       {nullptr, run("", "1")},
   });
   EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_EQ(runner_.readFile("vortell.txt"), exampleDesignFile());
+  EXPECT_EQ(runner_.readFile("vortell.txt"), kExample);
   EXPECT_EQ(runner_.snapshotCount(), 2 * kPromptsPerRun);
 }
 
@@ -109,7 +113,7 @@ TEST_F(EndToEnd, SaveAnswersOfZeroOrLessMeanYes) {
     runner_.writeFile("vortell.txt", kHandWritten);
     const RunResult result = runner_.runWithFileInput(run(c.answer, "1"));
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_EQ(runner_.readFile("vortell.txt"), c.saves ? exampleDesignFile() : kHandWritten);
+    EXPECT_EQ(runner_.readFile("vortell.txt"), c.saves ? kExample : kHandWritten);
   }
 }
 
@@ -122,7 +126,7 @@ TEST_F(EndToEnd, AnotherRunAnswersOfZeroOrLessMeanYes) {
     SCOPED_TRACE(c.answer);
     std::filesystem::remove_all(snapshots_);
     std::filesystem::create_directory(snapshots_);
-    runner_.writeFile("vortell.txt", exampleDesignFile());
+    runner_.writeFile("vortell.txt", kExample);
     const RunResult result = runner_.runWithFileInput(run("1", c.answer) + run("1", "1"));
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(runner_.snapshotCount(), c.again ? 2 * kPromptsPerRun : kPromptsPerRun);
@@ -130,7 +134,7 @@ TEST_F(EndToEnd, AnotherRunAnswersOfZeroOrLessMeanYes) {
 }
 
 TEST_F(EndToEnd, AFileSpoiltBetweenRunsEndsTheNextRunAtItsLoad) {
-  runner_.writeFile("vortell.txt", exampleDesignFile());
+  runner_.writeFile("vortell.txt", kExample);
   const std::string spoilt =
       "a\r\n30\r\nb\r\n48\r\nc\r\n10\r\nd\r\n1\r\ne\r\n1.5\r\nf\r\n3\r\n"
       "g\r\n16.2,48.4,35.4\r\nh\r\n1,4,14\r\ni\r\n.2\r\n";

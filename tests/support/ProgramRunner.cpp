@@ -19,8 +19,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "support/ExampleDesign.h"
-
 extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace vortell::test {
@@ -316,7 +314,5 @@ std::function<bool(const std::string&)> outputContains(std::string text) {
     return output.find(text) != std::string::npos;
   };
 }
-
-std::string exampleDesignFile() { return std::string(kExampleFile); }
 
 }  // namespace vortell::test

@@ -80,9 +80,6 @@ class ProgramRunner {
   std::vector<std::pair<std::string, std::string>> env_;
 };
 
-// The exact 98-byte example design with labels a to i.
-std::string exampleDesignFile();
-
 // A step condition: the output so far contains text.
 std::function<bool(const std::string&)> outputContains(std::string text);
 
