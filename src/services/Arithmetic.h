@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <source_location>
 
 #include "services/FatalError.h"
+#include "services/SourcePlace.h"
 
 namespace vortell {
 
@@ -20,7 +20,7 @@ static_assert(std::numeric_limits<Wide>::digits >= 64,
 
 // Rounds an extended value to the nearest single (ties to even).
 // "Overflow" when it lies beyond the single range or is not a number.
-inline float store(Wide value, std::source_location place = std::source_location::current()) {
+inline float store(Wide value, SourcePlace place = SourcePlace::current()) {
   if (std::isnan(value)) {
     throw FatalError(ErrorCode::Overflow, place);
   }
@@ -33,7 +33,7 @@ inline float store(Wide value, std::source_location place = std::source_location
 
 // a / b. "Division by zero" for a nonzero a over zero; zero over zero is
 // "Overflow".
-inline Wide divide(Wide a, Wide b, std::source_location place = std::source_location::current()) {
+inline Wide divide(Wide a, Wide b, SourcePlace place = SourcePlace::current()) {
   if (b == 0) {
     throw FatalError(a == 0 || std::isnan(a) ? ErrorCode::Overflow : ErrorCode::DivisionByZero,
                      place);
@@ -42,8 +42,7 @@ inline Wide divide(Wide a, Wide b, std::source_location place = std::source_loca
 }
 
 // The nearest whole number (ties to even), which must lie in -32768..32767.
-inline std::int16_t toWhole(float value,
-                            std::source_location place = std::source_location::current()) {
+inline std::int16_t toWhole(float value, SourcePlace place = SourcePlace::current()) {
   const float rounded = std::nearbyint(value);
   if (!(rounded >= -32768.0F && rounded <= 32767.0F)) {
     throw FatalError(ErrorCode::Overflow, place);

@@ -46,7 +46,7 @@ void Console::clear() {
   column_ = 1;
 }
 
-void Console::moveTo(int row, int column, std::source_location place) {
+void Console::moveTo(int row, int column, SourcePlace place) {
   followDisplay();
   const int lastRow = functionKeyLine_ ? kLastViewRow : kTextRows;
   if (row < 1 || row > lastRow || column < 1 || column > kTextColumns) {
@@ -56,7 +56,7 @@ void Console::moveTo(int row, int column, std::source_location place) {
   column_ = column;
 }
 
-void Console::setColor(int color, std::source_location place) {
+void Console::setColor(int color, SourcePlace place) {
   followDisplay();
   if (color < 0 || color > kMaxColor) {
     throw FatalError(ErrorCode::IllegalFunctionCall, place);

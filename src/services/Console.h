@@ -21,11 +21,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 #include "platform/Platform.h"
 #include "services/GraphicsScreen.h"
+#include "services/SourcePlace.h"
 
 namespace vortell {
 
@@ -42,9 +42,9 @@ class Console {
   void clear();
   // Row 1-30 (30 only while the function-key line is off), column 1-80;
   // otherwise "Illegal function call". Cancels a pending wrap.
-  void moveTo(int row, int column, std::source_location place = std::source_location::current());
+  void moveTo(int row, int column, SourcePlace place = SourcePlace::current());
   // 0-15, otherwise "Illegal function call". Also the drawing foreground.
-  void setColor(int color, std::source_location place = std::source_location::current());
+  void setColor(int color, SourcePlace place = SourcePlace::current());
   void writeText(std::string_view text, bool endLine = false);
   // The printed form of the number (sign, digits, one trailing blank).
   void writeNumber(float value, bool endLine = false);

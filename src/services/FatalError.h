@@ -6,9 +6,10 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string_view>
 #include <system_error>
+
+#include "services/SourcePlace.h"
 
 namespace vortell {
 
@@ -42,16 +43,16 @@ ErrorCode fileErrorCode(std::error_code error, FileAccess access);
 
 class FatalError : public std::exception {
  public:
-  explicit FatalError(ErrorCode code, std::source_location place = std::source_location::current())
+  explicit FatalError(ErrorCode code, SourcePlace place = SourcePlace::current())
       : code_(code), place_(place) {}
 
   ErrorCode code() const { return code_; }
-  const std::source_location& place() const { return place_; }
+  const SourcePlace& place() const { return place_; }
   const char* what() const noexcept override;
 
  private:
   ErrorCode code_;
-  std::source_location place_;
+  SourcePlace place_;
 };
 
 }  // namespace vortell

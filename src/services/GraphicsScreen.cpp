@@ -95,7 +95,7 @@ long long stepWithThreeQuarters(long long numerator, long long denominator) {
 
 GraphicsScreen::GraphicsScreen(Platform& platform) : platform_(platform) {}
 
-void GraphicsScreen::select(std::source_location place) {
+void GraphicsScreen::select(SourcePlace place) {
   if (selected_) {
     return;
   }
@@ -126,7 +126,7 @@ void GraphicsScreen::clear() {
 
 void GraphicsScreen::changed() { platform_.displayChanged(); }
 
-PixelPoint GraphicsScreen::convert(Point point, std::source_location place) {
+PixelPoint GraphicsScreen::convert(Point point, SourcePlace place) {
   const PixelPoint p{toWhole(point.x, place), toWhole(point.y, place)};
   currentPoint_ = p;
   return p;
@@ -141,7 +141,7 @@ std::uint8_t GraphicsScreen::resolveColor(std::int16_t color) const {
 }
 
 void GraphicsScreen::draw(Point from, Point to, std::int16_t color, std::int16_t pattern,
-                          ShapeKind kind, std::source_location place) {
+                          ShapeKind kind, SourcePlace place) {
   if (!selected_ || static_cast<int>(kind) < 0 || static_cast<int>(kind) > 2) {
     throw FatalError(ErrorCode::IllegalFunctionCall, place);
   }

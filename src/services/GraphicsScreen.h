@@ -7,10 +7,10 @@
 
 #include <array>
 #include <cstdint>
-#include <source_location>
 
 #include "platform/Palette.h"
 #include "platform/Platform.h"
+#include "services/SourcePlace.h"
 
 namespace vortell {
 
@@ -57,7 +57,7 @@ class GraphicsScreen {
   // Switches the display to the picture (a no-op when already selected):
   // every pixel 0, foreground 15, current point the centre.
   // "Illegal function call" when the display cannot provide it.
-  void select(std::source_location place = std::source_location::current());
+  void select(SourcePlace place = SourcePlace::current());
   bool selected() const { return selected_; }
   // Closes the display again, back to the start-up text screen.
   void deselect();
@@ -66,7 +66,7 @@ class GraphicsScreen {
   std::uint32_t displaySwitches() const { return displaySwitches_; }
 
   void draw(Point from, Point to, std::int16_t color, std::int16_t pattern, ShapeKind kind,
-            std::source_location place = std::source_location::current());
+            SourcePlace place = SourcePlace::current());
 
   // Every pixel colour 0, the current point back to the centre.
   void clear();
@@ -89,7 +89,7 @@ class GraphicsScreen {
   static constexpr PixelPoint kCentre{320, 240};
   static constexpr int kDefaultForeground = 15;
 
-  PixelPoint convert(Point point, std::source_location place);
+  PixelPoint convert(Point point, SourcePlace place);
   std::uint8_t resolveColor(std::int16_t color) const;
   void drawLine(PixelPoint from, PixelPoint to, std::uint8_t color, std::uint16_t pattern);
   void fillBox(PixelPoint a, PixelPoint b, std::uint8_t color);

@@ -17,7 +17,7 @@ constexpr int kPauseSteps = 200 * 1000;
 
 // A place in the program as two 16-bit numbers: the source file it lies in
 // (a stable hash of the file's name) and the line within it.
-std::string placeText(const std::source_location& place) {
+std::string placeText(const SourcePlace& place) {
   std::string_view file = place.file_name();
   if (const auto slash = file.find_last_of('/'); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
