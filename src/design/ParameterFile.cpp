@@ -84,10 +84,12 @@ std::string ParameterFile::write(const RugDesign& design) {
   return text;
 }
 
-void ParameterFile::load(RugDesign& design) const {
+void ParameterFile::load(RugDesign& design) {
   std::string bytes;
   try {
-    bytes = readWholeFile(name_);
+    FileRoute route;
+    bytes = readWholeFile(files_, name_, ReadLimits{.endByte = ParameterReader::kEndOfFile}, &route);
+    loaded_ = std::move(route);
   } catch (const std::system_error& failure) {
     throw FatalError(fileErrorCode(failure.code(), FileAccess::Read));
   }
@@ -97,7 +99,7 @@ void ParameterFile::load(RugDesign& design) const {
 void ParameterFile::save(const RugDesign& design) const {
   const std::string text = write(design);
   try {
-    replaceWholeFile(name_, text);
+    replaceWholeFile(files_, name_, text, loaded_ ? &*loaded_ : nullptr);
   } catch (const std::system_error& failure) {
     throw FatalError(fileErrorCode(failure.code(), FileAccess::Write));
   }

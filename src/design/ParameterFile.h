@@ -6,14 +6,24 @@
 // FatalError with the matching message; a design that the file holds but the
 // program cannot plan with is a DesignRejected, which the caller shows
 // before the program ends normally. The file is open only inside load and
-// save.
+// save, and all access to it goes through a FileSystem.
+//
+// load remembers where the name led (the links on the way and the file at
+// the end), and save goes nowhere else: a link that was not there at the
+// load, or that leads elsewhere now, is "Path/File access error" and nothing
+// is written. Reading stops at the Ctrl-Z that ends the file, so nothing
+// after it is read at all.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <optional>
 #include <utility>
 
 #include "design/RugDesign.h"
+#include "platform/FileRoute.h"
+#include "platform/FileSystem.h"
+#include "platform/PosixFileSystem.h"
 
 namespace vortell {
 
@@ -32,11 +42,19 @@ class ParameterFile {
       "Segment count not a whole number 1 to 500:  correct input file (vortell.txt)";
 
   // name is the file's path; the program uses the bare name in the working
-  // directory.
-  explicit ParameterFile(std::string name = "vortell.txt") : name_(std::move(name)) {}
+  // directory, on the real file system.
+  explicit ParameterFile(std::string name = "vortell.txt")
+      : name_(std::move(name)), files_(posix_) {}
+  // REQUIRES: files outlives this object.
+  ParameterFile(std::string name, FileSystem& files) : name_(std::move(name)), files_(files) {}
+  ParameterFile(const ParameterFile&) = delete;
+  ParameterFile& operator=(const ParameterFile&) = delete;
+  ParameterFile(ParameterFile&&) = delete;
+  ParameterFile& operator=(ParameterFile&&) = delete;
+  ~ParameterFile() = default;
 
   // Fills design, which must be all zero, from the file.
-  void load(RugDesign& design) const;
+  void load(RugDesign& design);
   void save(const RugDesign& design) const;
 
   // The two halves of load and save that work on the file's bytes alone.
@@ -47,6 +65,9 @@ class ParameterFile {
 
  private:
   std::string name_;
+  PosixFileSystem posix_;
+  FileSystem& files_;
+  std::optional<FileRoute> loaded_;
 };
 
 }  // namespace vortell

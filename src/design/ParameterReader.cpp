@@ -6,7 +6,6 @@
 namespace vortell {
 namespace {
 
-constexpr char kEndOfFileByte = '\x1a';
 constexpr int kCarriageReturn = '\r';
 constexpr int kLineFeed = '\n';
 constexpr int kBlank = ' ';
@@ -15,7 +14,7 @@ constexpr int kComma = ',';
 }  // namespace
 
 ParameterReader::ParameterReader(std::string_view bytes)
-    : bytes_(bytes.substr(0, bytes.find(kEndOfFileByte))) {}
+    : bytes_(bytes.substr(0, bytes.find(kEndOfFile))) {}
 
 int ParameterReader::peek() {
   while (position_ < bytes_.size() && bytes_[position_] == '\0') {

@@ -16,6 +16,8 @@ namespace vortell {
 class ParameterReader {
  public:
   static constexpr std::size_t kLabelSpace = std::size_t{64} * 1024;
+  // The Ctrl-Z byte: the reader takes nothing at or after it.
+  static constexpr char kEndOfFile = '\x1a';
 
   explicit ParameterReader(std::string_view bytes);
 

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <string_view>
+
+#include "platform/WholeWrite.h"
 
 namespace vortell {
 
@@ -18,17 +20,8 @@ bool isRedirected(int fd) {
 bool isTerminal(int fd) { return isatty(fd) == 1; }
 
 void writeAllTo(int fd, const char* bytes, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = write(fd, bytes + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  // Nothing to tell anyone when the screen itself cannot be written.
+  writeWhole(fd, std::string_view(bytes, size));
 }
 
 }  // namespace vortell

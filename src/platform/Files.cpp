@@ -1,279 +1,365 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <random>
-#include <system_error>
 #include <vector>
+
+#include "platform/FileDescriptor.h"
+#include "platform/FileIdentity.h"
+#include "platform/FileSideNames.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/WholeWrite.h"
 
 namespace vortell {
 namespace {
 
-// As many links as the system itself follows before it gives up.
-constexpr int kMaxLinkHops = 40;
-constexpr int kTemporaryNameTries = 100;
 constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
-constexpr mode_t kPermissionBits = 07777;
+// How much of the old content an in-place rewrite keeps to put back: at
+// least what the new content overwrites, and all of any file a load reads.
+constexpr std::size_t kKeptOldBytes = ReadLimits{}.maxBytes;
 constexpr mode_t kPrivateMode = 0600;
 constexpr mode_t kNewFileMode = 0666;  // the umask applies
+constexpr off_t kNoPosition = -1;
 
-[[noreturn]] void fail(int error) { throw std::system_error(error, std::generic_category()); }
+void check(long result) {
+  if (result < 0) {
+    failWith(errno);
+  }
+}
 
-// A file descriptor, closed when it goes out of scope.
-class Descriptor {
+bool oneOf(int error, std::initializer_list<int> errors) {
+  return std::find(errors.begin(), errors.end(), error) != errors.end();
+}
+
+// While a save runs, a write past the file-size limit fails with EFBIG
+// instead of ending the program. One thread: nothing else sees the change.
+class FileSizeSignalIgnored {
  public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &previous_);
   }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-      if (fd_ >= 0) {
-        ::close(fd_);
-      }
-      fd_ = other.fd_;
-      other.fd_ = -1;
-    }
-    return *this;
-  }
-
-  bool valid() const { return fd_ >= 0; }
-  int get() const { return fd_; }
-  // Closes now; throws with the error close reports (a delayed write error
-  // surfaces here on some file systems).
-  void closeChecked() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-      fail(errno);
-    }
-  }
+  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &previous_, nullptr); }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored(FileSizeSignalIgnored&&) = delete;
+  FileSizeSignalIgnored& operator=(FileSizeSignalIgnored&&) = delete;
 
  private:
-  int fd_;
+  struct sigaction previous_ {};
 };
 
-int openFile(const std::string& path, int flags, mode_t mode = 0) {
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-void writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      fail(errno);
-    }
-    if (written == 0) {
-      fail(EIO);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+// Writes bytes at offset (or, with kNoPosition, where a pipe or device is).
+void writeAt(FileSystem& files, int fd, std::string_view bytes, off_t offset) {
+  const int error = writeWhole(bytes, [&](const char* data, std::size_t size, std::size_t done) {
+    return files.writeAt(fd, data, size,
+                         offset == kNoPosition ? kNoPosition : offset + static_cast<off_t>(done));
+  });
+  if (error != 0) {
+    failWith(error);
   }
 }
 
-void syncFile(int fd) {
+void syncFile(FileSystem& files, int fd) {
   // Some special files (a terminal, a pipe) cannot be synced; their data is
   // already gone to the device.
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-    fail(errno);
+  if (retried([&] { return files.sync(fd); }) != 0 && !oneOf(errno, {EINVAL, EROFS})) {
+    failWith(errno);
   }
 }
 
-std::string directoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
+// Makes a change of names durable. The content is in place whatever this
+// reports, so a failure here is not the save's failure.
+void syncFolder(FileSystem& files, int folder) { retried([&] { return files.sync(folder); }); }
+
+// Up to limit bytes from the start of fd.
+std::string readStart(FileSystem& files, int fd, std::size_t limit) {
+  std::string bytes(limit, '\0');
+  std::size_t done = 0;
+  while (done < limit) {
+    const ssize_t got = retried([&] {
+      return files.readAt(fd, bytes.data() + done, limit - done, static_cast<off_t>(done));
+    });
+    check(got);
+    if (got == 0) {
+      break;
+    }
+    done += static_cast<std::size_t>(got);
   }
-  return slash == 0 ? "/" : path.substr(0, slash);
+  bytes.resize(done);
+  return bytes;
 }
 
-std::string baseOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string readLink(const std::string& path) {
-  std::vector<char> buffer(256);
-  for (;;) {
-    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-    if (length < 0) {
-      fail(errno);
-    }
-    if (static_cast<std::size_t>(length) < buffer.size()) {
-      return {buffer.data(), static_cast<std::size_t>(length)};
-    }
-    buffer.resize(buffer.size() * 2);
+void removeSideFile(FileSystem& files, int folder, SideFile& side) {
+  if (!side.name.empty()) {
+    side.file = FileDescriptor(files);
+    retried([&] { return files.unlinkAt(folder, side.name.c_str()); });
+    side.name.clear();
   }
 }
 
-// Follows symbolic links from path to the file they lead to, which need not
-// exist yet (a dangling link is written through, creating its target).
-std::string resolveLinks(std::string path) {
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-      return path;  // an error here is met again, and reported, on opening
-    }
-    const std::string target = readLink(path);
-    if (!target.empty() && target.front() == '/') {
-      path = target;
-    } else {
-      path = directoryOf(path);
-      path += '/';
-      path += target;
-    }
-  }
-  fail(ELOOP);
-}
+enum class Replacement : std::uint8_t { Done, InPlaceInstead };
 
-// A new, empty file beside the target, open for writing.
-struct Temporary {
-  std::string path;
-  Descriptor file;
-  int error = 0;  // why it could not be created
+// The old file as a save found it.
+struct OldFile {
+  explicit OldFile(FileSystem& files) : file(files) {}
+  FileDescriptor file;
+  bool readable = false;
+  struct stat info {};
 };
 
-// Creates the temporary file, or returns one with no descriptor and the error.
-Temporary createTemporary(const std::string& target, mode_t mode) {
-  std::random_device entropy;
-  const std::string stem = directoryOf(target) + "/." + baseOf(target) + ".";
-  Temporary temporary;
-  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "%ld-%08x.tmp", static_cast<long>(::getpid()), entropy());
-    temporary.path = stem + suffix;
-    const int fd = openFile(temporary.path, O_WRONLY | O_CREAT | O_EXCL, mode);
-    temporary.error = fd < 0 ? errno : 0;
-    temporary.file = Descriptor(fd);
-    if (temporary.error != EEXIST) {
-      return temporary;
+// The new content in a file beside the old one, renamed over it.
+Replacement replaceByRename(FileSystem& files, RouteEnd& at, OldFile& old,
+                            std::string_view bytes) {
+  const int folder = at.folder.get();
+  SideFile fresh =
+      createSideFile(files, folder, at.name, kNewContentSuffix,
+                     old.file.valid() ? kPrivateMode : kNewFileMode);
+  if (!fresh.file.valid()) {
+    if (oneOf(fresh.error, {EACCES, EPERM, EROFS})) {
+      return Replacement::InPlaceInstead;
+    }
+    failWith(fresh.error);
+  }
+  try {
+    const int fd = fresh.file.get();
+    writeAt(files, fd, bytes, 0);
+    if (old.file.valid() && !carryIdentity(files, old.file.get(), old.info, fd)) {
+      removeSideFile(files, folder, fresh);
+      return Replacement::InPlaceInstead;
+    }
+    syncFile(files, fd);
+    fresh.file.closeChecked();
+    // The name must still be no link: the rename would not follow one, but
+    // a link put there now is not the file this save is for.
+    struct stat now {};
+    if (retried([&] { return files.statAt(folder, at.name.c_str(), &now); }) == 0) {
+      if (S_ISLNK(now.st_mode)) {
+        failWith(ELOOP);
+      }
+    } else if (errno != ENOENT) {
+      failWith(errno);
+    }
+    if (retried([&] {
+          return files.renameAt(folder, fresh.name.c_str(), folder, at.name.c_str());
+        }) != 0) {
+      if (old.file.valid() && oneOf(errno, {EPERM, EACCES})) {
+        removeSideFile(files, folder, fresh);  // a sticky folder
+        return Replacement::InPlaceInstead;
+      }
+      failWith(errno);
+    }
+  } catch (...) {
+    removeSideFile(files, folder, fresh);
+    throw;
+  }
+  syncFolder(files, folder);
+  return Replacement::Done;
+}
+
+// Writes the kept old content back; false when that fails too.
+bool putBack(FileSystem& files, int fd, std::string_view kept, off_t oldSize) {
+  try {
+    writeAt(files, fd, kept, 0);
+    check(retried([&] { return files.truncate(fd, oldSize); }));
+    syncFile(files, fd);
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+// The new content written over the old, in the file itself.
+void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, std::string_view bytes) {
+  const int folder = at.folder.get();
+  const int fd = old.file.get();
+  const auto oldSize = static_cast<std::size_t>(std::max<off_t>(old.info.st_size, 0));
+  std::string kept;
+  SideFile copy(files);
+  if (old.readable) {
+    kept = readStart(files, fd, std::min(oldSize, std::max(bytes.size(), kKeptOldBytes)));
+    copy = createSideFile(files, folder, at.name, kOldContentSuffix, kPrivateMode);
+    if (!copy.file.valid() && !oneOf(copy.error, {EACCES, EPERM, EROFS})) {
+      failWith(copy.error);
+    }
+    if (copy.file.valid()) {
+      try {
+        writeAt(files, copy.file.get(), kept, 0);
+        syncFile(files, copy.file.get());
+        copy.file.closeChecked();
+      } catch (...) {
+        removeSideFile(files, folder, copy);
+        throw;
+      }
+      syncFolder(files, folder);
     }
   }
-  return temporary;
+  try {
+    if (bytes.size() > oldSize &&
+        retried([&] { return files.allocate(fd, static_cast<off_t>(bytes.size())); }) != 0 &&
+        !oneOf(errno, {EOPNOTSUPP, ENOSYS, EINVAL})) {
+      failWith(errno);
+    }
+    writeAt(files, fd, bytes, 0);
+    if (oldSize > bytes.size()) {
+      check(retried([&] { return files.truncate(fd, static_cast<off_t>(bytes.size())); }));
+    }
+    syncFile(files, fd);
+  } catch (const std::system_error&) {
+    if (old.readable && putBack(files, fd, kept, static_cast<off_t>(oldSize))) {
+      removeSideFile(files, folder, copy);
+    }
+    throw;
+  }
+  old.file.closeChecked();
+  removeSideFile(files, folder, copy);
 }
 
-// Where no file can be made beside the target: truncate it and write the
-// bytes into it. A failure part-way leaves what was written so far.
-void rewriteInPlace(Descriptor& file, bool regular, std::string_view bytes) {
-  if (regular && ::ftruncate(file.get(), 0) != 0) {
-    fail(errno);
+// Opens the old file for writing without truncating it, which asks the
+// same question a plain rewrite would: a read-only file fails here,
+// untouched. Never through a link, never waiting for a pipe's reader.
+OldFile openOld(FileSystem& files, const RouteEnd& at) {
+  OldFile old(files);
+  if (!at.route.exists) {
+    return old;
   }
-  writeAll(file.get(), bytes);
-  syncFile(file.get());
-  file.closeChecked();
+  const auto open = [&](int access) {
+    return FileDescriptor(files, retried([&] {
+                            return files.openAt(at.folder.get(), at.name.c_str(),
+                                                access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+                          }));
+  };
+  if (S_ISREG(at.info.st_mode)) {
+    old.file = open(O_RDWR);
+    old.readable = old.file.valid();
+    if (!old.file.valid() && errno == EACCES) {
+      old.file = open(O_WRONLY);
+    }
+  } else {
+    old.file = open(O_WRONLY);
+  }
+  if (!old.file.valid()) {
+    if (errno == ENOENT) {
+      return old;  // gone meanwhile: a new file is made
+    }
+    failWith(errno);
+  }
+  check(retried([&] { return files.statFile(old.file.get(), &old.info); }));
+  return old;
 }
 
-// Makes the rename itself durable. The new content is in place whatever
-// this reports, so a failure here is not the save's failure.
-void syncDirectory(const std::string& directory) {
-  Descriptor dir(openFile(directory, O_RDONLY | O_DIRECTORY));
-  if (dir.valid()) {
-    ::fsync(dir.get());
-  }
+// Whether renaming over old in this folder would be refused: another
+// user's file in a sticky folder that is not ours either.
+bool stickyForeign(FileSystem& files, int folder, const struct stat& info) {
+  struct stat folderInfo {};
+  check(retried([&] { return files.statFile(folder, &folderInfo); }));
+  const uid_t me = ::geteuid();
+  return (folderInfo.st_mode & S_ISVTX) != 0 && info.st_uid != me && folderInfo.st_uid != me &&
+         me != 0;
 }
 
 }  // namespace
 
-std::string readWholeFile(const std::string& name) {
-  Descriptor file(openFile(name, O_RDONLY));
+std::string readWholeFile(FileSystem& files, const std::string& name, const ReadLimits& limits,
+                          FileRoute* route) {
+  RouteEnd at = walkRoute(files, name);
+  FileDescriptor file(files, retried([&] {
+                        return files.openAt(at.folder.get(), at.name.c_str(),
+                                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+                      }));
   if (!file.valid()) {
-    fail(errno);
+    failWith(errno);
   }
-  std::string bytes;
   struct stat info {};
-  if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-  }
+  check(retried([&] { return files.statFile(file.get(), &info); }));
+  at.route.exists = true;
+  at.route.device = info.st_dev;
+  at.route.inode = info.st_ino;
+  std::string bytes;
   std::vector<char> chunk(kReadChunk);
   for (;;) {
-    const ssize_t got = ::read(file.get(), chunk.data(), chunk.size());
+    const ssize_t got = retried([&] { return files.read(file.get(), chunk.data(), chunk.size()); });
     if (got < 0) {
-      if (errno == EINTR) {
+      if (errno == EAGAIN && !S_ISREG(info.st_mode)) {
+        check(files.waitReadable(file.get()));  // a signal ends the wait
         continue;
       }
-      fail(errno);
+      failWith(errno);
     }
     if (got == 0) {
-      return bytes;
+      break;
     }
-    bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    std::string_view piece(chunk.data(), static_cast<std::size_t>(got));
+    const std::size_t end =
+        limits.endByte < 0 ? std::string_view::npos : piece.find(static_cast<char>(limits.endByte));
+    if (end != std::string_view::npos) {
+      piece = piece.substr(0, end + 1);
+    }
+    if (piece.size() > limits.maxBytes - bytes.size()) {
+      failWith(ENOMEM);
+    }
+    bytes.append(piece);
+    if (end != std::string_view::npos) {
+      break;
+    }
   }
+  if (route != nullptr) {
+    *route = std::move(at.route);
+  }
+  return bytes;
+}
+
+void replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
+                      const FileRoute* loaded) {
+  const FileSizeSignalIgnored quiet;
+  RouteEnd at = walkRoute(files, name);
+  if (loaded != nullptr && !mayFollow(*loaded, at)) {
+    failWith(ELOOP);
+  }
+  OldFile old = openOld(files, at);
+  if (old.file.valid() && !S_ISREG(old.info.st_mode)) {
+    // A device or a pipe is never replaced.
+    check(retried([&] { return files.setBlocking(old.file.get()); }));
+    writeAt(files, old.file.get(), bytes, kNoPosition);
+    syncFile(files, old.file.get());
+    old.file.closeChecked();
+    return;
+  }
+  const bool keepInPlace = old.file.valid() && (old.info.st_nlink > 1 ||
+                                                stickyForeign(files, at.folder.get(), old.info));
+  if (!keepInPlace && replaceByRename(files, at, old, bytes) == Replacement::Done) {
+    removeLeftovers(files, at.folder.get(), at.name);
+    return;
+  }
+  if (!old.file.valid()) {
+    // Nothing to keep: the file is made where it is named.
+    FileDescriptor made(files, retried([&] {
+                          return files.openAt(at.folder.get(), at.name.c_str(),
+                                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                                              kNewFileMode);
+                        }));
+    if (!made.valid()) {
+      failWith(errno);
+    }
+    writeAt(files, made.get(), bytes, 0);
+    syncFile(files, made.get());
+    made.closeChecked();
+    return;
+  }
+  rewriteInPlace(files, at, old, bytes);
+  removeLeftovers(files, at.folder.get(), at.name);
 }
 
 void replaceWholeFile(const std::string& name, std::string_view bytes) {
-  const std::string target = resolveLinks(name);
-
-  // Opening the old file for writing, without truncating it, asks the same
-  // question a plain rewrite would: a read-only file fails here, untouched.
-  Descriptor old(openFile(target, O_WRONLY));
-  if (!old.valid() && errno != ENOENT) {
-    fail(errno);
-  }
-  struct stat oldInfo {};
-  if (old.valid() && ::fstat(old.get(), &oldInfo) != 0) {
-    fail(errno);
-  }
-  if (old.valid() && !S_ISREG(oldInfo.st_mode)) {
-    rewriteInPlace(old, false, bytes);  // a device or a pipe is never replaced
-    return;
-  }
-
-  Temporary temporary = createTemporary(target, old.valid() ? kPrivateMode : kNewFileMode);
-  if (!temporary.file.valid()) {
-    const int error = temporary.error;
-    if (error != EACCES && error != EPERM && error != EROFS) {
-      fail(error);
-    }
-    if (!old.valid()) {
-      old = Descriptor(openFile(target, O_WRONLY | O_CREAT, kNewFileMode));
-      if (!old.valid()) {
-        fail(errno);
-      }
-    }
-    rewriteInPlace(old, true, bytes);
-    return;
-  }
-
-  try {
-    const int fd = temporary.file.get();
-    writeAll(fd, bytes);
-    if (old.valid()) {
-      // Keep the owner where the system allows it (it does for the owner
-      // and for root); the mode comes after, since a change of owner clears
-      // the set-id bits.
-      if ((oldInfo.st_uid != ::geteuid() || oldInfo.st_gid != ::getegid()) &&
-          ::fchown(fd, oldInfo.st_uid, oldInfo.st_gid) != 0) {
-        // Not allowed: the new file stays ours, with the old mode.
-      }
-      if (::fchmod(fd, oldInfo.st_mode & kPermissionBits) != 0) {
-        fail(errno);
-      }
-    }
-    syncFile(fd);
-    temporary.file.closeChecked();
-    if (::rename(temporary.path.c_str(), target.c_str()) != 0) {
-      fail(errno);
-    }
-  } catch (...) {
-    ::unlink(temporary.path.c_str());
-    throw;
-  }
-  syncDirectory(directoryOf(target));
+  PosixFileSystem files;
+  replaceWholeFile(files, name, bytes);
 }
 
 }  // namespace vortell
