@@ -1,0 +1,170 @@
+// Every call a save or a load makes, failed in turn: with each error a
+// disk can give (full, broken, over quota, over the size limit, an
+// interruption) and with the process stopped dead right after the call.
+// After each one the message is the one for that error and a whole design
+// is on disk: the old one or the new one in the file, or the old one in the
+// copy kept beside it. The next save clears what a stopped one left.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "design/DesignFileFixture.h"
+#include "design/ParameterFile.h"
+#include "services/FatalError.h"
+#include "support/FaultyFileSystem.h"
+
+namespace vortell {
+namespace {
+
+using namespace vortell::test;
+
+constexpr int kNotReached = 252;  // the armed call never came
+constexpr int kWrongDesign = 249;
+
+struct Fault {
+  const char* name;
+  int error;  // or FaultyFileSystem::kStop
+};
+const Fault kFaults[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EDQUOT", EDQUOT},
+                         {"EFBIG", EFBIG},   {"EINTR", EINTR}, {"stop", FaultyFileSystem::kStop}};
+
+int expectedCode(int error, FileAccess access) {
+  return code(fileErrorCode(std::error_code(error, std::generic_category()), access));
+}
+
+// The file in its folder as a test leaves it: one of the save's two paths.
+enum class Path : std::uint8_t { Replace, InPlace };
+
+class ParameterFileFaults : public DesignFolderTest, public ::testing::WithParamInterface<Path> {
+ protected:
+  void prepare() {
+    for (const auto& entry : fs::directory_iterator(directory_)) {
+      fs::remove(entry.path());
+    }
+    writeBytes(path_, kOlder);
+    if (GetParam() == Path::InPlace) {
+      // A second name makes the save rewrite the file where it is.
+      fs::create_hard_link(path_, directory_ / "rug.txt");
+    }
+  }
+  std::vector<std::string> expectedNames() const {
+    if (GetParam() == Path::InPlace) {
+      return {"rug.txt", "vortell.txt"};
+    }
+    return {"vortell.txt"};
+  }
+  // Whether the old design is whole in a copy beside the file.
+  bool oldDesignInACopy() const {
+    for (const std::string& name : namesIn(directory_)) {
+      if (name.ends_with(".old") && readBytes(directory_ / name) == kOlder) {
+        return true;
+      }
+    }
+    return false;
+  }
+  bool wholeDesignOnDisk() const {
+    const auto inFile = designIn(readBytes(path_));
+    return inFile == kOlder || inFile == kExample || oldDesignInACopy();
+  }
+  bool newFileLeft() const {
+    const auto names = namesIn(directory_);
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string& n) { return n.ends_with(".tmp"); });
+  }
+};
+
+TEST_P(ParameterFileFaults, EverySaveCallFailedInTurnLeavesAWholeDesignAndTheRightMessage) {
+  for (const Fault& fault : kFaults) {
+    SCOPED_TRACE(fault.name);
+    std::size_t call = 1;
+    for (;; ++call) {
+      SCOPED_TRACE("call " + std::to_string(call));
+      prepare();
+      const int result = codeInChild([&] {
+        FaultyFileSystem files;
+        ParameterFile file(path_.string(), files);
+        RugDesign design;
+        file.load(design);
+        files.arm(call, fault.error);
+        file.save(loaded(kExample));
+        if (!files.reached()) {
+          _exit(kNotReached);
+        }
+      });
+      if (result == kNotReached) {
+        break;
+      }
+      EXPECT_TRUE(wholeDesignOnDisk());
+      if (fault.error == FaultyFileSystem::kStop) {
+        ASSERT_EQ(result, FaultyFileSystem::kStoppedStatus);
+        // The next save finds its way and clears what this one left.
+        ParameterFile(path_.string()).save(loaded(kExample));
+        EXPECT_EQ(readBytes(path_), kExample);
+        EXPECT_EQ(namesIn(directory_), expectedNames());
+      } else if (fault.error == EINTR || result == 0) {
+        // Retried, or a call whose failure does not undo the save (the
+        // tidying after it: what it could not remove the next save does).
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(readBytes(path_), kExample);
+        ParameterFile(path_.string()).save(loaded(kExample));
+        EXPECT_EQ(namesIn(directory_), expectedNames());
+      } else {
+        EXPECT_EQ(result, expectedCode(fault.error, FileAccess::Write));
+        EXPECT_FALSE(newFileLeft());
+      }
+      if (GetParam() == Path::InPlace && result != FaultyFileSystem::kStoppedStatus) {
+        EXPECT_TRUE(fs::equivalent(path_, directory_ / "rug.txt"));
+      }
+    }
+    // Enough calls to say the whole save was gone through.
+    EXPECT_GT(call, 8U);
+  }
+}
+
+TEST_P(ParameterFileFaults, EveryLoadCallFailedInTurnGivesTheRightMessage) {
+  for (const Fault& fault : kFaults) {
+    SCOPED_TRACE(fault.name);
+    std::size_t call = 1;
+    for (;; ++call) {
+      SCOPED_TRACE("call " + std::to_string(call));
+      prepare();
+      const int result = codeInChild([&] {
+        FaultyFileSystem files;
+        ParameterFile file(path_.string(), files);
+        RugDesign design;
+        files.arm(call, fault.error);
+        file.load(design);
+        if (!files.reached()) {
+          _exit(kNotReached);
+        }
+        if (ParameterFile::write(design) != kOlder) {
+          _exit(kWrongDesign);
+        }
+      });
+      if (result == kNotReached) {
+        break;
+      }
+      if (fault.error == FaultyFileSystem::kStop) {
+        EXPECT_EQ(result, FaultyFileSystem::kStoppedStatus);
+      } else if (fault.error == EINTR || result == 0) {
+        EXPECT_EQ(result, 0);
+      } else {
+        EXPECT_EQ(result, expectedCode(fault.error, FileAccess::Read));
+      }
+      EXPECT_EQ(readBytes(path_), kOlder);
+    }
+    EXPECT_GT(call, 4U);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, ParameterFileFaults,
+                         ::testing::Values(Path::Replace, Path::InPlace),
+                         [](const auto& info) {
+                           return info.param == Path::Replace ? "Replace" : "InPlace";
+                         });
+
+}  // namespace
+}  // namespace vortell
