@@ -7,6 +7,7 @@
 // (or AT_FDCWD) and names are taken relative to them.
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -30,9 +31,10 @@ class FileSystem {
   virtual ssize_t read(int fd, void* buffer, std::size_t size) = 0;
   virtual ssize_t readAt(int fd, void* buffer, std::size_t size, off_t offset) = 0;
   virtual ssize_t writeAt(int fd, const void* bytes, std::size_t size, off_t offset) = 0;
-  // Waits until fd has something to read (or its writer has gone), and
-  // returns early with EINTR when a signal the program handles arrives.
-  virtual int waitReadable(int fd) = 0;
+  // Waits until fd has something to read (or its writer has gone), with
+  // the signal mask allowed in force, and returns early with EINTR when a
+  // signal the program handles arrives (or was held back before the wait).
+  virtual int waitReadable(int fd, const sigset_t& allowed) = 0;
   virtual int setBlocking(int fd) = 0;
   virtual int statFile(int fd, struct stat* info) = 0;
   // Never follows a link in the last part of name.

@@ -56,6 +56,36 @@ class FileSizeSignalIgnored {
   struct sigaction previous_ {};
 };
 
+// While a file that may keep the program waiting (a pipe) is read, signals
+// are held back, so that one that comes before the wait is not lost: the
+// wait lets them in and ends when one arrives.
+class SignalsHeld {
+ public:
+  explicit SignalsHeld(bool hold) : held_(hold) {
+    sigemptyset(&previous_);
+    if (held_) {
+      sigset_t all;
+      sigfillset(&all);
+      sigprocmask(SIG_BLOCK, &all, &previous_);
+    }
+  }
+  ~SignalsHeld() {
+    if (held_) {
+      sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    }
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  SignalsHeld(SignalsHeld&&) = delete;
+  SignalsHeld& operator=(SignalsHeld&&) = delete;
+
+  const sigset_t& previous() const { return previous_; }
+
+ private:
+  bool held_;
+  sigset_t previous_{};
+};
+
 // Writes bytes at offset (or, with kNoPosition, where a pipe or device is).
 void writeAt(FileSystem& files, int fd, std::string_view bytes, off_t offset) {
   const int error = writeWhole(bytes, [&](const char* data, std::size_t size, std::size_t done) {
@@ -282,13 +312,14 @@ std::string readWholeFile(FileSystem& files, const std::string& name, const Read
   at.route.exists = true;
   at.route.device = info.st_dev;
   at.route.inode = info.st_ino;
+  const SignalsHeld held(!S_ISREG(info.st_mode));
   std::string bytes;
   std::vector<char> chunk(kReadChunk);
   for (;;) {
     const ssize_t got = retried([&] { return files.read(file.get(), chunk.data(), chunk.size()); });
     if (got < 0) {
       if (errno == EAGAIN && !S_ISREG(info.st_mode)) {
-        check(files.waitReadable(file.get()));  // a signal ends the wait
+        check(files.waitReadable(file.get(), held.previous()));  // a signal ends the wait
         continue;
       }
       failWith(errno);

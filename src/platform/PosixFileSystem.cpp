@@ -33,9 +33,9 @@ ssize_t PosixFileSystem::writeAt(int fd, const void* bytes, std::size_t size, of
   return ::pwrite(fd, bytes, size, offset);
 }
 
-int PosixFileSystem::waitReadable(int fd) {
+int PosixFileSystem::waitReadable(int fd, const sigset_t& allowed) {
   pollfd p{fd, POLLIN, 0};
-  return ::ppoll(&p, 1, nullptr, nullptr) < 0 ? -1 : 0;
+  return ::ppoll(&p, 1, nullptr, &allowed) < 0 ? -1 : 0;
 }
 
 int PosixFileSystem::setBlocking(int fd) {

@@ -60,8 +60,8 @@ ssize_t FaultyFileSystem::writeAt(int fd, const void* bytes, std::size_t size, o
   return pass("writeAt", [&] { return real_.writeAt(fd, bytes, size, offset); });
 }
 
-int FaultyFileSystem::waitReadable(int fd) {
-  return pass("waitReadable", [&] { return real_.waitReadable(fd); });
+int FaultyFileSystem::waitReadable(int fd, const sigset_t& allowed) {
+  return pass("waitReadable", [&] { return real_.waitReadable(fd, allowed); });
 }
 
 int FaultyFileSystem::setBlocking(int fd) {

@@ -33,7 +33,7 @@ class FaultyFileSystem final : public FileSystem {
   ssize_t read(int fd, void* buffer, std::size_t size) override;
   ssize_t readAt(int fd, void* buffer, std::size_t size, off_t offset) override;
   ssize_t writeAt(int fd, const void* bytes, std::size_t size, off_t offset) override;
-  int waitReadable(int fd) override;
+  int waitReadable(int fd, const sigset_t& allowed) override;
   int setBlocking(int fd) override;
   int statFile(int fd, struct stat* info) override;
   int statAt(int dir, const char* name, struct stat* info) override;
