@@ -214,10 +214,12 @@ class DesignFolderTest : public ::testing::Test {
     close(loadedPipe[1]);
     close(goPipe[0]);
     char ready = 0;
-    if (read(loadedPipe[0], &ready, 1) == 1 && between) {
+    // A child whose load failed has ended: nothing to tell it.
+    const bool waiting = read(loadedPipe[0], &ready, 1) == 1;
+    if (waiting && between) {
       between();
     }
-    const ssize_t told = write(goPipe[1], "g", 1);
+    const ssize_t told = waiting ? write(goPipe[1], "g", 1) : 1;
     close(loadedPipe[0]);
     close(goPipe[1]);
     int status = 0;
