@@ -88,7 +88,8 @@ void ParameterFile::load(RugDesign& design) {
   std::string bytes;
   try {
     FileRoute route;
-    bytes = readWholeFile(files_, name_, ReadLimits{.endByte = ParameterReader::kEndOfFile}, &route);
+    bytes =
+        readWholeFile(files_, name_, ReadLimits{.endByte = ParameterReader::kEndOfFile}, &route);
     loaded_ = std::move(route);
   } catch (const std::system_error& failure) {
     throw FatalError(fileErrorCode(failure.code(), FileAccess::Read));

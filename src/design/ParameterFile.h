@@ -15,9 +15,9 @@
 // after it is read at all.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 #include <utility>
 
 #include "design/RugDesign.h"

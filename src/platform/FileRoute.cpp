@@ -29,9 +29,8 @@ Split split(const std::string& path) {
 }
 
 FileDescriptor openFolder(FileSystem& files, int from, const std::string& path) {
-  FileDescriptor folder(files, retried([&] {
-                          return files.openAt(from, path.c_str(), O_RDONLY | O_DIRECTORY, 0);
-                        }));
+  FileDescriptor folder(
+      files, retried([&] { return files.openAt(from, path.c_str(), O_RDONLY | O_DIRECTORY, 0); }));
   if (!folder.valid()) {
     failWith(errno);
   }
@@ -61,8 +60,7 @@ RouteEnd walkRoute(FileSystem& files, const std::string& name) {
   end.folder = openFolder(files, AT_FDCWD, step.folder);
   end.name = step.name;
   for (;;) {
-    if (retried([&] { return files.statAt(end.folder.get(), end.name.c_str(), &end.info); }) !=
-        0) {
+    if (retried([&] { return files.statAt(end.folder.get(), end.name.c_str(), &end.info); }) != 0) {
       if (errno == ENOENT) {
         return end;
       }

@@ -25,7 +25,8 @@ pid_t ownerOf(std::string_view entry, const std::string& stem) {
   entry.remove_prefix(stem.size());
   std::string_view suffix;
   for (std::string_view candidate : {kNewContentSuffix, kOldContentSuffix}) {
-    if (entry.size() > candidate.size() && entry.substr(entry.size() - candidate.size()) == candidate) {
+    if (entry.size() > candidate.size() &&
+        entry.substr(entry.size() - candidate.size()) == candidate) {
       suffix = candidate;
     }
   }

@@ -107,7 +107,9 @@ void syncFile(FileSystem& files, int fd) {
 
 // Makes a change of names durable. The content is in place whatever this
 // reports, so a failure here is not the save's failure.
-void syncFolder(FileSystem& files, int folder) { retried([&] { return files.sync(folder); }); }
+void syncFolder(FileSystem& files, int folder) {
+  retried([&] { return files.sync(folder); });
+}
 
 // Up to limit bytes from the start of fd.
 std::string readStart(FileSystem& files, int fd, std::size_t limit) {
@@ -146,12 +148,10 @@ struct OldFile {
 };
 
 // The new content in a file beside the old one, renamed over it.
-Replacement replaceByRename(FileSystem& files, RouteEnd& at, OldFile& old,
-                            std::string_view bytes) {
+Replacement replaceByRename(FileSystem& files, RouteEnd& at, OldFile& old, std::string_view bytes) {
   const int folder = at.folder.get();
-  SideFile fresh =
-      createSideFile(files, folder, at.name, kNewContentSuffix,
-                     old.file.valid() ? kPrivateMode : kNewFileMode);
+  SideFile fresh = createSideFile(files, folder, at.name, kNewContentSuffix,
+                                  old.file.valid() ? kPrivateMode : kNewFileMode);
   if (!fresh.file.valid()) {
     if (oneOf(fresh.error, {EACCES, EPERM, EROFS})) {
       return Replacement::InPlaceInstead;

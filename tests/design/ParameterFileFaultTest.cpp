@@ -161,8 +161,7 @@ TEST_P(ParameterFileFaults, EveryLoadCallFailedInTurnGivesTheRightMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, ParameterFileFaults,
-                         ::testing::Values(Path::Replace, Path::InPlace),
-                         [](const auto& info) {
+                         ::testing::Values(Path::Replace, Path::InPlace), [](const auto& info) {
                            return info.param == Path::Replace ? "Replace" : "InPlace";
                          });
 

@@ -124,8 +124,8 @@ TEST_F(ParameterFileOddFiles, FileSizeLimitAtEveryByteIsDiskFullWithTheOldDesign
         fs::create_hard_link(path_, directory_ / "rug.txt");
       }
       // The limit's signal as the shell leaves it: ending the program.
-      const int result = loadAndSaveCode(
-          ChildSetup{.fileSizeLimit = limit, .ignoreFileSizeSignal = false});
+      const int result =
+          loadAndSaveCode(ChildSetup{.fileSizeLimit = limit, .ignoreFileSizeSignal = false});
       if (limit == kExample.size()) {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(readBytes(path_), kExample);

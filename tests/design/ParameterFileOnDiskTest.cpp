@@ -24,7 +24,9 @@ using namespace vortell::test;
 
 // Where permission bits are the point: root passes over them, so as root
 // the child becomes an ordinary user.
-ChildSetup unprivileged() { return ChildSetup{.as = isRoot() ? std::optional(kOutsider) : std::nullopt}; }
+ChildSetup unprivileged() {
+  return ChildSetup{.as = isRoot() ? std::optional(kOutsider) : std::nullopt};
+}
 
 fs::perms permissionsOf(const fs::path& path) { return fs::status(path).permissions(); }
 

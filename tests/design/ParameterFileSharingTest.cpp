@@ -128,8 +128,7 @@ TEST_F(ParameterFileSharing, FilesPutThereBetweenLoadAndSaveAreTakenOrRefused) {
          fs::create_symlink(elsewhere, path_);
        },
        code(ErrorCode::PathFileAccessError)},
-      {"a link an editor replaced by a file",
-       [&] { fs::create_symlink("designs/rug.txt", path_); },
+      {"a link an editor replaced by a file", [&] { fs::create_symlink("designs/rug.txt", path_); },
        [&] {
          fs::remove(path_);
          writeBytes(path_, kHandWritten);

@@ -1,13 +1,13 @@
 // writeWhole hands on every byte however the write call takes them: a few
 // at a time, after interruptions; and it stops with the error of a write
 // that fails or takes nothing.
-#include "platform/WholeWrite.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 #include <vector>
+
+#include "platform/WholeWrite.h"
 
 namespace vortell {
 namespace {
@@ -36,18 +36,18 @@ TEST(WholeWrite, GoesOnUntilEveryByteIsTakenOrAWriteFails) {
     SCOPED_TRACE(c.what);
     std::string received;
     std::size_t next = 0;
-    const int result = writeWhole("0123456789", [&](const char* bytes, std::size_t size,
-                                                    std::size_t done) -> ssize_t {
-      EXPECT_EQ(done, received.size());
-      const Answer answer = c.answers.at(next++);
-      if (answer.taken < 0) {
-        errno = answer.error;
-        return -1;
-      }
-      const auto taken = std::min(static_cast<std::size_t>(answer.taken), size);
-      received.append(bytes, taken);
-      return static_cast<ssize_t>(taken);
-    });
+    const int result = writeWhole(
+        "0123456789", [&](const char* bytes, std::size_t size, std::size_t done) -> ssize_t {
+          EXPECT_EQ(done, received.size());
+          const Answer answer = c.answers.at(next++);
+          if (answer.taken < 0) {
+            errno = answer.error;
+            return -1;
+          }
+          const auto taken = std::min(static_cast<std::size_t>(answer.taken), size);
+          received.append(bytes, taken);
+          return static_cast<ssize_t>(taken);
+        });
     EXPECT_EQ(result, c.expected);
     EXPECT_EQ(received, c.received);
     EXPECT_EQ(next, c.answers.size());
