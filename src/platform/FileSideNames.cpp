@@ -1,10 +1,10 @@
 #include "platform/FileSideNames.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <random>
 #include <vector>

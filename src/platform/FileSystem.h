@@ -7,10 +7,10 @@
 // (or AT_FDCWD) and names are taken relative to them.
 #pragma once
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <csignal>
 #include <cstddef>
 #include <string>
 #include <vector>

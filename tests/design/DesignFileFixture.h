@@ -96,8 +96,8 @@ inline const Person kOutsider{61003, 61003, {}};
 inline bool isRoot() { return geteuid() == 0; }
 
 struct ChildSetup {
-  std::optional<Person> as;  // the user to become (needs root)
-  std::optional<rlim_t> fileSizeLimit;
+  std::optional<Person> as{};  // the user to become (needs root)
+  std::optional<rlim_t> fileSizeLimit{};
   bool ignoreFileSizeSignal = true;
 };
 
