@@ -207,7 +207,7 @@ TEST_F(ParameterFileSharing, AccessListAndExtendedAttributesAreCarriedByAReplace
   if (setxattr(name.c_str(), "user.colourway", "indigo", 6, 0) != 0) {
     GTEST_SKIP() << "the file system keeps no user attributes here";
   }
-  const std::string acl = outputOf("getfacl -cn " + name);
+  const std::string acl = outputOf("getfacl -cnp " + name);
   const std::string attributes = outputOf("getfattr -d -m - --absolute-names " + name);
   ASSERT_NE(acl.find("user:61003:rw-"), std::string::npos) << acl;
   const struct stat before = statOf(path_);
@@ -216,7 +216,7 @@ TEST_F(ParameterFileSharing, AccessListAndExtendedAttributesAreCarriedByAReplace
   EXPECT_EQ(readBytes(path_), kExample);
   EXPECT_NE(statOf(path_).st_ino, before.st_ino);  // replaced, not rewritten
   EXPECT_EQ(statOf(path_).st_mode, before.st_mode);
-  EXPECT_EQ(outputOf("getfacl -cn " + name), acl);
+  EXPECT_EQ(outputOf("getfacl -cnp " + name), acl);
   EXPECT_EQ(outputOf("getfattr -d -m - --absolute-names " + name), attributes);
 }
 
