@@ -3,8 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/xattr.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -35,7 +38,13 @@ ssize_t PosixFileSystem::writeAt(int fd, const void* bytes, std::size_t size, of
 
 int PosixFileSystem::waitReadable(int fd, const sigset_t& allowed) {
   pollfd p{fd, POLLIN, 0};
+#ifdef __linux__
   return ::ppoll(&p, 1, nullptr, &allowed) < 0 ? -1 : 0;
+#else
+  // Systems without ppoll: no signal mask to open for the wait.
+  static_cast<void>(allowed);
+  return ::poll(&p, 1, -1) < 0 ? -1 : 0;
+#endif
 }
 
 int PosixFileSystem::setBlocking(int fd) {
@@ -61,9 +70,16 @@ int PosixFileSystem::sync(int fd) { return ::fsync(fd); }
 int PosixFileSystem::truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 
 int PosixFileSystem::allocate(int fd, off_t length) {
+#ifdef __linux__
   // The system call itself, not posix_fallocate: where the file system has
   // no reservation, the library would write the blocks one by one instead.
   return ::fallocate(fd, 0, 0, length);
+#else
+  static_cast<void>(fd);
+  static_cast<void>(length);
+  errno = EOPNOTSUPP;
+  return -1;
+#endif
 }
 
 int PosixFileSystem::changeOwner(int fd, uid_t owner, gid_t group) {
@@ -107,6 +123,7 @@ int PosixFileSystem::listNames(int dir, std::vector<std::string>& names) {
   return error == 0 ? 0 : -1;
 }
 
+#ifdef __linux__
 ssize_t PosixFileSystem::listAttributes(int fd, char* names, std::size_t size) {
   return ::flistxattr(fd, names, size);
 }
@@ -118,5 +135,25 @@ ssize_t PosixFileSystem::getAttribute(int fd, const char* name, void* value, std
 int PosixFileSystem::setAttribute(int fd, const char* name, const void* value, std::size_t size) {
   return ::fsetxattr(fd, name, value, size, 0);
 }
+#else
+// Extended attributes in the Linux shape only; elsewhere a file has none
+// that a replacement could lose.
+ssize_t PosixFileSystem::listAttributes(int /*fd*/, char* /*names*/, std::size_t /*size*/) {
+  errno = ENOTSUP;
+  return -1;
+}
+
+ssize_t PosixFileSystem::getAttribute(int /*fd*/, const char* /*name*/, void* /*value*/,
+                                      std::size_t /*size*/) {
+  errno = ENOTSUP;
+  return -1;
+}
+
+int PosixFileSystem::setAttribute(int /*fd*/, const char* /*name*/, const void* /*value*/,
+                                  std::size_t /*size*/) {
+  errno = ENOTSUP;
+  return -1;
+}
+#endif
 
 }  // namespace vortell
