@@ -1,6 +1,7 @@
 #include "platform/FileRoute.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -78,6 +79,13 @@ RouteEnd walkRoute(FileSystem& files, const std::string& name) {
     struct stat folderInfo {};
     if (retried([&] { return files.statFile(end.folder.get(), &folderInfo); }) != 0) {
       failWith(errno);
+    }
+    // The kernel's rule for links in a world-writable sticky folder such as
+    // /tmp: only a link of the follower's own, or of the folder's owner.
+    const uid_t me = ::geteuid();
+    if ((folderInfo.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) &&
+        end.info.st_uid != me && end.info.st_uid != folderInfo.st_uid) {
+      failWith(EACCES);
     }
     FileRoute::Link link{folderInfo.st_dev, folderInfo.st_ino, end.name,
                          readLink(files, end.folder.get(), end.name)};

@@ -1,8 +1,10 @@
 // FileRoute is where a file name led when it was looked at: each symbolic
 // link passed on the way (the folder it stands in, its name, its text) and
 // the file at the end. Links are followed one by one, as the kernel follows
-// them and with the kernel's limit of 40, so that what a load met can be
-// met again, and compared, by the save that follows it.
+// them, with the kernel's limit of 40 and its rule for sticky folders
+// (a link there is followed only if it is the follower's own or the
+// folder owner's), so that what a load met can be met again, and compared,
+// by the save that follows it.
 #pragma once
 
 #include <sys/stat.h>
@@ -41,7 +43,8 @@ struct RouteEnd {
 
 // Follows name from the working directory to the file it stands for.
 // Throws std::system_error; a missing last name is no error (exists is
-// false), a 41st link is ELOOP.
+// false), a 41st link is ELOOP, a link of a stranger in a sticky folder
+// EACCES.
 RouteEnd walkRoute(FileSystem& files, const std::string& name);
 
 // Whether a save may go where now leads after a load that met loaded: the

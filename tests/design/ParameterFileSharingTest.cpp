@@ -98,6 +98,23 @@ TEST_F(ParameterFileSharing, LinkSwappedInAfterTheLoadIsNotFollowed) {
   }
 }
 
+TEST_F(ParameterFileSharing, LinkPlantedInAStickyFolderByAnotherUserIsNotFollowed) {
+  SKIP_UNLESS_ROOT("the link belongs to a second user");
+  const fs::path folder = stickyFolder();
+  path_ = folder / "vortell.txt";
+  const fs::path victim = directory_ / "victim.txt";
+  writeBytes(victim, kOlder);  // it even holds a design
+  ASSERT_TRUE(asPerson(kPartner, [&] { fs::create_symlink(victim, path_); }));
+  EXPECT_EQ(loadCode(), code(ErrorCode::PermissionDenied));
+  EXPECT_EQ(saveCode(), code(ErrorCode::PathFileAccessError));
+  EXPECT_EQ(readBytes(victim), kOlder);
+  // The same link of the runner's own is followed.
+  fs::remove(path_);
+  fs::create_symlink(victim, path_);
+  EXPECT_EQ(loadAndSaveCode(), 0);
+  EXPECT_EQ(readBytes(victim), kExample);
+}
+
 TEST_F(ParameterFileSharing, FilesPutThereBetweenLoadAndSaveAreTakenOrRefused) {
   const fs::path elsewhere = directory_ / "elsewhere.txt";
   const fs::path designs = directory_ / "designs";
