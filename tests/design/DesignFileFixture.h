@@ -104,6 +104,8 @@ struct ChildSetup {
 // The child's exit statuses that are not a FatalError's code.
 inline constexpr int kNoSetup = 250;
 inline constexpr int kOtherEnd = 251;
+// What codeInChild gives for a child that a signal ended.
+constexpr int killedBy(int signal) { return 1000 + signal; }
 
 // In the child: takes on setup, runs action and gives the status to end with.
 inline int codeInChildBody(const std::function<void()>& action, const ChildSetup& setup) {
@@ -144,7 +146,7 @@ inline int codeInChild(const std::function<void()>& action, const ChildSetup& se
   int status = 0;
   waitpid(child, &status, 0);
   if (WIFSIGNALED(status)) {
-    return 1000 + WTERMSIG(status);  // ended by a signal
+    return killedBy(WTERMSIG(status));
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

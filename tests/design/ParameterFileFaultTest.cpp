@@ -1,13 +1,14 @@
 // Every call a save or a load makes, failed in turn: with each error a
 // disk can give (full, broken, over quota, over the size limit, an
-// interruption) and with the process stopped dead right after the call.
+// interruption) and with the process killed (SIGKILL) right after the call.
 // After each one the message is the one for that error and a whole design
 // is on disk: the old one or the new one in the file, or the old one in the
-// copy kept beside it. The next save clears what a stopped one left.
+// copy kept beside it. The next save clears what a killed one left.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ TEST_P(ParameterFileFaults, EverySaveCallFailedInTurnLeavesAWholeDesignAndTheRig
       }
       EXPECT_TRUE(wholeDesignOnDisk());
       if (fault.error == FaultyFileSystem::kStop) {
-        ASSERT_EQ(result, FaultyFileSystem::kStoppedStatus);
+        ASSERT_EQ(result, killedBy(SIGKILL));
         // The next save finds its way and clears what this one left.
         ParameterFile(path_.string()).save(loaded(kExample));
         EXPECT_EQ(readBytes(path_), kExample);
@@ -115,7 +116,7 @@ TEST_P(ParameterFileFaults, EverySaveCallFailedInTurnLeavesAWholeDesignAndTheRig
         EXPECT_EQ(result, expectedCode(fault.error, FileAccess::Write));
         EXPECT_FALSE(newFileLeft());
       }
-      if (GetParam() == Path::InPlace && result != FaultyFileSystem::kStoppedStatus) {
+      if (GetParam() == Path::InPlace && result != killedBy(SIGKILL)) {
         EXPECT_TRUE(fs::equivalent(path_, directory_ / "rug.txt"));
       }
     }
@@ -148,7 +149,7 @@ TEST_P(ParameterFileFaults, EveryLoadCallFailedInTurnGivesTheRightMessage) {
         break;
       }
       if (fault.error == FaultyFileSystem::kStop) {
-        EXPECT_EQ(result, FaultyFileSystem::kStoppedStatus);
+        EXPECT_EQ(result, killedBy(SIGKILL));
       } else if (fault.error == EINTR || result == 0) {
         EXPECT_EQ(result, 0);
       } else {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace vortell::test {
 
@@ -29,7 +30,7 @@ auto FaultyFileSystem::pass(const char* what, Call call) -> decltype(call()) {
   }
   auto result = call();
   if (hit) {
-    _exit(kStoppedStatus);
+    kill(getpid(), SIGKILL);
   }
   return result;
 }

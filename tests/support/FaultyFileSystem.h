@@ -1,8 +1,8 @@
 // FaultyFileSystem is the real file system with one call made to go wrong:
 // once armed, its n-th call fails with a chosen error number (the call is
 // not carried out, except close, which closes all the same as the system's
-// own does), or is carried out and then the process ends at once, as if it
-// were killed there. Counting all calls tells a test when n has run past
+// own does), or is carried out and then the process is killed there with
+// SIGKILL. Counting all calls tells a test when n has run past
 // the last call of what it is testing.
 #pragma once
 
@@ -17,9 +17,8 @@ namespace vortell::test {
 
 class FaultyFileSystem final : public FileSystem {
  public:
-  // The fault that ends the process right after the call, with this status.
+  // The fault that kills the process right after the call.
   static constexpr int kStop = -1;
-  static constexpr int kStoppedStatus = 253;
 
   // From now on, call number failAt (counted from 1) meets fault.
   void arm(std::size_t failAt, int fault);
