@@ -21,7 +21,8 @@
 //   0, or a strip length of 0 or below that does not grow); or a strip
 //   begins exactly where and as the one before began, with no edge reached
 //   between (pieces too short to move the pen position); or the strips begun
-//   in one pick would carry the weft more than eight times across it.
+//   in one pick would carry the weft more than eight times across it;
+// - PiecesTooShort: one pick takes more than kMaxPiecesInPick pieces.
 #pragma once
 
 #include <cmath>
@@ -58,7 +59,15 @@ inline WeftGeometry weftGeometry(const RugDesign& design, const StripPlan& plan)
   return rug;
 }
 
-enum class LayoutEnd : std::uint8_t { Top, PicksCannotRise, StripsCannotFill };
+enum class LayoutEnd : std::uint8_t { Top, PicksCannotRise, StripsCannotFill, PiecesTooShort };
+
+// A pick that takes more pieces than this shows the weaver no progress: a
+// rug at most 32767 pixels wide (wider, its outline overflows) fills at less
+// than a two-thousandth of a pixel per piece, and the pick alone takes longer
+// to lay than the whole picture of any design that is drawn in seconds. An
+// ordinary pick takes a few dozen pieces; a pick of the shortest strips with
+// 500 segments some thousands.
+inline constexpr std::int64_t kMaxPiecesInPick = std::int64_t{1} << 26;
 
 struct LayoutResult {
   LayoutEnd end = LayoutEnd::Top;
@@ -68,9 +77,12 @@ struct LayoutResult {
 };
 
 // sink.fillBox(x1, y1, x2, y2, color) receives each piece, x2 < x1 in a
-// right-to-left pick, y2 < y1 always. The list must hold 1 to 500 segments.
+// right-to-left pick, y2 < y1 always. maxPiecesInPick is the bound of
+// PiecesTooShort.
+// REQUIRES: list holds 1 to 500 segments.
 template <class BoxSink>
-LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& sink) {
+LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& sink,
+                     std::int64_t maxPiecesInPick = kMaxPiecesInPick) {
   const float rightEdge = rug.rightEdge;
   const float thickness = rug.pickThickness;
 
@@ -103,6 +115,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   float stripStartPen = penX;
   bool edgeReached = false;
   Wide pickAdvance = stripLength * advancePerInch;
+  std::int64_t piecesInPick = 0;
 
   const auto stripCannotAdvance = [&](float length) {
     return length * advancePerInch <= 0 && growth * advancePerInch <= 0;
@@ -130,6 +143,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
     ++result.picks;
     edgeReached = true;
     pickAdvance = 0;
+    piecesInPick = 0;
     return true;
   };
 
@@ -151,6 +165,9 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
       edgeReached = false;
     } else {
       ++segmentIndex;
+    }
+    if (++piecesInPick > maxPiecesInPick) {
+      return stop(LayoutEnd::PiecesTooShort);
     }
 
     const Wide piece = divide(Wide(list.sizes[segmentIndex]) * stripLength, 100);

@@ -9,6 +9,20 @@
 #include "services/ProgramExit.h"
 
 namespace vortell {
+namespace {
+
+std::string_view messageOf(LayoutEnd end) {
+  switch (end) {
+    case LayoutEnd::PicksCannotRise:
+      return kPicksCannotRiseMessage;
+    case LayoutEnd::PiecesTooShort:
+      return kPiecesTooShortMessage;
+    default:
+      return kStripsCannotFillMessage;
+  }
+}
+
+}  // namespace
 
 void drawWeftPicture(const RugDesign& design, StripPlan& plan, Console& console,
                      GraphicsScreen& screen) {
@@ -33,9 +47,7 @@ void drawWeftPicture(const RugDesign& design, StripPlan& plan, Console& console,
   if (laid.end != LayoutEnd::Top) {
     console.clear();
     console.beep();
-    console.writeText(
-        laid.end == LayoutEnd::PicksCannotRise ? kPicksCannotRiseMessage : kStripsCannotFillMessage,
-        true);
+    console.writeText(messageOf(laid.end), true);
     ProgramExit::normalEnd();
   }
   plan.lastStripLength = laid.lastStripLength;

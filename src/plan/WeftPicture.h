@@ -9,8 +9,9 @@
 // the design is only read. It may end the program: "ERROR: BETWEEN #95 AND
 // #96" from findLongestStrip, and for a design whose weft could never reach
 // the top of the rug, after clearing the screen and a beep, one of
-// "ERROR: PICKS CANNOT REACH THE TOP OF THE RUG" and
-// "ERROR: STRIPS CANNOT FILL A PICK", followed by the normal end.
+// "ERROR: PICKS CANNOT REACH THE TOP OF THE RUG",
+// "ERROR: STRIPS CANNOT FILL A PICK" and
+// "ERROR: PIECES TOO SHORT TO FILL A PICK", followed by the normal end.
 // Drawing faults ("Division by zero" for a rug of length 0, "Overflow" for a
 // rug far wider than long) end it through FatalError, and so does a segment
 // count that is not a whole number from 1 to 500 ("Illegal function call").
@@ -29,6 +30,7 @@ class GraphicsScreen;
 inline constexpr std::string_view kPicksCannotRiseMessage =
     "ERROR: PICKS CANNOT REACH THE TOP OF THE RUG";
 inline constexpr std::string_view kStripsCannotFillMessage = "ERROR: STRIPS CANNOT FILL A PICK";
+inline constexpr std::string_view kPiecesTooShortMessage = "ERROR: PIECES TOO SHORT TO FILL A PICK";
 
 // plan must hold the figures of planStrips for this design.
 void drawWeftPicture(const RugDesign& design, StripPlan& plan, Console& console,

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -217,6 +219,33 @@ TEST(WeftLayout, OddDesignsThatStillReachTheTop) {
          d.increment = 0;
        },
        384},
+      // 600 inches at 40 picks per inch (24000 picks), 60 segments.
+      {"LongRugOfSixtySegments",
+       [](RugDesign& d, StripPlan& p) {
+         d.length = 600;
+         d.segmentCount = 60;
+         for (int k = 1; k <= 60; ++k) {
+           d.segmentSizes[k] = k % 3 == 0 ? 2.0F : 1.5F;
+           d.segmentColors[k] = static_cast<float>(k % 15 + 1);
+         }
+         d.increment = .05F;
+         p.pickThickness = .025F;
+       },
+       60},
+      // Strips of a hundredth of the width in 500 segments: each of the 13
+      // picks takes some 50000 pieces.
+      {"FiveHundredSegmentsOfShortStrips",
+       [](RugDesign& d, StripPlan& p) {
+         d.segmentCount = 500;
+         for (int k = 1; k <= 500; ++k) {
+           d.segmentSizes[k] = .2F;
+           d.segmentColors[k] = static_cast<float>(k % 16);
+         }
+         d.increment = 0;
+         p.firstStripLength = .3F;
+         p.pickThickness = 4;
+       },
+       500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,6 +320,60 @@ TEST(WeftLayout, WeftThatCanNeverReachTheTopEndsTheLayout) {
     EXPECT_EQ(laid.boxes.empty(), c.drawsNothing) << laid.boxes.size() << " boxes";
     EXPECT_LT(laid.result.strips, 1000);
   }
+}
+
+// A rug of negative length whose strips are 3e-19 inches long: no piece
+// moves the pen, and each strip is a little longer than the one before, so
+// only the count of pieces in the pick ends the layout.
+struct StalledDesign {
+  RugDesign design = test::exampleDesign();
+  StripPlan plan = examplePlan();
+  SegmentList list;
+  StalledDesign() {
+    design.length = -.6F;
+    plan.firstStripLength = 3e-19F;
+    list.count = 500;
+    list.sizes[1] = 100;
+    for (int k = 1; k <= 500; ++k) {
+      list.colors[k] = static_cast<float>(k % 16);
+    }
+  }
+};
+
+struct PieceCounter {
+  std::int64_t pieces = 0;
+  void fillBox(float, float, float, float, float) { ++pieces; }
+};
+
+TEST(WeftLayout, APickOfMorePiecesThanTheBoundEndsTheLayoutBeforeTheNextPiece) {
+  const StalledDesign stalled;
+  for (const std::int64_t bound : {std::int64_t{1}, std::int64_t{1000}, kMaxPiecesInPick}) {
+    SCOPED_TRACE(bound);
+    PieceCounter counter;
+    const LayoutResult result =
+        layWeft(weftGeometry(stalled.design, stalled.plan), stalled.list, counter, bound);
+    EXPECT_EQ(result.end, LayoutEnd::PiecesTooShort);
+    EXPECT_EQ(counter.pieces, bound);
+    EXPECT_EQ(result.picks, 1);
+    // The piece past the bound is counted in the strip it would begin.
+    EXPECT_EQ(result.strips, bound / 500 + 1);
+  }
+}
+
+TEST(WeftLayout, TheBoundCountsPiecesInOnePickNotInTheWholeRug) {
+  // Example A lays 481 picks of about 4 pieces each: a bound of 8 pieces a
+  // pick leaves it as it is.
+  const RugDesign design = test::exampleWithoutIncrement();
+  const SegmentList list = segmentListOf(design);
+  const Laid unbounded = lay(design, examplePlan(), list);
+  Recorder recorder;
+  const LayoutResult result = layWeft(weftGeometry(design, examplePlan()), list, recorder, 8);
+  EXPECT_EQ(result.end, LayoutEnd::Top);
+  EXPECT_EQ(result.picks, unbounded.result.picks);
+  ASSERT_EQ(recorder.boxes.size(), unbounded.boxes.size());
+  EXPECT_EQ(std::memcmp(recorder.boxes.data(), unbounded.boxes.data(),
+                        recorder.boxes.size() * sizeof(Box)),
+            0);
 }
 
 }  // namespace
