@@ -20,6 +20,16 @@ constexpr std::string_view kBreak = "*Break*";
 
 bool onGrid(int row) { return row >= 1 && row <= kTextRows; }
 
+// Whether the editing cursor, at character index of a line that begins at
+// offset and so far holds rowsMade rows, waits behind a line that fills its
+// last row exactly: column 81 of that row, a wrap pending, as after any
+// character written in column 80. The next row is made only when something
+// more is written.
+bool wrapPending(int offset, int rowsMade, std::size_t index) {
+  const int position = offset + static_cast<int>(index);
+  return position > 0 && position % kTextColumns == 0 && position / kTextColumns == rowsMade;
+}
+
 }  // namespace
 
 float Console::inputNumber(std::string_view prompt) {
@@ -53,10 +63,12 @@ std::string Console::readLine() {
   layout.count = 1;
   layout.offset = column_ - 1;
   for (;;) {
-    const Cell at = inputCell(layout, editor.cursor());
+    // A pending cursor has no cell to mark.
+    const bool pending = wrapPending(layout.offset, layout.count, editor.cursor());
+    const Cell at = pending ? Cell{} : inputCell(layout, editor.cursor());
     const std::uint8_t mark = editor.insertMode() ? kInsertMark : kOverwriteMark;
     const auto markColor = static_cast<std::uint8_t>(screen_.foreground());
-    const bool marked = onGrid(at.row);
+    const bool marked = !pending && onGrid(at.row);
     if (marked) {
       xorCell(screen_.mutablePixels(), at.row, at.column, mark, markColor);
       screen_.changed();
@@ -83,7 +95,9 @@ std::string Console::readLine() {
         setFunctionKeyLine(!functionKeyLine_);
         break;
       case EditOutcome::Enter:
-        row_ = inputCell(layout, editor.cursor()).row;
+        row_ = wrapPending(layout.offset, layout.count, editor.cursor())
+                   ? layout.rows[static_cast<std::size_t>(layout.count - 1)]
+                   : inputCell(layout, editor.cursor()).row;
         lineEnd();
         return std::string(editor.text());
       case EditOutcome::Break:

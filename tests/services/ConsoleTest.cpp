@@ -380,7 +380,12 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"TwoNumbersWithComma", "1,2", std::nullopt, nullptr},
                       EntryCase{"TrailingWord", "1 2 x", std::nullopt, nullptr},
                       EntryCase{"TooLarge", "1E39", std::nullopt, "Overflow"},
-                      EntryCase{"IntegerSuffixTooLarge", "70000%", std::nullopt, "Type mismatch"}),
+                      EntryCase{"IntegerSuffixTooLarge", "70000%", std::nullopt, "Type mismatch"},
+                      // 35 + 45 characters end in column 80: the wrap stays
+                      // pending, and Enter's line end goes to the very next row.
+                      EntryCase{"LineEndingInColumn80", std::string(45, '0'), 0.0F, nullptr},
+                      EntryCase{"RefusedLineEndingInColumn80", std::string(45, 'x'), std::nullopt,
+                                nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Console, RepeatedPromptIsShownAnewEachTime) {
@@ -423,6 +428,31 @@ TEST(Console, PromptsAtTheBottomScrollTheView) {
   EXPECT_EQ(s.row(29), "");
   EXPECT_EQ(s.row(1), "");
   EXPECT_EQ(s.console.row(), 29);
+}
+
+TEST(Console, ALineFillingTheBottomRowScrollsOnlyWhenSomethingMoreIsWritten) {
+  OnPicture s;
+  s.console.moveTo(28, 1);
+  s.console.writeText("above");
+  s.console.moveTo(29, 1);
+  const std::string full = std::string(kPrompt) + std::string(45, 'x');
+  int waits = 0;
+  std::string rowsWhileFull;
+  s.platform.setWaitKeyHook([&](const FakePlatform&) {
+    if (++waits == 46) {  // behind the 45th character
+      rowsWhileFull = s.row(28) + "|" + s.row(29);
+    }
+  });
+  s.platform.type(std::string(45, 'x') + "\r2\r");
+  EXPECT_EQ(s.console.inputNumber(kPrompt), 2.0F);
+  EXPECT_EQ(rowsWhileFull, "above|" + full);
+  // Four scrolls, as for a short line: Enter, the two line ends around
+  // "Redo from start" and the second Enter.
+  EXPECT_EQ(s.row(24), "above");
+  EXPECT_EQ(s.row(25), full);
+  EXPECT_EQ(s.row(26), "");
+  EXPECT_EQ(s.row(27), "Redo from start");
+  EXPECT_EQ(s.row(28), std::string(kPrompt) + "2");
 }
 
 // --- How a prompt ends the program.
