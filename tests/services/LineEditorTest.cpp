@@ -348,17 +348,27 @@ TEST(LineOnScreen, CursorMarkIsAnExclusiveOrBlock) {
   EXPECT_EQ(test::cellChar(after, 3, 4), ' ');
 }
 
-TEST(LineOnScreen, MarkFollowsTheLineOntoTheNextRow) {
+TEST(LineOnScreen, BehindAFullRowTheWrapWaitsForTheFirstCharacter) {
+  // The prompt fills row 4: the cursor waits at column 81 with no mark and
+  // no new row; the first character goes to row 5, the mark behind it.
   OnPicture s;
   s.console.moveTo(4, 1);
   std::vector<Framebuffer> seen;
   s.platform.setWaitKeyHook([&seen](const FakePlatform& p) { seen.push_back(*p.display()); });
-  s.platform.type("\r");
-  s.console.inputNumber(std::string(80, '>'));
-  ASSERT_EQ(seen.size(), 1U);
-  EXPECT_EQ(test::cellChar(seen[0], 5, 1), '\xDB');
-  // Enter on that row goes one further.
+  s.platform.type("7\r\r");
+  const std::string prompt(80, '>');
+  EXPECT_EQ(s.console.inputNumber(prompt), 7.0F);
+  ASSERT_EQ(seen.size(), 2U);
+  EXPECT_EQ(test::rowTrimmed(seen[0], 4), prompt);
+  EXPECT_EQ(test::rowTrimmed(seen[0], 5), "");
+  EXPECT_EQ(test::cellChar(seen[1], 5, 1), '7');
+  EXPECT_EQ(test::cellChar(seen[1], 5, 2), '\xDB');
   EXPECT_EQ(s.console.row(), 6);
+  // An empty line behind the full row: Enter goes to the very next row.
+  s.console.moveTo(4, 1);
+  EXPECT_EQ(s.console.inputNumber(prompt), 0.0F);
+  EXPECT_EQ(s.console.row(), 5);
+  EXPECT_EQ(s.console.column(), 1);
 }
 
 TEST(LineOnScreen, The256thCharacterBeepsAndIsNotShown) {
