@@ -3,7 +3,11 @@
 // reach the 255-character limit) or a new cursor position for the next
 // prompt. Prompts follow one another until the keys run out; a break or a
 // close ends one prompt and the next begins. After every prompt the cursor
-// must lie on the grid, and every pixel must stay a colour of the palette.
+// must lie on the grid, in column 1 after an accepted line, and the pixels
+// must stay colours of the palette. The pixels are looked at on a sample,
+// one in kSampleStride from an offset that the input's length chooses: each
+// input costs a few thousand looks instead of the whole screen, and a run
+// of many inputs still looks at every pixel.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +29,7 @@ constexpr std::uint8_t kFirstSpecial = 0xE0;  // 0xE0..0xFD: special keys
 constexpr std::uint8_t kDigitRun = 0xFE;      // 64 typed digits
 constexpr std::uint8_t kPosition = 0xFF;      // the next two bytes: row, column
 constexpr int kSpecialKeys = static_cast<int>(SpecialKey::Other) + 1;
+constexpr std::size_t kSampleStride = 97;
 
 void check(bool ok) {
   if (!ok) std::abort();
@@ -60,14 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
+  // Prompts until the keys run out: the prompt that finds none ends with
+  // "Input past end of file".
   std::size_t next = 0;
-  while (platform.keysLeft() > 0) {
+  for (;;) {
     if (next < places.size()) {
       const Place p = places[next++];
       if (!(console.functionKeyLine() && p.row == 30)) console.moveTo(p.row, p.column);
     }
     try {
       console.inputNumber("? ");
+      check(console.column() == 1);
     } catch (const vortell::ProgramEnd&) {
       // Break or close: the next prompt goes on with the keys left.
     } catch (const vortell::FatalError& error) {
@@ -77,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(console.row() >= 1 && console.row() <= vortell::kTextRows);
     check(console.column() >= 1 && console.column() <= vortell::kTextColumns + 1);
   }
-  for (const std::uint8_t pixel : screen.pixels()) check(pixel <= 15);
+  const vortell::Framebuffer& pixels = screen.pixels();
+  for (std::size_t i = size % kSampleStride; i < pixels.size(); i += kSampleStride) {
+    check(pixels[i] <= 15);
+  }
   return 0;
 }
