@@ -1,6 +1,5 @@
 #include "design/ParameterFile.h"
 
-#include <cmath>
 #include <system_error>
 
 #include "design/ParameterReader.h"
@@ -25,10 +24,6 @@ enum Group : std::size_t {
   kIncrementGroup,
 };
 
-bool isUsableCount(float count) {
-  return count >= 1 && count <= kMaxSegments && count == std::floor(count);
-}
-
 }  // namespace
 
 void ParameterFile::read(std::string_view bytes, RugDesign& design) {
@@ -42,7 +37,7 @@ void ParameterFile::read(std::string_view bytes, RugDesign& design) {
   }
   // The tables hold kMaxSegments entries: a count that does not name a whole
   // number of them is refused before either table is touched.
-  if (!isUsableCount(design.segmentCount)) {
+  if (!isSegmentCount(design.segmentCount)) {
     throw DesignRejected{std::string(kCountMessage)};
   }
   const auto count = static_cast<std::size_t>(design.segmentCount);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace vortell {
@@ -28,5 +29,12 @@ struct RugDesign {
   SegmentTable segmentColors{};  // colour numbers
   float increment = 0;           // percent of the first strip, added to each strip
 };
+
+// Whether count can be a design's segmentCount: a whole number from 1 to
+// kMaxSegments, so that it names entries of the tables. The file reader, the
+// editor and the picture accept no other.
+inline bool isSegmentCount(float count) {
+  return count >= 1 && count <= static_cast<float>(kMaxSegments) && std::floor(count) == count;
+}
 
 }  // namespace vortell

@@ -1,7 +1,5 @@
 #include "dialogue/ParameterEditor.h"
 
-#include <cmath>
-
 #include "services/Arithmetic.h"
 
 namespace vortell {
@@ -55,11 +53,6 @@ constexpr float kZeroIncrementCode = 99;
 
 constexpr int kTextColor = 15;
 constexpr int kWarningColor = 14;
-
-// Whether a typed count fits the segment tables and leaves sizes to enter.
-bool isSegmentCount(float count) {
-  return count >= 1 && count <= static_cast<float>(kMaxSegments) && std::trunc(count) == count;
-}
 
 // Segment indexes run from 1 while they do not pass the count, whatever the
 // count is.

@@ -1,6 +1,5 @@
 #include "plan/SegmentList.h"
 
-#include <cmath>
 #include <cstddef>
 
 #include "services/Arithmetic.h"
@@ -38,7 +37,7 @@ void halve(SegmentList& list) {
 
 SegmentList segmentListOf(const RugDesign& design) {
   const float count = design.segmentCount;
-  if (!(count >= 1 && count <= kMaxSegments && std::floor(count) == count)) {
+  if (!isSegmentCount(count)) {
     throw FatalError(ErrorCode::IllegalFunctionCall);
   }
   SegmentList list;
