@@ -63,10 +63,10 @@ enum class LayoutEnd : std::uint8_t { Top, PicksCannotRise, StripsCannotFill, Pi
 
 // A pick that takes more pieces than this shows the weaver no progress: a
 // rug at most 32767 pixels wide (wider, its outline overflows) fills at less
-// than a two-thousandth of a pixel per piece, and the pick alone takes longer
-// to lay than the whole picture of any design that is drawn in seconds. An
-// ordinary pick takes a few dozen pieces; a pick of the shortest strips with
-// 500 segments some thousands.
+// than a two-thousandth of a pixel per piece, and laying that many pieces
+// takes several seconds even where each is a box one pixel wide. An ordinary
+// pick takes a few dozen pieces; a pick of the shortest strips with 500
+// segments some tens of thousands.
 inline constexpr std::int64_t kMaxPiecesInPick = std::int64_t{1} << 26;
 
 struct LayoutResult {
