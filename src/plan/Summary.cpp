@@ -21,7 +21,7 @@ void writeNumbers(Console& console, const SegmentTable& table, float count) {
 
 }  // namespace
 
-float hundredthsDown(float x) { return store(divide(std::floor(Wide(x) * 100), 100)); }
+float hundredthsDown(float x) { return store(divide(floor(Wide(x) * 100), 100)); }
 
 void printSummary(const RugDesign& design, const StripPlan& plan, Console& console) {
   console.setColor(kSummaryColor);

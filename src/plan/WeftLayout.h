@@ -93,12 +93,12 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   Wide sizeMagnitude = 0;
   for (int k = 1; k <= list.count; ++k) {
     sizeTotal += list.sizes[k];
-    sizeMagnitude += std::fabs(Wide(list.sizes[k]));
+    sizeMagnitude += fabs(Wide(list.sizes[k]));
   }
   const Wide advancePerInch = divide(sizeTotal, 100);
   const Wide spreadPerInch = divide(sizeMagnitude, 100);
   const Wide growth = divide(Wide(rug.firstStripLength) * rug.increment, 100);
-  const Wide widthMagnitude = std::fabs(Wide(rug.width));
+  const Wide widthMagnitude = fabs(Wide(rug.width));
 
   LayoutResult result;
   float stripLength = rug.firstStripLength;
@@ -158,7 +158,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
       const bool repeatsStrip =
           !edgeReached && penX == stripStartPen && stripLength == previousLength;
       if (repeatsStrip || stripCannotAdvance(stripLength) ||
-          pickAdvance > 8 * (widthMagnitude + std::fabs(stripLength * spreadPerInch))) {
+          pickAdvance > 8 * (widthMagnitude + fabs(stripLength * spreadPerInch))) {
         return stop(LayoutEnd::StripsCannotFill);
       }
       stripStartPen = penX;

@@ -1,27 +1,45 @@
 // Checked arithmetic for every formula of the program. Intermediate results
-// are held as Wide (the 80-bit extended type, 64-bit significand); a value is
-// rounded to single precision only where a formula stores it, through store().
-// Each check throws FatalError at the place of the caller.
+// are held as Wide (the x87 extended format: 64-bit significand, rounding to
+// nearest even); a value is rounded to single precision only where a formula
+// stores it, through store(). Each check throws FatalError at the place of
+// the caller.
+//
+// Wide is the processor's long double where that is the x87 format (x86-64
+// with the 80-bit long double) and SoftWide, the same format computed with
+// integer operations, everywhere else or when VORTELL_SOFT_WIDE is defined.
+// Formulas use fabs, floor and isnan on Wide unqualified, so that either
+// type takes the same functions.
 #pragma once
 
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "services/FatalError.h"
+#include "services/SoftWide.h"
 #include "services/SourcePlace.h"
+
+#if defined(__x86_64__) && __LDBL_MANT_DIG__ == 64 && !defined(VORTELL_SOFT_WIDE)
+#define VORTELL_HARDWARE_WIDE 1
+#endif
 
 namespace vortell {
 
+#ifdef VORTELL_HARDWARE_WIDE
 using Wide = long double;
-static_assert(std::numeric_limits<Wide>::digits >= 64,
-              "formulas need an extended type with a 64-bit significand");
+inline Wide fabs(Wide value) { return std::fabs(value); }
+inline Wide floor(Wide value) { return std::floor(value); }
+inline bool isnan(Wide value) { return std::isnan(value); }
+#else
+using Wide = SoftWide;
+#endif
+static_assert(std::numeric_limits<Wide>::digits == 64,
+              "formulas need the extended type with a 64-bit significand");
 
 // Rounds an extended value to the nearest single (ties to even).
 // "Overflow" when it lies beyond the single range or is not a number.
 inline float store(Wide value, SourcePlace place = SourcePlace::current()) {
-  if (std::isnan(value)) {
+  if (isnan(value)) {
     throw FatalError(ErrorCode::Overflow, place);
   }
   const auto single = static_cast<float>(value);
@@ -35,7 +53,7 @@ inline float store(Wide value, SourcePlace place = SourcePlace::current()) {
 // "Overflow".
 inline Wide divide(Wide a, Wide b, SourcePlace place = SourcePlace::current()) {
   if (b == 0) {
-    throw FatalError(a == 0 || std::isnan(a) ? ErrorCode::Overflow : ErrorCode::DivisionByZero,
+    throw FatalError(a == 0 || isnan(a) ? ErrorCode::Overflow : ErrorCode::DivisionByZero,
                      place);
   }
   return a / b;

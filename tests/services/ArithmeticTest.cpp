@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kMax = std::numeric_limits<float>::max();
 // Half a unit in the last place of the largest single.
-constexpr Wide kHalfTopUnit = 0x1p103L;
+const Wide kHalfTopUnit = 0x1p103;
 
 template <typename Operation>
 ErrorCode errorOf(Operation operation) {
@@ -30,16 +30,16 @@ TEST(ArithmeticStore, RoundsOnceToTheNearestSingleTiesToEven) {
     float stored;
   };
   const Case cases[] = {
-      {1.0L, 1.0F},
-      {16777217.0L, 16777216.0F},  // tie, to even
-      {16777219.0L, 16777220.0F},  // tie, to even
+      {Wide(1), 1.0F},
+      {Wide(16777217), 16777216.0F},  // tie, to even
+      {Wide(16777219), 16777220.0F},  // tie, to even
       // Just above the tie: a detour through double would land on the tie
       // and round down.
-      {1.0L + 0x1p-24L + 0x1p-60L, 1.0F + 0x1p-23F},
-      {-(1.0L + 0x1p-24L + 0x1p-60L), -(1.0F + 0x1p-23F)},
+      {Wide(1) + 0x1p-24 + 0x1p-60, 1.0F + 0x1p-23F},
+      {-(Wide(1) + 0x1p-24 + 0x1p-60), -(1.0F + 0x1p-23F)},
       {Wide(kMax) + kHalfTopUnit / 2, kMax},
-      {1E-50L, 0.0F},
-      {1E-45L, std::numeric_limits<float>::denorm_min()},
+      {Wide(1E-50), 0.0F},
+      {Wide(1E-45), std::numeric_limits<float>::denorm_min()},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(store(c.value), c.stored) << static_cast<double>(c.value);
@@ -50,8 +50,9 @@ TEST(ArithmeticStore, OverflowBeyondTheSingleRangeOrForNotANumber) {
   const Wide values[] = {
       Wide(kMax) + kHalfTopUnit,  // the tie rounds to even, which is past the top
       -(Wide(kMax) + kHalfTopUnit),
-      1E39L,
-      1E4000L,
+      Wide(1E39),
+      Wide(1E300) * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 *
+          1E300 * 1E300 * 1E300 * 1E300,  // 1E4200, past even the extended range
       std::numeric_limits<Wide>::infinity(),
       std::numeric_limits<Wide>::quiet_NaN(),
   };
@@ -61,12 +62,12 @@ TEST(ArithmeticStore, OverflowBeyondTheSingleRangeOrForNotANumber) {
 }
 
 TEST(ArithmeticDivide, DivisionByZeroUnlessZeroOverZero) {
-  EXPECT_EQ(divide(6.0L, 3.0L), 2.0L);
-  EXPECT_EQ(divide(1.0L, 3.0L), 1.0L / 3.0L);
-  EXPECT_EQ(errorOf([] { divide(1.0L, 0.0L); }), ErrorCode::DivisionByZero);
-  EXPECT_EQ(errorOf([] { divide(-1.0L, -0.0L); }), ErrorCode::DivisionByZero);
-  EXPECT_EQ(errorOf([] { divide(0.0L, 0.0L); }), ErrorCode::Overflow);
-  EXPECT_EQ(errorOf([] { divide(-0.0L, 0.0L); }), ErrorCode::Overflow);
+  EXPECT_EQ(divide(6, 3), 2);
+  EXPECT_EQ(divide(1, 3), Wide(1) / 3);
+  EXPECT_EQ(errorOf([] { divide(1, 0.0); }), ErrorCode::DivisionByZero);
+  EXPECT_EQ(errorOf([] { divide(-1, -0.0); }), ErrorCode::DivisionByZero);
+  EXPECT_EQ(errorOf([] { divide(0.0, 0.0); }), ErrorCode::Overflow);
+  EXPECT_EQ(errorOf([] { divide(-0.0, 0.0); }), ErrorCode::Overflow);
 }
 
 TEST(ArithmeticToWhole, NearestTiesToEvenWithinSixteenBits) {
@@ -101,7 +102,7 @@ TEST(Arithmetic, ErrorNamesThePlaceOfTheCaller) {
   unsigned line = 0;
   try {
     line = __LINE__ + 1;
-    store(1E39L);
+    store(1E39);
     FAIL() << "no error raised";
   } catch (const FatalError& error) {
     EXPECT_TRUE(std::string_view(error.place().file_name()).ends_with("ArithmeticTest.cpp"));
