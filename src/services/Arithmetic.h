@@ -53,8 +53,7 @@ inline float store(Wide value, SourcePlace place = SourcePlace::current()) {
 // "Overflow".
 inline Wide divide(Wide a, Wide b, SourcePlace place = SourcePlace::current()) {
   if (b == 0) {
-    throw FatalError(a == 0 || isnan(a) ? ErrorCode::Overflow : ErrorCode::DivisionByZero,
-                     place);
+    throw FatalError(a == 0 || isnan(a) ? ErrorCode::Overflow : ErrorCode::DivisionByZero, place);
   }
   return a / b;
 }

@@ -44,8 +44,7 @@ class SoftWide {
 
   // The value with the given fields, exactly as the x87 unit stores them.
   // REQUIRES: biasedExponent <= kMaxBiased.
-  static constexpr SoftWide fromFields(bool negative, int biasedExponent,
-                                       Significand significand) {
+  static constexpr SoftWide fromFields(bool negative, int biasedExponent, Significand significand) {
     SoftWide w;
     w.significand_ = significand;
     w.signExponent_ = static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biasedExponent);
@@ -453,5 +452,7 @@ class std::numeric_limits<vortell::SoftWide> {
   static constexpr W denorm_min() noexcept { return W::fromFields(false, 0, 1); }
   static constexpr W epsilon() noexcept { return W::fromFields(false, W::kBias - 63, kTop); }
   static constexpr W infinity() noexcept { return W::infinity(); }
-  static constexpr W quiet_NaN() noexcept { return W::fromFields(false, W::kMaxBiased, kTop | (kTop >> 1)); }
+  static constexpr W quiet_NaN() noexcept {
+    return W::fromFields(false, W::kMaxBiased, kTop | (kTop >> 1));
+  }
 };

@@ -51,8 +51,8 @@ TEST(ArithmeticStore, OverflowBeyondTheSingleRangeOrForNotANumber) {
       Wide(kMax) + kHalfTopUnit,  // the tie rounds to even, which is past the top
       -(Wide(kMax) + kHalfTopUnit),
       Wide(1E39),
-      Wide(1E300) * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 *
-          1E300 * 1E300 * 1E300 * 1E300,  // 1E4200, past even the extended range
+      Wide(1E300) * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 * 1E300 *
+          1E300 * 1E300 * 1E300,  // 1E4200, past even the extended range
       std::numeric_limits<Wide>::infinity(),
       std::numeric_limits<Wide>::quiet_NaN(),
   };

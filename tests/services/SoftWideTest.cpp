@@ -40,8 +40,8 @@ bool sameBits(W a, W b) {
 
 TEST(SoftWide, KnownResultsOnEveryProcessor) {
   const W one = 1;
-  const W ulp = value(-63);        // a unit in the last place of 1
-  const W halfUlp = value(-64);    // a tie above 1
+  const W ulp = value(-63);      // a unit in the last place of 1
+  const W halfUlp = value(-64);  // a tie above 1
   const W smallest = W::fromFields(false, 0, 1);
   struct Case {
     const char* what;
@@ -131,8 +131,7 @@ long double toHardware(W w) {
   const auto signExponent =
       static_cast<std::uint16_t>((w.negative() ? 0x8000 : 0) | w.biasedExponent());
   std::memcpy(&x, &significand, sizeof significand);
-  std::memcpy(reinterpret_cast<char*>(&x) + sizeof significand, &signExponent,
-              sizeof signExponent);
+  std::memcpy(reinterpret_cast<char*>(&x) + sizeof significand, &signExponent, sizeof signExponent);
   return x;
 }
 
@@ -171,15 +170,15 @@ void compareAll(W a, W b, Mismatches& m) {
           "comparison", a, b);
   const auto single = static_cast<float>(a);
   const auto hardSingle = static_cast<float>(x);
-  m.check(std::isnan(single) ? std::isnan(hardSingle)
-                             : std::bit_cast<std::uint32_t>(single) ==
-                                   std::bit_cast<std::uint32_t>(hardSingle),
+  m.check(std::isnan(single)
+              ? std::isnan(hardSingle)
+              : std::bit_cast<std::uint32_t>(single) == std::bit_cast<std::uint32_t>(hardSingle),
           "conversion to single", a, a);
   const auto dbl = static_cast<double>(a);
   const auto hardDouble = static_cast<double>(x);
-  m.check(std::isnan(dbl) ? std::isnan(hardDouble)
-                          : std::bit_cast<std::uint64_t>(dbl) ==
-                                std::bit_cast<std::uint64_t>(hardDouble),
+  m.check(std::isnan(dbl)
+              ? std::isnan(hardDouble)
+              : std::bit_cast<std::uint64_t>(dbl) == std::bit_cast<std::uint64_t>(hardDouble),
           "conversion to double", a, a);
   m.check(std::isnan(x) || matches(floor(a), std::floor(x), false), "floor", a, a);
 }
@@ -279,7 +278,8 @@ class Operands {
         break;
     }
     if (exponent == W::kMaxBiased) {
-      return (random_() & 1) != 0 ? W::infinity(negative) : W::fromFields(negative, exponent, bits | kTop | (kTop >> 1));
+      return (random_() & 1) != 0 ? W::infinity(negative)
+                                  : W::fromFields(negative, exponent, bits | kTop | (kTop >> 1));
     }
     bits = exponent == 0 ? bits & ~kTop : bits | kTop;
     return W::fromFields(negative, exponent, bits);
@@ -312,7 +312,8 @@ TEST(SoftWideAgainstTheProcessor, ConversionsFromSingleDoubleAndWholeNumbers) {
     const W d(dbl);
     m.check(matches(s, single, std::isnan(single)), "from single", s, s);
     m.check(matches(d, dbl, std::isnan(dbl)), "from double", d, d);
-    m.check(matches(W(whole), static_cast<long double>(whole), false), "from whole", W(whole), W(whole));
+    m.check(matches(W(whole), static_cast<long double>(whole), false), "from whole", W(whole),
+            W(whole));
     m.check(matches(W(-whole), static_cast<long double>(-whole), false), "from whole", W(-whole),
             W(-whole));
   }
