@@ -37,8 +37,8 @@ TEST(StripPlan, GrowStripAddsTheUnroundedStepToThePreviousLength) {
   for (int n = 3; n <= 255; ++n) {
     strip = growStrip(45, .2F, strip);
   }
-  EXPECT_FLOAT_EQ(strip, 67.85988F);
-  EXPECT_FLOAT_EQ(growStrip(45, .2F, strip), 67.94987F);
+  EXPECT_EQ(strip, 67.8598785F);
+  EXPECT_EQ(growStrip(45, .2F, strip), 67.9498749F);
   EXPECT_EQ(growStrip(45, 0, 45), 45);
   EXPECT_EQ(growStrip(45, -10, 45), 40.5F);
 }
@@ -165,7 +165,7 @@ TEST(LongestStrip, WorkedExampleIsStrip256) {
   PlanningScreen s;
   const RugDesign design = exampleDesign();
   const StripPlan plan = planStrips(design, s.console);
-  EXPECT_FLOAT_EQ(findLongestStrip(design, plan, s.console), 67.94987F);
+  EXPECT_EQ(findLongestStrip(design, plan, s.console), 67.9498749F);
 }
 
 TEST(LongestStrip, SeriesPast9999PassesClearsBeepsAndEnds) {

@@ -133,7 +133,7 @@ TEST(WeftLayout, EndsWithTheFirstPickReachingAboveTheTopEdge) {
       // 321 strips although the schedule counts 320: the extra pick.
       {"ExampleA", test::exampleWithoutIncrement(), segmentListOf(test::exampleDesign()), 321, 45},
       // Ends inside strip 256.
-      {"ExampleB", test::exampleDesign(), sixHalvedSegments(), 256, 67.94987F},
+      {"ExampleB", test::exampleDesign(), sixHalvedSegments(), 256, 67.9498749F},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +141,7 @@ TEST(WeftLayout, EndsWithTheFirstPickReachingAboveTheTopEdge) {
     EXPECT_EQ(laid.result.end, LayoutEnd::Top);
     EXPECT_EQ(laid.result.picks, 481);
     EXPECT_EQ(laid.result.strips, c.strips);
-    EXPECT_FLOAT_EQ(laid.result.lastStripLength, c.lastStripLength);
+    EXPECT_EQ(laid.result.lastStripLength, c.lastStripLength);
     const Box& last = laid.boxes.back();
     EXPECT_NEAR(last.y1, 30.0007, 5e-5);
     EXPECT_NEAR(last.y2, 29.9007, 5e-5);

@@ -61,8 +61,8 @@ TEST(WeftPicture, ExampleBEndsInsideStrip256AndLeavesTheSegmentsAsEntered) {
   StripPlan plan = planStrips(design, s.console);
   const StripPlan before = plan;
   drawWeftPicture(design, plan, s.console, s.screen);
-  EXPECT_FLOAT_EQ(plan.longestStripLength, 67.94987F);
-  EXPECT_FLOAT_EQ(plan.lastStripLength, 67.94987F);
+  EXPECT_EQ(plan.longestStripLength, 67.9498749F);
+  EXPECT_EQ(plan.lastStripLength, 67.9498749F);
   EXPECT_EQ(plan.stripCount, before.stripCount);
   expectSameSegments(design, test::exampleDesign());
   EXPECT_EQ(test::inkBounds(s.screen.pixels()), (PixelRect{300, 29, 488, 330}));
