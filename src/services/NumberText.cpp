@@ -4,11 +4,9 @@
 #include <array>
 #include <bit>
 #include <cassert>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <system_error>
 
 #include "services/FatalError.h"
 
@@ -37,11 +35,15 @@ struct Digits {
 };
 
 // A whole number of up to 384 bits, enough for any single's exact value
-// times a power of ten that makes it whole (at most 2^24 * 5^149), least
-// significant 32-bit limb first.
+// times a power of ten that makes it whole (at most 2^24 * 5^149) and for a
+// 19-digit mantissa times 2^220, least significant 32-bit limb first.
 class BigWhole {
  public:
-  explicit BigWhole(std::uint32_t value) { limbs_[0] = value; }
+  explicit BigWhole(std::uint64_t value) {
+    limbs_[0] = static_cast<std::uint32_t>(value);
+    limbs_[1] = static_cast<std::uint32_t>(value >> 32);
+    size_ = limbs_[1] != 0 ? 2 : 1;
+  }
 
   // REQUIRES: the product fits 384 bits.
   void multiply(std::uint32_t factor) {
@@ -70,6 +72,22 @@ class BigWhole {
     return static_cast<std::uint32_t>(rest);
   }
   bool isZero() const { return size_ == 1 && limbs_[0] == 0; }
+
+  int bitLength() const { return 32 * (size_ - 1) + (32 - std::countl_zero(limbs_[size_ - 1])); }
+  bool bit(int position) const {
+    const int limb = position / 32;
+    return limb < size_ && ((limbs_[limb] >> (position % 32)) & 1) != 0;
+  }
+  // Whether any bit below position is set.
+  bool anyBelow(int position) const {
+    for (int i = 0; i < position / 32; ++i) {
+      if (limbs_[i] != 0) {
+        return true;
+      }
+    }
+    const int rest = position % 32;
+    return rest != 0 && (limbs_[position / 32] & ((std::uint32_t{1} << rest) - 1)) != 0;
+  }
 
  private:
   std::array<std::uint32_t, 12> limbs_{};
@@ -377,33 +395,92 @@ double scanRadix(Cursor& cursor, Written& w) {
   return static_cast<double>(whole);
 }
 
-// The mantissa's significant digits, at most 19, followed by "e" and the
-// combined exponent; from_chars rounds this to the nearest double.
+// The mantissa's significant digits, at most 19, and the power of ten of
+// the last of them.
 struct DecimalText {
-  std::array<char, kMaxMantissaDigits + 16> text{};
+  std::array<char, kMaxMantissaDigits> text{};
   int count = 0;  // significant digits held
   int shift = 0;  // power of ten of the last held digit, from the point's place
 };
 
-double toDouble(DecimalText& d, int writtenExponent, bool negative) {
+// Beyond these powers of ten a value is past the single range or rounds to
+// zero in it, whatever the double in between.
+constexpr int kTooLargePower = 40;   // 10^39 > 3.4E+38
+constexpr int kTooSmallPower = -46;  // 10^-46 < 2^-150, half the least single
+
+// The double nearest to mantissa * 10^exponent, ties to even, from the exact
+// value. REQUIRES: the value lies within 10^kTooSmallPower..10^kTooLargePower
+// (it is then a normal double).
+double nearestDouble(std::uint64_t mantissa, int exponent) {
+  BigWhole number(mantissa);
+  int binaryExponent = 0;  // value = number * 2^binaryExponent (+ sticky)
+  bool sticky = false;
+  if (exponent >= 0) {
+    for (int i = 0; i < exponent; ++i) {
+      number.multiply(10);
+    }
+  } else {
+    // Scaled up by 2^220 first, the quotient keeps more than 55 bits for
+    // every value above 10^-47.
+    constexpr int kScale = 220;
+    for (int bits = kScale; bits > 0; bits -= std::min(bits, 31)) {
+      number.multiply(std::uint32_t{1} << std::min(bits, 31));
+    }
+    binaryExponent = -kScale;
+    constexpr std::uint32_t kBillion = 1000000000;
+    for (int k = -exponent; k > 0; k -= 9) {
+      std::uint32_t divisor = kBillion;
+      if (k < 9) {
+        divisor = 1;
+        for (int i = 0; i < k; ++i) {
+          divisor *= 10;
+        }
+      }
+      sticky = number.divide(divisor) != 0 || sticky;
+    }
+  }
+  constexpr int kSignificand = 53;
+  const int length = number.bitLength();
+  const int drop = length - kSignificand;
+  std::uint64_t kept = 0;
+  for (int i = length - 1; i >= std::max(drop, 0); --i) {
+    kept = (kept << 1) | (number.bit(i) ? 1 : 0);
+  }
+  if (drop < 0) {
+    kept <<= -drop;
+  } else if (drop > 0) {
+    const bool half = number.bit(drop - 1);
+    const bool below = number.anyBelow(drop - 1) || sticky;
+    if (half && (below || (kept & 1) != 0)) {
+      ++kept;
+    }
+  }
+  int leading = length - 1 + binaryExponent;  // power of two of the leading bit
+  if (kept >> kSignificand != 0) {
+    kept >>= 1;
+    ++leading;
+  }
+  const auto field = static_cast<std::uint64_t>(leading + 1023);
+  return std::bit_cast<double>((field << 52) | (kept & ((std::uint64_t{1} << 52) - 1)));
+}
+
+double toDouble(const DecimalText& d, int writtenExponent, bool negative) {
   if (d.count == 0) {
     return 0.0;  // only zeros: zero, positive, whatever sign or exponent
   }
   const int exponent = d.shift + writtenExponent;
-  char* const begin = d.text.data();
-  char* cursor = begin + d.count;
-  *cursor++ = 'e';
-  cursor = std::to_chars(cursor, d.text.data() + d.text.size(), exponent).ptr;
-  double value = 0.0;
-  const auto result = std::from_chars(begin, cursor, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    if (exponent + d.count > 0) {
-      throw FatalError(ErrorCode::Overflow);  // beyond even the double range
-    }
-    value = 0.0;  // far below the single range
-  } else if (std::isinf(value)) {
+  const int magnitude = exponent + d.count;  // the value lies below 10^magnitude
+  if (magnitude > kTooLargePower) {
     throw FatalError(ErrorCode::Overflow);
   }
+  if (magnitude < kTooSmallPower) {
+    return negative ? -0.0 : 0.0;
+  }
+  std::uint64_t mantissa = 0;
+  for (int i = 0; i < d.count; ++i) {
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(d.text[i] - '0');
+  }
+  const double value = nearestDouble(mantissa, exponent);
   return negative ? -value : value;
 }
 

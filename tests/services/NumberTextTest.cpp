@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -169,6 +171,25 @@ TEST(NumberTextScan, ReadsEachExample) {
   }
 }
 
+// The text is rounded to the nearest double first and that double to the
+// nearest single: text just past a tie between two singles that rounds to
+// the tie as a double goes to the even single.
+TEST(NumberTextScan, TheValueIsADoubleBeforeItIsASingle) {
+  const ScanCase cases[] = {
+      {"16777217.000000001", 16777216.0F, kEnd},  // the double is the tie
+      {"16777217.00000001", 16777218.0F, kEnd},   // the double is past it
+      {"1.0000000596046448", 1.0F, kEnd},         // 1 + 2^-24 as a double
+      {"1.0000000596046449", 1.0F + 0x1p-23F, kEnd},
+      {"7.0064923216240854E-46", 0.0F, kEnd},  // 2^-150 as a double
+      {"7.0064923216240862E-46", std::numeric_limits<float>::denorm_min(), kEnd},
+  };
+  for (const auto& c : cases) {
+    const NumberScan scan = NumberText::scan(c.text);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(scan.value), std::bit_cast<std::uint32_t>(c.value))
+        << '"' << c.text << "\" gave " << scan.value;
+  }
+}
+
 TEST(NumberTextScan, ZeroMantissaIsPositiveZero) {
   for (const std::string_view text : {"-", "-0", "-0.000E5", "-E5", "- 0 0"}) {
     const NumberScan scan = NumberText::scan(text);
@@ -226,6 +247,8 @@ TEST(NumberTextScan, RaisesOverflowAndTypeMismatch) {
       {"1E39!", ErrorCode::Overflow},
       {"1E400%", ErrorCode::Overflow},  // beyond the double already while reading
       {"3.40282357E+38", ErrorCode::Overflow},
+      // Below the tie past the largest single, but that tie as a double.
+      {"-3.402823567797336616E+38", ErrorCode::Overflow},
       {"1E99999999999999999999", ErrorCode::Overflow},
       {"1000000000000000000000000000000000000000", ErrorCode::Overflow},
       {"1.5%", ErrorCode::TypeMismatch},
