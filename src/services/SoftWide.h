@@ -20,6 +20,8 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 namespace vortell {
 
@@ -176,7 +178,8 @@ class SoftWide {
     if (magnitude == 0) {
       return fromFields(negative, 0, 0);
     }
-    return round(negative, 0, magnitude, false);
+    const int shift = std::countl_zero(magnitude);
+    return fromFields(negative, kBias + 63 - shift, magnitude << shift);
   }
   template <class T>
   static constexpr SoftWide fromWhole(T value) {
@@ -201,9 +204,14 @@ class SoftWide {
     if (field == 0 && fraction == 0) {
       return fromFields(negative, 0, 0);
     }
-    const Significand whole = field == 0 ? fraction : fraction | (Bits{1} << kFraction);
-    const int unit = (field == 0 ? 1 : field) - binaryBias - kFraction;
-    return round(negative, unit, whole, false);
+    if (field != 0) {
+      // Normal: the leading bit written out, the exponent rebiased.
+      return fromFields(negative, field - binaryBias + kBias,
+                        kTopBit | (Significand{fraction} << (63 - kFraction)));
+    }
+    const int shift = std::countl_zero(Significand{fraction});
+    return fromFields(negative, 1 - binaryBias - kFraction + 63 - shift + kBias,
+                      Significand{fraction} << shift);
   }
 
   // Rounds to a float or double once, ties to even.
@@ -220,6 +228,27 @@ class SoftWide {
     }
     if (significand_ == 0) {
       return std::bit_cast<Binary>(sign);
+    }
+    if (const int leading = biasedExponent() - kBias;
+        leading >= 1 - binaryBias && leading <= binaryBias) {
+      // A normal result: round the significand at its (kFraction + 1)th bit.
+      constexpr int kDrop = 63 - kFraction;
+      Significand kept = significand_ >> kDrop;
+      const Significand rest = significand_ & ((Significand{1} << kDrop) - 1);
+      constexpr Significand kHalf = Significand{1} << (kDrop - 1);
+      if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) {
+        ++kept;
+      }
+      int field = leading + binaryBias;
+      if (kept >> (kFraction + 1) != 0) {
+        kept >>= 1;
+        ++field;
+      }
+      if (field >= maxField) {
+        return std::bit_cast<Binary>(sign | (Bits{maxField} << kFraction));
+      }
+      return std::bit_cast<Binary>(sign | (static_cast<Bits>(field) << kFraction) |
+                                   (static_cast<Bits>(kept) & ((Bits{1} << kFraction) - 1)));
     }
     const Parts p = parts();
     const int top = 63 - std::countl_zero(p.bits);  // position of the leading bit
@@ -264,10 +293,95 @@ class SoftWide {
     return n;
   }
 
+  // Rounds kept + fraction / 2^64 (+ a nonzero amount below when sticky)
+  // to a normal result of the given biased exponent. REQUIRES: kept has
+  // its leading bit set and biased >= 1.
+  static constexpr SoftWide roundNormal(bool negative, int biased, Significand kept,
+                                        std::uint64_t fraction, bool sticky) {
+    if (fraction > kTopBit || (fraction == kTopBit && (sticky || (kept & 1) != 0))) {
+      ++kept;
+      if (kept == 0) {
+        kept = kTopBit;
+        ++biased;
+      }
+    }
+    return biased >= kMaxBiased ? infinity(negative) : fromFields(negative, biased, kept);
+  }
+
+  // The sum of two normal numbers whose exponents lie at most 63 apart or
+  // far apart, in 64-bit words; false where the general path must decide
+  // (a result below the normal range, or exponents 64 or 65 apart).
+  [[gnu::always_inline]] static constexpr bool addNormal(SoftWide a, SoftWide b, SoftWide& result) {
+    int ex = a.biasedExponent();
+    int ey = b.biasedExponent();
+    Significand x = a.significand_;
+    Significand y = b.significand_;
+    bool negative = a.negative();
+    if (ey > ex || (ey == ex && y > x)) {
+      negative = b.negative();
+      std::swap(ex, ey);
+      std::swap(x, y);
+    }
+    const int distance = ex - ey;
+    if (distance >= 66) {
+      // Less than a quarter of a unit in the last place: the larger stays.
+      result = fromFields(negative, ex, x);
+      return true;
+    }
+    if (distance >= 64 || (distance == 1 && a.negative() != b.negative())) {
+      return false;  // the bits below, or a long cancellation, need more words
+    }
+    const Significand shifted = distance == 0 ? y : y >> distance;
+    const std::uint64_t lost = distance == 0 ? 0 : y << (64 - distance);
+    if (a.negative() == b.negative()) {
+      const Significand sum = x + shifted;
+      if (sum >= x) {
+        result = roundNormal(negative, ex, sum, lost, false);
+      } else {  // carried out: one place higher
+        result = roundNormal(negative, ex + 1, (sum >> 1) | kTopBit,
+                             ((sum & 1) << 63) | (lost >> 1), (lost & 1) != 0);
+      }
+      return true;
+    }
+    // x - (shifted + lost / 2^64), exact in two words.
+    Significand high = x - shifted - (lost != 0 ? 1 : 0);
+    std::uint64_t low = lost == 0 ? 0 : ~lost + 1;
+    if (high == 0 && low == 0) {
+      result = fromFields(false, 0, 0);
+      return true;
+    }
+    int shift = 0;
+    if (distance == 0) {
+      shift = std::countl_zero(high);  // exact: low is 0
+    } else if ((high & kTopBit) == 0) {
+      shift = 1;  // two or more places apart, the larger loses at most one
+    }
+    if (ex - shift < 1) {
+      return false;
+    }
+    if (shift != 0) {
+      high = (high << shift) | (shift == 1 ? low >> 63 : 0);
+      low <<= shift;
+    }
+    result = roundNormal(negative, ex - shift, high, low, false);
+    return true;
+  }
+
   static constexpr SoftWide add(SoftWide a, SoftWide b, bool subtract) {
     if (subtract) {
       b = -b;
     }
+    if (static_cast<unsigned>(a.biasedExponent() - 1) < kMaxBiased - 1 &&
+        static_cast<unsigned>(b.biasedExponent() - 1) < kMaxBiased - 1) {
+      if (SoftWide result; addNormal(a, b, result)) {
+        return result;
+      }
+    }
+    return addInGeneral(a, b);
+  }
+
+  // Every sum, with zeros, infinities, not-a-numbers and subnormals.
+  [[gnu::noinline]] static constexpr SoftWide addInGeneral(SoftWide a, SoftWide b) {
     if (a.biasedExponent() == kMaxBiased || b.biasedExponent() == kMaxBiased) {
       if (a.isNaN() || b.isNaN()) {
         return propagate(a, b);
@@ -321,6 +435,28 @@ class SoftWide {
 
   static constexpr SoftWide multiply(SoftWide a, SoftWide b) {
     const bool negative = a.negative() != b.negative();
+    if (static_cast<unsigned>(a.biasedExponent() - 1) < kMaxBiased - 1 &&
+        static_cast<unsigned>(b.biasedExponent() - 1) < kMaxBiased - 1) {
+      // Two normal significands: the product's leading bit is bit 127 or 126.
+      const Wider product = Wider{a.significand_} * b.significand_;
+      auto high = static_cast<Significand>(product >> 64);
+      auto low = static_cast<std::uint64_t>(product);
+      int biased = a.biasedExponent() + b.biasedExponent() - kBias + 1;
+      if ((high & kTopBit) == 0) {
+        high = (high << 1) | (low >> 63);
+        low <<= 1;
+        --biased;
+      }
+      if (biased >= 1) {
+        return roundNormal(negative, biased, high, low, false);
+      }
+    }
+    return multiplyInGeneral(a, b);
+  }
+
+  // Every product, with zeros, infinities, not-a-numbers and subnormals.
+  [[gnu::noinline]] static constexpr SoftWide multiplyInGeneral(SoftWide a, SoftWide b) {
+    const bool negative = a.negative() != b.negative();
     if (a.biasedExponent() == kMaxBiased || b.biasedExponent() == kMaxBiased) {
       if (a.isNaN() || b.isNaN()) {
         return propagate(a, b);
@@ -338,7 +474,50 @@ class SoftWide {
     return round(negative, x.unit + y.unit, Wider{x.bits} * y.bits, false);
   }
 
+  // q and r of dividend / divisor. REQUIRES: the quotient fits 64 bits.
+  static constexpr void divideWords(Wider dividend, Significand divisor, Significand& q,
+                                    Significand& r) {
+#if defined(__x86_64__)
+    if (!std::is_constant_evaluated()) {
+      // One 128-by-64-bit division instruction (the library's general
+      // 128-bit division takes two and a call).
+      auto low = static_cast<std::uint64_t>(dividend);
+      auto high = static_cast<std::uint64_t>(dividend >> 64);
+      asm("divq %[divisor]" : "+a"(low), "+d"(high) : [divisor] "rm"(divisor) : "cc");
+      q = low;
+      r = high;
+      return;
+    }
+#endif
+    q = static_cast<Significand>(dividend / divisor);
+    r = static_cast<Significand>(dividend - Wider{q} * divisor);
+  }
+
   static constexpr SoftWide quotient(SoftWide a, SoftWide b) {
+    const bool negative = a.negative() != b.negative();
+    if (static_cast<unsigned>(a.biasedExponent() - 1) < kMaxBiased - 1 &&
+        static_cast<unsigned>(b.biasedExponent() - 1) < kMaxBiased - 1) {
+      const Significand x = a.significand_;
+      const Significand y = b.significand_;
+      // The dividend shifted up so that the quotient lies in [2^63, 2^64).
+      const int up = x >= y ? 63 : 64;
+      const int biased = a.biasedExponent() - b.biasedExponent() - up + 63 + kBias;
+      if (biased >= 1) {
+        Significand q = 0;
+        Significand r = 0;
+        divideWords(Wider{x} << up, y, q, r);
+        // The next bit and whether anything follows, from twice the remainder.
+        const Wider twice = Wider{r} << 1;
+        const bool next = twice >= y;
+        const Wider after = next ? twice - y : twice;
+        return roundNormal(negative, biased, q, next ? kTopBit : 0, after != 0);
+      }
+    }
+    return quotientInGeneral(a, b);
+  }
+
+  // Every quotient, with zeros, infinities, not-a-numbers and subnormals.
+  [[gnu::noinline]] static constexpr SoftWide quotientInGeneral(SoftWide a, SoftWide b) {
     const bool negative = a.negative() != b.negative();
     if (a.biasedExponent() == kMaxBiased || b.biasedExponent() == kMaxBiased) {
       if (a.isNaN() || b.isNaN()) {
@@ -362,19 +541,19 @@ class SoftWide {
     const int yShift = std::countl_zero(y.bits);
     x.bits <<= xShift;
     y.bits <<= yShift;
-    const int unit = (x.unit - xShift) - (y.unit - yShift) - 64;
-    const Wider dividend = Wider{x.bits} << 64;
-    const Wider q = dividend / y.bits;
-    const auto r = static_cast<Significand>(dividend - q * y.bits);
-    if ((q >> 64) != 0) {
-      // 65 quotient bits: one beyond the significand, the remainder below.
-      return round(negative, unit - 63, q << 63, r != 0);
-    }
-    // 64 quotient bits: the next bit and what follows from twice the remainder.
+    // The quotient of the significands as 64 bits: the dividend is shifted
+    // up by 63 or 64 places so that it lies in [2^63, 2^64).
+    const int up = x.bits >= y.bits ? 63 : 64;
+    const int unit = (x.unit - xShift) - (y.unit - yShift) - up;
+    const Wider dividend = Wider{x.bits} << up;
+    Significand q = 0;
+    Significand r = 0;
+    divideWords(dividend, y.bits, q, r);
+    // The next bit and what follows it, from twice the remainder.
     const Wider twice = Wider{r} << 1;
     const bool next = twice >= y.bits;
     const Wider after = next ? twice - y.bits : twice;
-    return round(negative, unit - 64, (q << 64) | (next ? Wider{kTopBit} : 0), after != 0);
+    return round(negative, unit - 64, (Wider{q} << 64) | (next ? Wider{kTopBit} : 0), after != 0);
   }
 
   static constexpr Order order(SoftWide a, SoftWide b) {

@@ -38,6 +38,13 @@ bool sameBits(W a, W b) {
          << expected.biasedExponent() << ' ' << expected.significand();
 }
 
+// Evaluated by the compiler, the operations take their portable paths
+// (no processor instruction), which must agree with the run-time ones.
+static_assert((W(1) / 3).significand() == 0xAAAAAAAAAAAAAAABULL);
+static_assert((W(2) / 3).biasedExponent() == W::kBias - 1);
+static_assert((W(10) / W(0.1)).significand() == 0xC7FFFFFFFFFFFCE0ULL);  // as the x87 unit gives it
+static_assert(static_cast<float>(W(16777217)) == 16777216.0F);
+
 TEST(SoftWide, KnownResultsOnEveryProcessor) {
   const W one = 1;
   const W ulp = value(-63);      // a unit in the last place of 1
