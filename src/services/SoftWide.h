@@ -337,9 +337,9 @@ class SoftWide {
       const Significand sum = x + shifted;
       if (sum >= x) {
         result = roundNormal(negative, ex, sum, lost, false);
-      } else {  // carried out: one place higher
+      } else {  // carried out: one place higher (lost's last bit is 0 here)
         result = roundNormal(negative, ex + 1, (sum >> 1) | kTopBit,
-                             ((sum & 1) << 63) | (lost >> 1), (lost & 1) != 0);
+                             ((sum & 1) << 63) | (lost >> 1), false);
       }
       return true;
     }

@@ -180,6 +180,8 @@ TEST(NumberTextScan, TheValueIsADoubleBeforeItIsASingle) {
       {"16777217.00000001", 16777218.0F, kEnd},   // the double is past it
       {"1.0000000596046448", 1.0F, kEnd},         // 1 + 2^-24 as a double
       {"1.0000000596046449", 1.0F + 0x1p-23F, kEnd},
+      // 2^60 + 2^36 + 2^7 + 1: past the double tie by the last 1 alone.
+      {"1152921573326323841", 0x1.000002p+60F, kEnd},
       {"7.0064923216240854E-46", 0.0F, kEnd},  // 2^-150 as a double
       {"7.0064923216240862E-46", std::numeric_limits<float>::denorm_min(), kEnd},
   };

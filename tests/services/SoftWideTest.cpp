@@ -216,6 +216,7 @@ TEST(SoftWideAgainstTheProcessor, HardCases) {
       value(-64),
       value(-65),
       value(-16382, kTop | 1),
+      value(-2, kTop | 1),  // times the one above: a subnormal just past a tie
       value(0, kTop | 1),
       value(0, 0xAAAAAAAAAAAAAAABULL),
       value(0, 0xC000000000000001ULL),
