@@ -460,7 +460,7 @@ double nearestDouble(std::uint64_t mantissa, int exponent) {
     kept >>= 1;
     ++leading;
   }
-  const auto field = static_cast<std::uint64_t>(leading + 1023);
+  const auto field = static_cast<std::uint64_t>(leading) + 1023;
   return std::bit_cast<double>((field << 52) | (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 

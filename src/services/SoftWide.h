@@ -138,8 +138,11 @@ class SoftWide {
 
   // Rounds magnitude * 2^unit, plus a nonzero amount below its last bit when
   // sticky, to the format: ties to even, subnormal below the normal range,
-  // infinity above it. REQUIRES: magnitude != 0.
+  // infinity above it.
   static constexpr SoftWide round(bool negative, int unit, Wider magnitude, bool sticky) {
+    if (magnitude == 0) {
+      return fromFields(negative, 0, 0);
+    }
     const int shiftUp = leadingZeros(magnitude);
     magnitude <<= shiftUp;
     unit -= shiftUp;
