@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Vortell and runs every test: the suite, the same suite with the
-# extended intermediates computed in software, the number and plan tests
+# extended intermediates computed in software, the service and plan tests
 # built with a long double that is not the x87 format (as on processors
 # without it), the suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and a short run of each fuzz target when clang 16 is present.
@@ -29,14 +29,15 @@ ctest --test-dir "$root/build/soft-wide" --output-on-failure -j"$jobs"
 
 # long double as IEEE quad (as on ARM64 and in WebAssembly) and as double (as
 # on macOS and Windows): the software type is chosen by itself. Only the
-# number and plan tests are built; they hold every formula.
+# service tests (the number text and the arithmetic among them) and the plan
+# tests are built; they hold every formula.
 for width in 128 64; do
-  echo "== Number and plan tests with a $width-bit long double"
+  echo "== Service and plan tests with a $width-bit long double"
   dir="$root/build/long-double-$width"
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS="-mlong-double-$width" >/dev/null
-  cmake --build "$dir" -j"$jobs" --target numbers_tests plan_tests
-  "$dir/tests/numbers_tests" --gtest_brief=1
+  cmake --build "$dir" -j"$jobs" --target services_tests plan_tests
+  "$dir/tests/services_tests" --gtest_brief=1
   "$dir/tests/plan_tests" --gtest_brief=1
 done
 
