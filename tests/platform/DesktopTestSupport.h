@@ -206,9 +206,9 @@ inline void push(SDL_Event event) {
 }
 
 // Every key waiting now, in order.
-inline std::vector<Key> drainKeys(Platform& platform) {
+inline std::vector<Key> drainKeys(SdlPlatform& platform) {
   std::vector<Key> keys;
-  while (const auto key = platform.pollKey()) {
+  while (const auto key = platform.keyIfReady()) {
     keys.push_back(*key);
     if (key->kind != KeyKind::Character && key->kind != KeyKind::Special) {
       break;  // the end of input and close repeat for ever

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <array>
 #include <cerrno>
@@ -55,6 +57,28 @@ void writeAll(int fd, const std::string& bytes) {
   }
 }
 
+// Whether the process is asleep in a wait for its descriptors.
+bool blockedInWait(pid_t child) {
+  std::ifstream wchan("/proc/" + std::to_string(child) + "/wchan");
+  std::string where;
+  std::getline(wchan, where);
+  return where.find("poll") != std::string::npos || where.find("select") != std::string::npos;
+}
+
+// Returns once the process waits for input (or has ended, or time is up).
+// The kernel tells of no such change, so its state is looked at between
+// short waits for the process's end.
+void waitUntilBlocked(pid_t child, Clock::time_point deadline) {
+  while (Clock::now() < deadline && !blockedInWait(child)) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == child) {
+      return;
+    }
+    sched_yield();
+  }
+}
+
 int finish(pid_t child, bool& timedOut, Clock::time_point deadline) {
   int status = 0;
   while (true) {
@@ -89,8 +113,6 @@ ProgramRunner::ProgramRunner() {
     throw std::runtime_error("cannot create a temporary directory");
   }
   directory_ = pattern;
-  // Open to an unprivileged program too; the directory is private by its name.
-  std::filesystem::permissions(directory_, std::filesystem::perms::all);
 }
 
 ProgramRunner::~ProgramRunner() {
@@ -150,8 +172,11 @@ namespace {
     _exit(127);
   }
   constexpr uid_t kNobody = 65534;
-  if (unprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-    _exit(127);
+  if (unprivileged && geteuid() == 0) {
+    // The directory stays private (mode 0700): it becomes the program's own.
+    if (chown(dir.c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+      _exit(127);
+    }
   }
   if (fileSizeLimit > 0) {
     signal(SIGXFSZ, SIG_IGN);
@@ -258,15 +283,25 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
 RunResult ProgramRunner::runOnTerminal(const std::vector<Step>& steps) const {
   const auto env = environment();
   int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    throw std::runtime_error("openpty");
+  }
+  // The modes before the program can change them.
   termios modes{};
-  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  tcgetattr(slave, &modes);
+  const pid_t child = fork();
   if (child < 0) {
-    throw std::runtime_error("forkpty");
+    throw std::runtime_error("fork");
   }
   if (child == 0) {
+    close(master);
+    if (login_tty(slave) != 0) {
+      _exit(127);
+    }
     becomeProgram(directory_, env, fileSizeLimit, unprivileged);
   }
-  tcgetattr(master, &modes);
+  close(slave);
   RunResult result;
   const auto deadline = Clock::now() + timeout;
   bool open = true;
@@ -274,20 +309,21 @@ RunResult ProgramRunner::runOnTerminal(const std::vector<Step>& steps) const {
     while (open && Clock::now() < deadline && step.ready && !step.ready(result.output)) {
       open = drain(master, result.output, 5);
     }
-    // Let the program reach its read before the key arrives.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The program drops keys typed ahead of its key prompt: the key goes
+    // once the program is blocked in its wait.
+    waitUntilBlocked(child, deadline);
     writeAll(master, step.keys);
     if (step.signal != 0) {
       kill(child, step.signal);
     }
   }
-  // Read to the end; the terminal's modes are compared just before the
-  // program's side closes.
-  termios after = modes;
+  // Read to the end, that is until the program's side has closed; the
+  // terminal's modes are then what the program left.
   while (open && Clock::now() < deadline) {
-    tcgetattr(master, &after);
     open = drain(master, result.output, 20);
   }
+  termios after = modes;
+  tcgetattr(master, &after);
   result.terminalModesKept = after.c_lflag == modes.c_lflag && after.c_iflag == modes.c_iflag &&
                              after.c_oflag == modes.c_oflag;
   close(master);

@@ -67,7 +67,7 @@ class ProgramRunner {
   // Resource limit on file size for the program, 0 for none.
   long fileSizeLimit = 0;
   // Run the program as an unprivileged user when the tests run as root, so
-  // that file permissions apply to it (the directory is opened up for it).
+  // that file permissions apply to it (the directory, private, becomes its own).
   bool unprivileged = false;
 
  private:
