@@ -65,9 +65,22 @@ bool blockedInWait(pid_t child) {
   return where.find("poll") != std::string::npos || where.find("select") != std::string::npos;
 }
 
-// Returns once the process waits for input (or has ended, or time is up).
-// The kernel tells of no such change, so its state is looked at between
-// short waits for the process's end.
+}  // namespace
+
+long voluntarySwitches(pid_t program) {
+  std::ifstream status("/proc/" + std::to_string(program) + "/status");
+  std::string line;
+  constexpr std::string_view kField = "voluntary_ctxt_switches:";
+  while (std::getline(status, line)) {
+    if (line.rfind(kField, 0) == 0) {
+      return std::stol(line.substr(kField.size()));
+    }
+  }
+  return -1;
+}
+
+// The kernel tells of no such change, so the process's state is looked at
+// between checks for its end.
 void waitUntilBlocked(pid_t child, Clock::time_point deadline) {
   while (Clock::now() < deadline && !blockedInWait(child)) {
     siginfo_t info{};
@@ -78,6 +91,8 @@ void waitUntilBlocked(pid_t child, Clock::time_point deadline) {
     sched_yield();
   }
 }
+
+namespace {
 
 int finish(pid_t child, bool& timedOut, Clock::time_point deadline) {
   int status = 0;
@@ -167,7 +182,14 @@ namespace {
 // In the child: becomes the program, in the run's directory.
 [[noreturn]] void becomeProgram(const std::filesystem::path& dir,
                                 const std::vector<std::string>& env, long fileSizeLimit,
-                                bool unprivileged) {
+                                bool unprivileged, bool hangUpIgnored,
+                                const std::filesystem::path& program) {
+  // The dispositions a program finds at its start are its caller's: the
+  // defaults, unless the test asks for more.
+  signal(SIGPIPE, SIG_DFL);
+  if (hangUpIgnored) {
+    signal(SIGHUP, SIG_IGN);
+  }
   if (chdir(dir.c_str()) != 0) {
     _exit(127);
   }
@@ -188,8 +210,8 @@ namespace {
     envp.push_back(const_cast<char*>(e.c_str()));
   }
   envp.push_back(nullptr);
-  std::array<char*, 2> argv = {const_cast<char*>(VORTELL_BINARY), nullptr};
-  execve(VORTELL_BINARY, argv.data(), envp.data());
+  std::array<char*, 2> argv = {const_cast<char*>(program.c_str()), nullptr};
+  execve(program.c_str(), argv.data(), envp.data());
   _exit(127);
 }
 
@@ -214,6 +236,10 @@ RunResult ProgramRunner::runReading(const std::filesystem::path& input,
   if (pipe(out.data()) != 0) {
     throw std::runtime_error("pipe");
   }
+  if (outputClosed) {
+    close(out[0]);
+    out[0] = -1;
+  }
   const auto env = environment();
   const pid_t child = fork();
   if (child == 0) {
@@ -221,15 +247,17 @@ RunResult ProgramRunner::runReading(const std::filesystem::path& input,
     dup2(in, STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
-    becomeProgram(directory_, env, fileSizeLimit, unprivileged);
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, program);
   }
   close(out[1]);
   drive();
   RunResult result;
   const auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline && drain(out[0], result.output, 20)) {
+  if (out[0] >= 0) {
+    while (Clock::now() < deadline && drain(out[0], result.output, 20)) {
+    }
+    close(out[0]);
   }
-  close(out[0]);
   result.status = finish(child, result.timedOut, deadline);
   return result;
 }
@@ -247,7 +275,7 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
     dup2(out[1], STDOUT_FILENO);
     close(in[1]);
     close(out[0]);
-    becomeProgram(directory_, env, fileSizeLimit, unprivileged);
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, program);
   }
   close(in[0]);
   close(out[1]);
@@ -262,6 +290,9 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
     writeAll(in[1], step.keys);
     if (step.signal != 0) {
       kill(child, step.signal);
+    }
+    if (step.then) {
+      step.then(child, in[1]);
     }
   }
   // After a signal the program must end by itself: its input stays open.
@@ -299,22 +330,33 @@ RunResult ProgramRunner::runOnTerminal(const std::vector<Step>& steps) const {
     if (login_tty(slave) != 0) {
       _exit(127);
     }
-    becomeProgram(directory_, env, fileSizeLimit, unprivileged);
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, program);
   }
   close(slave);
   RunResult result;
   const auto deadline = Clock::now() + timeout;
   bool open = true;
+  long switchesAtLastStep = -1;
   for (const auto& step : steps) {
     while (open && Clock::now() < deadline && step.ready && !step.ready(result.output)) {
       open = drain(master, result.output, 5);
     }
     // The program drops keys typed ahead of its key prompt: the key goes
-    // once the program is blocked in its wait.
+    // once the program is blocked in its wait, and after a step only once
+    // it has woken for that step and come back to a wait.
     waitUntilBlocked(child, deadline);
+    while (Clock::now() < deadline && switchesAtLastStep >= 0 &&
+           voluntarySwitches(child) == switchesAtLastStep) {
+      sched_yield();
+    }
+    waitUntilBlocked(child, deadline);
+    switchesAtLastStep = voluntarySwitches(child);
     writeAll(master, step.keys);
     if (step.signal != 0) {
       kill(child, step.signal);
+    }
+    if (step.then) {
+      step.then(child, master);
     }
   }
   // Read to the end, that is until the program's side has closed; the
