@@ -30,19 +30,53 @@ SdlPlatform::SdlPlatform(StandardStreams streams)
 }
 
 SdlPlatform::~SdlPlatform() {
+  if (textNeedsWindow() && textScreen_.hasUnseenText() && !closeRequested_ &&
+      (window_ == nullptr || textWindow_)) {
+    // A message on the start-up text screen (the sizes that do not total
+    // 100) must not vanish unread with the program.
+    waitKey();
+  }
   // The sound first: its thread must be gone before the window goes.
   bell_.close();
   destroyWindow();
   SDL_Quit();
 }
 
-void SdlPlatform::textClear() { terminal_.clear(); }
+void SdlPlatform::textClear() {
+  terminal_.clear();
+  textScreen_.clear();
+}
 
-void SdlPlatform::textWrite(std::string_view cp437) { terminal_.write(cp437); }
+void SdlPlatform::textWrite(std::string_view cp437) {
+  terminal_.write(cp437);
+  if (textNeedsWindow()) {
+    textScreen_.write(cp437);
+  }
+}
+
+void SdlPlatform::showTextScreen() {
+  textScreen_.markSeen();
+  textScreen_.render(textPixels_);
+  if (textWindow_) {
+    window_->changed();
+    return;
+  }
+  if (window_ != nullptr || closeRequested_) {
+    return;
+  }
+  window_ = SdlWindow::open(textPixels_);
+  if (window_ != nullptr) {
+    textWindow_ = true;
+    pixels_ = &textPixels_;
+  }
+}
 
 void SdlPlatform::writeStandardOutput(std::string_view bytes) { terminal_.writeRaw(bytes); }
 
 bool SdlPlatform::openDisplay(const Framebuffer& pixels) {
+  if (textWindow_) {
+    destroyWindow();  // the picture takes the text screen's place
+  }
   pixels_ = &pixels;
   if (window_ != nullptr || closeRequested_) {
     // Once the weaver has closed the window the program is ending: it gets
@@ -73,7 +107,10 @@ void SdlPlatform::closeDisplay() {
   pixels_ = nullptr;
 }
 
-void SdlPlatform::destroyWindow() { window_.reset(); }
+void SdlPlatform::destroyWindow() {
+  window_.reset();
+  textWindow_ = false;
+}
 
 std::uint32_t SdlPlatform::windowId() const { return window_ != nullptr ? window_->id() : 0; }
 
@@ -227,6 +264,9 @@ std::optional<Key> SdlPlatform::keyIfReady() {
 }
 
 Key SdlPlatform::waitKey() {
+  if (textNeedsWindow() && (window_ == nullptr || textWindow_)) {
+    showTextScreen();
+  }
   if (window_ != nullptr) {
     window_->presentIfBehind();
   }

@@ -19,6 +19,12 @@
 // continues. While the picture is drawn, interruption() keeps the window
 // answering and tells of a break key or a close request.
 //
+// Without a terminal to show it on (standard output neither a terminal nor
+// redirected, as when a desktop menu starts the program), the start-up text
+// screen is shown in the window whenever a key is waited for on it, and the
+// key comes from the window; text nobody has seen yet when the program ends
+// stays in the window until a key is pressed or the window is closed.
+//
 // The destructor closes the audio device, then the window, and puts back the
 // signal handlers and terminal modes it found.
 #pragma once
@@ -32,6 +38,7 @@
 #include "platform/PngSnapshots.h"
 #include "platform/SdlBell.h"
 #include "platform/SdlKeyMap.h"
+#include "platform/SdlTextScreen.h"
 #include "platform/SdlWindow.h"
 #include "platform/Signals.h"
 #include "platform/StdinKeys.h"
@@ -76,6 +83,13 @@ class SdlPlatform final : public Platform {
 
  private:
   bool keysFromTerminal() const { return !inputRedirected_ && window_ == nullptr; }
+  // Whether the start-up text screen has nowhere to show but a window.
+  bool textNeedsWindow() const {
+    return !inputRedirected_ && !outputRedirected_ && !terminal_.outputIsTerminal();
+  }
+  // Shows the start-up text screen in a window of its own (when one can be
+  // opened) and marks it seen.
+  void showTextScreen();
   // Takes every waiting window event and every noted signal into the queue.
   void pumpEvents();
   void takeSignals();
@@ -99,6 +113,11 @@ class SdlPlatform final : public Platform {
   SdlKeyMap keyMap_;
   const Framebuffer* pixels_ = nullptr;
   std::unique_ptr<SdlWindow> window_;
+  // The start-up text screen, and whether window_ shows it rather than the
+  // picture.
+  SdlTextScreen textScreen_;
+  Framebuffer textPixels_{};
+  bool textWindow_ = false;
   std::deque<Key> keys_;
   bool closeRequested_ = false;
 };

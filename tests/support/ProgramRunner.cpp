@@ -245,7 +245,12 @@ RunResult ProgramRunner::runReading(const std::filesystem::path& input,
   if (child == 0) {
     const int in = open(input.c_str(), O_RDONLY);
     dup2(in, STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
+    if (outputToNull) {
+      dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+      dup2(out[1], STDERR_FILENO);
+    } else {
+      dup2(out[1], STDOUT_FILENO);
+    }
     close(out[0]);
     becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, program);
   }

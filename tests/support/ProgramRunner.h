@@ -79,6 +79,9 @@ class ProgramRunner {
   // Standard output a pipe that nobody reads: its reader is gone before
   // the program starts.
   bool outputClosed = false;
+  // Standard output /dev/null, as a desktop menu starts a program; the run's
+  // output is then what reaches standard error.
+  bool outputToNull = false;
   // The program to run, the built one unless a test says otherwise.
   std::filesystem::path program = VORTELL_BINARY;
 
