@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -14,8 +15,6 @@
 
 namespace vortell::test {
 namespace {
-
-using std::chrono::milliseconds;
 
 class SdlPlatformInputTest : public ::testing::Test {
  protected:
@@ -117,11 +116,12 @@ TEST_F(SdlPlatformInputTest, WithRedirectedInputTheWindowsKeysAreNotTaken) {
 }
 
 TEST_F(SdlPlatformInputTest, AQuietPipeIsWaitedForAndTheWindowStillCloses) {
+  const pid_t reader = gettid();
   Pipe pipe = makePipe();
   {
     SdlPlatform platform({pipe.read.get(), null_.get()});
-    std::thread writer([&] {
-      std::this_thread::sleep_for(milliseconds(100));
+    std::thread writer([&, sleeps = sleepsOf(reader)] {
+      awaitWait(reader, sleeps, [] { return false; });
       writeBytes(pipe.write.get(), "5");
     });
     EXPECT_EQ(platform.waitKey(), Key::character('5'));
@@ -129,18 +129,11 @@ TEST_F(SdlPlatformInputTest, AQuietPipeIsWaitedForAndTheWindowStillCloses) {
   }
   SdlPlatform platform({pipe.read.get(), null_.get()});
   ASSERT_TRUE(platform.openDisplay(pixels_));
-  // A key follows long after the close: the wait must not sleep on the pipe
-  // until then.
-  std::thread closer([&] {
-    std::this_thread::sleep_for(milliseconds(100));
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    std::this_thread::sleep_for(milliseconds(1000));
-    writeBytes(pipe.write.get(), "6");
-  });
+  // The window's events are taken before the pipe's keys: a close that is
+  // waiting ends the read though a key is there too.
+  push(windowEvent(platform.windowId(), SDL_WINDOWEVENT_CLOSE));
+  writeBytes(pipe.write.get(), "6");
   EXPECT_EQ(platform.waitKey(), Key::close());
-  closer.join();
   EXPECT_EQ(platform.windowId(), 0U);
 }
 
@@ -151,7 +144,6 @@ TEST_F(SdlPlatformInputTest, CtrlCFromTheTerminalIsTheBreakKeyInItsPlaceInTheQue
   push(textInput("1"));
   std::raise(SIGINT);
   push(textInput("2"));
-  SDL_Delay(5);
   // The signal is noted after the events that were waiting when it came.
   EXPECT_EQ(drainKeys(platform), (std::vector<Key>{Key::character('1'), Key::character('2'),
                                                    Key::of(SpecialKey::Break)}));
@@ -195,12 +187,17 @@ TEST_F(SdlPlatformInputTest, AWaitingKeyReadWakesUpForASignal) {
     if (c.window) {
       ASSERT_TRUE(platform.openDisplay(pixels_));
     }
-    const pid_t self = getpid();
-    // A key follows long after the signal: the wait must not sleep until then.
-    std::thread sender([&] {
-      std::this_thread::sleep_for(milliseconds(100));
-      kill(self, c.signal);
-      std::this_thread::sleep_for(milliseconds(1000));
+    const pid_t reader = gettid();
+    std::atomic<bool> returned = false;
+    // The signal comes while the read waits; should the wait go back to
+    // sleep instead of ending, a key ends it and the test fails (on the
+    // dummy display a key pushed from another thread wakes nothing, and
+    // the test's time limit ends it).
+    std::thread sender([&, sleeps = sleepsOf(reader)] {
+      awaitWait(reader, sleeps, [] { return false; });
+      const long beforeSignal = sleepsOf(reader);
+      kill(getpid(), c.signal);
+      awaitWait(reader, beforeSignal, [&] { return returned.load(); });
       if (c.window) {
         push(textInput("6"));
       } else {
@@ -208,6 +205,7 @@ TEST_F(SdlPlatformInputTest, AWaitingKeyReadWakesUpForASignal) {
       }
     });
     EXPECT_EQ(platform.waitKey(), c.key);
+    returned = true;
     sender.join();
   }
 }
@@ -318,7 +316,12 @@ TEST_F(TerminalTest, WithoutAWindowAKeyIsReadRawWithoutEchoAndTheModesComeBack) 
 TEST_F(TerminalTest, TypeAheadAtTheTerminalIsDropped) {
   SdlPlatform platform({slave(), slave()});
   writeBytes(master(), "abc");
-  std::this_thread::sleep_for(milliseconds(20));
+  // Until the terminal holds the three keys.
+  for (int queued = 0; queued < 3;) {
+    pollfd p{slave(), POLLIN, 0};
+    poll(&p, 1, -1);
+    ioctl(slave(), FIONREAD, &queued);
+  }
   platform.discardTypeAhead();
   EXPECT_EQ(platform.keyIfReady(), std::nullopt);
   writeBytes(master(), "d");
@@ -342,6 +345,33 @@ TEST_F(TerminalTest, TheBellIsTheTerminalsWithoutAWindowAndNothingOnAPipe) {
   platform.bell();
   pipe.write.reset();
   EXPECT_EQ(readAvailable(pipe.read.get()), "");
+}
+
+TEST_F(SdlPlatformInputTest, WhileDrawingASignalOrAClosedWindowIsAWaitingInterruption) {
+  struct Case {
+    const char* name;
+    int signal;
+    Interruption expected;
+  };
+  for (const Case c :
+       {Case{"SIGINT", SIGINT, Interruption::Break}, Case{"SIGTERM", SIGTERM, Interruption::Close},
+        Case{"window closed", 0, Interruption::Close}}) {
+    SCOPED_TRACE(c.name);
+    SdlPlatform platform({null_.get(), null_.get()});
+    ASSERT_TRUE(platform.openDisplay(pixels_));
+    EXPECT_EQ(platform.interruption(), Interruption::None);
+    if (c.signal != 0) {
+      raise(c.signal);
+      EXPECT_EQ(platform.interruption(), c.expected) << "seen at the next drawing";
+      continue;
+    }
+    push(windowEvent(platform.windowId(), SDL_WINDOWEVENT_CLOSE));
+    // The drawing goes on until the window's events have been taken.
+    while (platform.interruption() == Interruption::None) {
+      platform.displayChanged();
+    }
+    EXPECT_EQ(platform.interruption(), c.expected);
+  }
 }
 
 }  // namespace
