@@ -46,7 +46,7 @@ class Signals {
     bool installed = false;
     struct sigaction old {};
   };
-  void install(Handler& handler, void (*note)(int));
+  static void install(Handler& handler, void (*note)(int));
 
   Handler interrupt_{SIGINT};
   Handler terminate_{SIGTERM};

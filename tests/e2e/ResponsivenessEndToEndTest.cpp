@@ -178,6 +178,17 @@ TEST_F(Responsiveness, TheMenuStartMakesAFolderOfDesignsWithTheExample) {
   EXPECT_FALSE(madeText.str().empty());
 }
 
+TEST_F(Responsiveness, ASnapshotFolderThatDoesNotExistIsToldOnceOnStandardError) {
+  runner_.writeFile("vortell.txt", std::string(kExampleFile));
+  const auto missing = runner_.directory() / "no such folder";
+  runner_.setEnv("VORTELL_SNAPSHOTS", missing.string());
+  runner_.outputToNull = true;  // the output read is standard error
+  const RunResult result = runner_.runWithFileInput(kKeepAll + "1\r1\r");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output,
+            "vortell: VORTELL_SNAPSHOTS names " + missing.string() + ", which is no folder\n");
+}
+
 TEST_F(Responsiveness, TheDesktopEntryIsValid) {
   if (system("command -v desktop-file-validate >/dev/null") != 0) {
     GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";

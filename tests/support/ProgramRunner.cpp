@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,7 +20,6 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 extern char** environ;  // NOLINT(readability-redundant-declaration)
 
@@ -95,19 +95,29 @@ void waitUntilBlocked(pid_t child, Clock::time_point deadline) {
 namespace {
 
 int finish(pid_t child, bool& timedOut, Clock::time_point deadline) {
+  // A process descriptor turns readable when the program ends, so the wait
+  // blocks until then or until the deadline.
+  const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   int status = 0;
-  while (true) {
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) {
-      break;
-    }
-    if (Clock::now() > deadline) {
+  while (waitpid(child, &status, WNOHANG) != child) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
       timedOut = true;
+      if (ended >= 0) {
+        close(ended);
+      }
       return -1;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    pollfd p{ended, POLLIN, 0};
+    // Without a process descriptor, the state is looked at every few
+    // milliseconds instead.
+    poll(&p, ended >= 0 ? 1 : 0, ended >= 0 ? static_cast<int>(left) : 5);
+  }
+  if (ended >= 0) {
+    close(ended);
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
