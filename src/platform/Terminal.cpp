@@ -65,8 +65,19 @@ void Terminal::suspend() {
   }
 }
 
+bool Terminal::inForeground() const {
+  if (!inputIsTerminal_) {
+    return false;
+  }
+  // A terminal that is not the program's controlling one has no jobs.
+  const pid_t front = tcgetpgrp(input_);
+  return front < 0 || front == getpgrp();
+}
+
 void Terminal::resume() {
-  if (!inputIsTerminal_ || raw_) {
+  // A program started in the background leaves the terminal to the one in
+  // front (and changing it from behind would stop the program).
+  if (raw_ || !inForeground()) {
     return;
   }
   termios raw = saved_;
@@ -170,7 +181,7 @@ std::optional<Key> Terminal::decode() {
 
 void Terminal::discardInput() {
   size_ = 0;
-  if (inputIsTerminal_) {
+  if (inForeground()) {
     tcflush(input_, TCIFLUSH);
   }
 }

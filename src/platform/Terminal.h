@@ -4,12 +4,11 @@
 // terminal while no window is open, as the key prompt at the end of the
 // program needs them.
 //
-// When standard input is a terminal it is switched to raw mode without echo
-// once, for the object's whole life, so that no key typed between two reads
-// is echoed or held back in a line; the modes found come back when the
-// object goes, and while the program is stopped (suspend, resume). The
-// terminal's own Ctrl+C stays on; it reaches the program as a signal (see
-// Signals).
+// When standard input is a terminal (and the program the job in front on
+// it) it is switched to raw mode without echo once, for the object's life, so that no key typed
+// between two reads is echoed or held back in a line; the modes found come back when the object
+// goes, and while the program is stopped (suspend, resume). The terminal's own Ctrl+C stays on; it
+// reaches the program as a signal (see Signals).
 //
 // Keys: the bytes read are kept in order and taken one key at a time. A
 // special key's escape sequence is one key, SpecialKey::Other; a UTF-8
@@ -64,6 +63,9 @@ class Terminal {
   void resume();
 
  private:
+  // Whether standard input is a terminal and the program is the job in
+  // front on it.
+  bool inForeground() const;
   // Reads what is ready (waiting up to waitMs); false when nothing came.
   bool readMore(int waitMs);
   std::optional<Key> decode();
