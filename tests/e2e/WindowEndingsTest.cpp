@@ -79,17 +79,38 @@ TEST_F(WindowEndings, EveryBreakEndingClosesTheWindowCleanly) {
   }
 }
 
-TEST_F(WindowEndings, TheBreakKeyInTheWindowEndsALongPicture) {
+// A design whose picture takes many minutes (see the signal tests).
+std::string slowDesign() {
   std::string sizes = " 100";
   std::string colors = " 1";
   for (int k = 2; k <= 500; ++k) {
     sizes += " , 0";
     colors += " , 4";
   }
-  const std::string design =
-      "a\r\n 30 \r\nb\r\n-.6 \r\nc\r\n 10 \r\nd\r\n 1 \r\ne\r\n 1E-20 \r\nf\r\n 500 \r\n"
-      "g\r\n" +
-      sizes + " \r\nh\r\n" + colors + " \r\ni\r\n .2 \r\n";
+  return "a\r\n 30 \r\nb\r\n-.6 \r\nc\r\n 10 \r\nd\r\n 1 \r\ne\r\n 1E-20 \r\nf\r\n 500 \r\n"
+         "g\r\n" +
+         sizes + " \r\nh\r\n" + colors + " \r\ni\r\n .2 \r\n";
+}
+
+TEST_F(WindowEndings, ClosingTheWindowEndsALongPictureWithNothingSaved) {
+  const std::string design = slowDesign();
+  runner_.writeFile("vortell.txt", design);
+  const RunResult result = runner_.runWhile([&] {
+    const std::string window = x_.findWindow("Vortell", seconds(20));
+    ASSERT_NE(window, "") << "no window";
+    for (int screen = 0; screen < 9; ++screen) {
+      x_.keys({"Return"});
+    }
+    pictureWithRow(window, 1, std::regex(".*"));
+    EXPECT_TRUE(x_.askToClose(window));
+  });
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(runner_.readFile("vortell.txt"), design);
+}
+
+TEST_F(WindowEndings, TheBreakKeyInTheWindowEndsALongPicture) {
+  const std::string design = slowDesign();
   runner_.writeFile("vortell.txt", design);
   runner_.outputToNull = true;
   const RunResult result = runner_.runWhile([&] {
