@@ -103,6 +103,20 @@ TEST_F(SdlWindowTest, WithoutAVideoDriverTheDisplayCannotBeProvided) {
   platform.closeDisplay();
 }
 
+TEST_F(SdlWindowTest, ANoticeStandsInTheTitleForItsTimeAndThenGoes) {
+  const auto window = SdlWindow::open(pixels_);
+  ASSERT_NE(window, nullptr);
+  SDL_Window* sdl = SDL_GetWindowFromID(window->id());
+  EXPECT_EQ(window->updateNotice(), -1) << "no notice";
+  window->showNotice("saved a.png", std::chrono::hours(1));
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Vortell - saved a.png");
+  EXPECT_GT(window->updateNotice(), 0) << "the wait must end when the title is due back";
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Vortell - saved a.png");
+  window->showNotice("saved b.png", std::chrono::seconds(0));
+  EXPECT_EQ(window->updateNotice(), -1);
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Vortell");
+}
+
 TEST_F(SdlWindowTest, TheWindowShowsThePaletteColoursBeforeEveryKeyWait) {
   SdlPlatform platform({null_.get(), null_.get()});
   ASSERT_TRUE(platform.openDisplay(pixels_));
