@@ -8,7 +8,7 @@ set -euo pipefail
 
 run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
-               xvfb xdotool x11-apps clang-format git acl attr)
+               xvfb xdotool x11-apps desktop-file-utils clang-format git acl attr)
 
 wanted=("${run_packages[@]}")
 if [[ "${1:-run}" == "test" ]]; then

@@ -27,6 +27,8 @@ std::string_view messageOf(LayoutEnd end) {
 void drawWeftPicture(const RugDesign& design, StripPlan& plan, Console& console,
                      GraphicsScreen& screen) {
   SegmentList segments = segmentListOf(design);
+  // A picture can take long: a break key or a close ends it at once.
+  const GraphicsScreen::Interruptible interruptible(screen);
 
   console.clear();
   const WeftGeometry rug = weftGeometry(design, plan);

@@ -81,4 +81,43 @@ std::string cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+Utf8Character decodeUtf8(std::string_view bytes) {
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
+  std::size_t length = 0;
+  char32_t value = 0;
+  char32_t smallest = 0;
+  if (lead < 0x80) {
+    return {lead, 1, false};
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1FU;
+    smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0FU;
+    smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07U;
+    smallest = 0x10000;
+  } else {
+    return {std::nullopt, 1, false};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) {
+      return {std::nullopt, 0, true};
+    }
+    const auto next = static_cast<std::uint8_t>(bytes[i]);
+    if ((next & 0xC0U) != 0x80U) {
+      return {std::nullopt, 1, false};
+    }
+    value = (value << 6U) | (next & 0x3FU);
+  }
+  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return {std::nullopt, 1, false};
+  }
+  return {value, length, false};
+}
+
 }  // namespace vortell

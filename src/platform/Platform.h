@@ -12,7 +12,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace vortell {
@@ -75,7 +74,19 @@ struct Key {
   static constexpr Key of(SpecialKey s) { return {KeyKind::Special, 0, s}; }
   static constexpr Key endOfInput() { return {KeyKind::EndOfInput, 0, SpecialKey::Other}; }
   static constexpr Key close() { return {KeyKind::Close, 0, SpecialKey::Other}; }
+  // Ctrl+C (its control character) and the break key.
+  constexpr bool isBreak() const {
+    return (kind == KeyKind::Character && code == 3) ||
+           (kind == KeyKind::Special && special == SpecialKey::Break);
+  }
   friend constexpr bool operator==(const Key&, const Key&) = default;
+};
+
+// What is waiting for the program while it is busy drawing.
+enum class Interruption : std::uint8_t {
+  None,
+  Break,  // a break key among the keys typed meanwhile
+  Close,  // the window was closed, or the program was told to stop
 };
 
 class Platform {
@@ -107,10 +118,11 @@ class Platform {
   // --- keyboard ---
   // A prompt begins to read its line (the screen is complete at this point).
   virtual void lineInputBegins() = 0;
-  // The next key if one is waiting.
-  virtual std::optional<Key> pollKey() = 0;
   // Waits for the next key; presents the display first.
   virtual Key waitKey() = 0;
+  // Between two drawing operations: takes what the window and the system
+  // have sent meanwhile (keys join the queue) and says what is waiting.
+  virtual Interruption interruption() = 0;
   // Drops every key typed ahead.
   virtual void discardTypeAhead() = 0;
 

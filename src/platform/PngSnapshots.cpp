@@ -1,9 +1,13 @@
 #include "platform/PngSnapshots.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
+#include "platform/DesktopStreams.h"
 #include "platform/PngWriter.h"
 
 namespace vortell {
@@ -50,7 +54,13 @@ void SnapshotSeries::write(const Framebuffer& pixels) {
   ++count_;
   std::array<char, 16> name{};
   std::snprintf(name.data(), name.size(), "%03d.png", count_);
-  PngWriter::write(directory_ + "/" + name.data(), pixels);
+  if (!PngWriter::write(directory_ + "/" + name.data(), pixels) && !missingTold_ &&
+      !std::filesystem::is_directory(directory_)) {
+    missingTold_ = true;
+    const std::string message =
+        "vortell: VORTELL_SNAPSHOTS names " + directory_ + ", which is no folder\n";
+    writeAllTo(STDERR_FILENO, message.data(), message.size());
+  }
 }
 
 }  // namespace vortell

@@ -31,12 +31,14 @@ class SnapshotSeries {
   explicit SnapshotSeries(std::string directory) : directory_(std::move(directory)) {}
 
   // Writes the next numbered snapshot; the number counts up even when the
-  // file cannot be written.
+  // file cannot be written. When the directory does not exist, says so once
+  // on standard error.
   void write(const Framebuffer& pixels);
 
  private:
   std::string directory_;
   int count_ = 0;
+  bool missingTold_ = false;
 };
 
 }  // namespace vortell

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string_view>
 
 #include "platform/Cp437.h"
 
@@ -102,13 +103,50 @@ std::optional<Key> controlCharacter(const SDL_Keysym& key) {
   }
 }
 
+// Left Alt makes no key of the editor's table with anything. The right Alt
+// key is AltGr on many layouts, and Ctrl with Alt stands for it on some:
+// both type characters.
+bool withAlt(const SDL_Keysym& key) {
+  return (key.mod & KMOD_LALT) != 0 && (key.mod & KMOD_CTRL) == 0;
+}
+
+bool isModifier(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::optional<Key> keyDown(const SDL_Keysym& key) {
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  const bool shift = (key.mod & KMOD_SHIFT) != 0;
   SDL_Keycode sym = key.sym;
+  if (isModifier(sym)) {
+    return std::nullopt;
+  }
+  if (withAlt(key)) {
+    return Key::of(SpecialKey::Other);
+  }
   if ((key.mod & KMOD_NUM) == 0) {
     if (const auto navigation = keypadNavigation(sym)) {
       sym = *navigation;
     }
+  }
+  // Keys the table knows only without Ctrl or Shift.
+  if ((ctrl && (sym == SDLK_DELETE || sym == SDLK_BACKSPACE)) || (shift && sym == SDLK_TAB)) {
+    return Key::of(SpecialKey::Other);
   }
   if (auto navigation = navigationKey(sym, ctrl)) {
     return navigation;
@@ -153,34 +191,18 @@ std::optional<Key> keyDown(const SDL_Keysym& key) {
   return std::nullopt;
 }
 
-// The code points of UTF-8 text; a malformed sequence ends the text.
+// The code points of UTF-8 text; a byte that is no character is dropped.
 template <typename Visit>
-void forEachCodePoint(const char* text, Visit visit) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  while (*bytes != 0) {
-    const unsigned char lead = *bytes;
-    int length = 1;
-    char32_t value = lead;
-    if (lead >= 0xF0 && lead < 0xF8) {
-      length = 4;
-      value = lead & 0x07;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-      length = 3;
-      value = lead & 0x0F;
-    } else if (lead >= 0xC0 && lead < 0xE0) {
-      length = 2;
-      value = lead & 0x1F;
-    } else if (lead >= 0x80) {
+void forEachCodePoint(std::string_view text, Visit visit) {
+  while (!text.empty()) {
+    const Utf8Character character = decodeUtf8(text);
+    if (character.cutShort) {
       return;
     }
-    for (int i = 1; i < length; ++i) {
-      if ((bytes[i] & 0xC0) != 0x80) {
-        return;
-      }
-      value = (value << 6) | (bytes[i] & 0x3F);
+    if (character.codePoint) {
+      visit(*character.codePoint);
     }
-    visit(value);
-    bytes += length;
+    text.remove_prefix(character.length);
   }
 }
 
@@ -191,7 +213,7 @@ void SdlKeyMap::translate(const SDL_Event& event, std::deque<Key>& keys) {
     const SDL_Keysym& key = event.key.keysym;
     // A key pressed with Ctrl (and not with Alt, which some layouts need
     // to reach their characters) is taken here; text it also makes is not.
-    dropNextText_ = (key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0;
+    dropNextText_ = withAlt(key) || ((key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0);
     if (const auto mapped = keyDown(key)) {
       keys.push_back(*mapped);
     }

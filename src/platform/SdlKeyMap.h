@@ -5,10 +5,13 @@
 // Backspace, Tab and Esc are 13, 8, 9 and 27; the cursor and editing keys,
 // their Ctrl forms and F1 to F12 are special keys, and Ctrl+Pause is the
 // break key. The keypad follows Num Lock. Modifier keys alone, and Print
-// Screen, give nothing.
+// Screen, give nothing. Keys outside the editor's table are SpecialKey::Other
+// (the editor beeps): anything with the left Alt key (without Ctrl), Shift+Tab, Ctrl+Del
+// and Ctrl+Backspace.
 //
-// A key pressed with Ctrl may also produce a text event; the map drops the
-// text event that follows such a key press, so no key arrives twice.
+// A key pressed with Ctrl or the left Alt key may also produce a text event;
+// the map drops the text event that follows such a key press, so no key
+// arrives twice.
 #pragma once
 
 #include <deque>

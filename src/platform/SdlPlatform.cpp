@@ -1,15 +1,19 @@
 #include "platform/SdlPlatform.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <string>
 
 namespace vortell {
 namespace {
 
-// How long one wait for a key lasts before the signals are looked at again.
-constexpr int kWaitSliceMs = 20;
+// How long one wait lasts on a display that has no descriptor to wait on.
+constexpr int kPollingSliceMs = 20;
+constexpr auto kNoticeTime = std::chrono::seconds(4);
 constexpr std::string_view kBellCharacter = "\a";
 
 }  // namespace
@@ -26,18 +30,53 @@ SdlPlatform::SdlPlatform(StandardStreams streams)
 }
 
 SdlPlatform::~SdlPlatform() {
-  destroyWindow();
+  if (textNeedsWindow() && textScreen_.hasUnseenText() && !closeRequested_ &&
+      (window_ == nullptr || textWindow_)) {
+    // A message on the start-up text screen (the sizes that do not total
+    // 100) must not vanish unread with the program.
+    waitKey();
+  }
+  // The sound first: its thread must be gone before the window goes.
   bell_.close();
+  destroyWindow();
   SDL_Quit();
 }
 
-void SdlPlatform::textClear() { terminal_.clear(); }
+void SdlPlatform::textClear() {
+  terminal_.clear();
+  textScreen_.clear();
+}
 
-void SdlPlatform::textWrite(std::string_view cp437) { terminal_.write(cp437); }
+void SdlPlatform::textWrite(std::string_view cp437) {
+  terminal_.write(cp437);
+  if (textNeedsWindow()) {
+    textScreen_.write(cp437);
+  }
+}
+
+void SdlPlatform::showTextScreen() {
+  textScreen_.markSeen();
+  textScreen_.render(textPixels_);
+  if (textWindow_) {
+    window_->changed();
+    return;
+  }
+  if (window_ != nullptr || closeRequested_) {
+    return;
+  }
+  window_ = SdlWindow::open(textPixels_);
+  if (window_ != nullptr) {
+    textWindow_ = true;
+    pixels_ = &textPixels_;
+  }
+}
 
 void SdlPlatform::writeStandardOutput(std::string_view bytes) { terminal_.writeRaw(bytes); }
 
 bool SdlPlatform::openDisplay(const Framebuffer& pixels) {
+  if (textWindow_) {
+    destroyWindow();  // the picture takes the text screen's place
+  }
   pixels_ = &pixels;
   if (window_ != nullptr || closeRequested_) {
     // Once the weaver has closed the window the program is ending: it gets
@@ -68,13 +107,25 @@ void SdlPlatform::closeDisplay() {
   pixels_ = nullptr;
 }
 
-void SdlPlatform::destroyWindow() { window_.reset(); }
+void SdlPlatform::destroyWindow() {
+  window_.reset();
+  textWindow_ = false;
+}
 
 std::uint32_t SdlPlatform::windowId() const { return window_ != nullptr ? window_->id() : 0; }
 
 void SdlPlatform::lineInputBegins() {
   if (snapshots_ && window_ != nullptr) {
     snapshots_->write(*pixels_);
+  }
+}
+
+void SdlPlatform::savePicture() {
+  if (pixels_ == nullptr) {
+    return;
+  }
+  if (const auto name = saveScreenshot(*pixels_); name && window_ != nullptr) {
+    window_->showNotice("saved " + *name, kNoticeTime);
   }
 }
 
@@ -101,10 +152,8 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
           return;
       }
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_PRINTSCREEN) {
-        if (pixels_ != nullptr) {
-          saveScreenshot(*pixels_);
-        }
+      if (event.key.keysym.sym == SDLK_PRINTSCREEN || event.key.keysym.sym == SDLK_F12) {
+        savePicture();
         return;
       }
       break;
@@ -116,23 +165,51 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
   }
 }
 
-void SdlPlatform::pumpEvents() {
-  if (window_ != nullptr) {
-    SDL_Event event;
-    while (window_ != nullptr && SDL_PollEvent(&event) == 1) {
-      handleEvent(event);
-    }
-  }
+void SdlPlatform::takeSignals() {
   if (signals_.takeBreak()) {
     keys_.push_back(Key::of(SpecialKey::Break));
   }
   if (signals_.closeRequested()) {
     closeRequested_ = true;
   }
+  if (signals_.takeStop()) {
+    // Ctrl+Z: the terminal as the shell expects it while the program is
+    // stopped, raw again once it goes on.
+    terminal_.suspend();
+    Signals::stopHere();
+    terminal_.resume();
+  }
 }
 
-std::optional<Key> SdlPlatform::nextKey(int timeoutMs) {
-  pumpEvents();
+void SdlPlatform::pumpEvents() {
+  // Emptied before the notes are read, so a signal noted from here on
+  // wakes the next wait.
+  signals_.drainWake();
+  if (window_ != nullptr) {
+    SDL_Event event;
+    while (window_ != nullptr && SDL_PollEvent(&event) == 1) {
+      handleEvent(event);
+    }
+    if (window_ != nullptr) {
+      window_->updateNotice();
+    }
+  }
+  takeSignals();
+}
+
+Interruption SdlPlatform::interruption() {
+  // The window's events come in with the presents (displayChanged); the
+  // signals are looked at every time, which costs a load of their notes.
+  takeSignals();
+  if (closeRequested_) {
+    return Interruption::Close;
+  }
+  const bool breakWaiting =
+      std::any_of(keys_.begin(), keys_.end(), [](const Key& key) { return key.isBreak(); });
+  return breakWaiting ? Interruption::Break : Interruption::None;
+}
+
+std::optional<Key> SdlPlatform::readyKey() {
   if (closeRequested_) {
     return Key::close();
   }
@@ -142,42 +219,63 @@ std::optional<Key> SdlPlatform::nextKey(int timeoutMs) {
     return key;
   }
   if (inputRedirected_) {
-    // With a window open, a quiet pipe is looked at in short slices so that
-    // the window's events are still taken.
-    return stdinKeys_.next(window_ != nullptr ? std::min(timeoutMs, kWaitSliceMs) : timeoutMs);
+    return stdinKeys_.next(0);
   }
-  if (window_ != nullptr) {
-    if (timeoutMs > 0) {
-      SDL_WaitEventTimeout(nullptr, timeoutMs);
-    }
-    return std::nullopt;
+  if (window_ == nullptr) {
+    return terminal_.takeKey();
   }
-  return terminal_.readKey(timeoutMs);
+  return std::nullopt;
 }
 
-std::optional<Key> SdlPlatform::pollKey() {
+void SdlPlatform::waitForInput() {
+  std::array<pollfd, 3> waits{};
+  std::size_t count = 0;
+  const auto waitOn = [&](int fd) {
+    if (fd >= 0) {
+      waits[count++] = pollfd{fd, POLLIN, 0};
+    }
+  };
+  waitOn(signals_.wakeDescriptor());
+  if (inputRedirected_ || window_ == nullptr) {
+    waitOn(terminal_.inputDescriptor());
+  }
+  int timeoutMs = -1;
   if (window_ != nullptr) {
-    window_->presentIfDue();
+    waitOn(window_->eventDescriptor());
+    if (window_->eventsNeedPolling()) {
+      timeoutMs = kPollingSliceMs;
+    }
+    const int noticeMs = window_->updateNotice();
+    if (noticeMs >= 0) {
+      timeoutMs = timeoutMs < 0 ? noticeMs : std::min(timeoutMs, noticeMs);
+    }
   }
-  std::optional<Terminal::RawMode> raw;
-  if (keysFromTerminal()) {
-    raw.emplace(terminal_);
+  if (window_ != nullptr && window_->eventsNeedPolling()) {
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+    return;
   }
-  return nextKey(0);
+  // An interruption or a timeout only means: look again.
+  poll(waits.data(), count, timeoutMs);
+}
+
+std::optional<Key> SdlPlatform::keyIfReady() {
+  pumpEvents();
+  return readyKey();
 }
 
 Key SdlPlatform::waitKey() {
+  if (textNeedsWindow() && (window_ == nullptr || textWindow_)) {
+    showTextScreen();
+  }
   if (window_ != nullptr) {
     window_->presentIfBehind();
   }
-  std::optional<Terminal::RawMode> raw;
-  if (keysFromTerminal()) {
-    raw.emplace(terminal_);
-  }
-  while (true) {
-    if (const auto key = nextKey(kWaitSliceMs)) {
+  for (;;) {
+    pumpEvents();
+    if (const auto key = readyKey()) {
       return *key;
     }
+    waitForInput();
   }
 }
 

@@ -16,7 +16,8 @@ constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 60);
 // picture and some tens for a whole-screen clear or scroll: looking at the
 // clock every 16 changes keeps a present late by well under a frame.
 constexpr int kChangesPerClockCheck = 16;
-constexpr const char* kTitle = "Vortell";
+constexpr std::string_view kTitle = "Vortell";
+constexpr std::string_view kNoticeSeparator = " - ";
 constexpr auto kWidth = static_cast<std::size_t>(kScreenWidth);
 
 int desktopScale() {
@@ -98,7 +99,31 @@ std::pair<int, int> changedColumns(const std::uint8_t* now, const std::uint8_t* 
   return {begin, end};
 }
 
+// Whether the video driver shows its windows to somebody: the drivers that
+// draw into memory only count when SDL_VIDEODRIVER names them (tests, runs
+// without a display).
+bool showsAnything(const char* driver) {
+  if (driver == nullptr) {
+    return false;
+  }
+  const std::string_view name = driver;
+  if (name != "dummy" && name != "offscreen") {
+    return true;
+  }
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
+}
+
 }  // namespace
+
+std::string windowTitle(std::string_view notice) {
+  std::string title(kTitle);
+  if (!notice.empty()) {
+    title += kNoticeSeparator;
+    title += notice;
+  }
+  return title;
+}
 
 int largestScale(int areaWidth, int areaHeight) {
   return std::max(1, std::min(areaWidth / kScreenWidth, areaHeight / kScreenHeight));
@@ -108,10 +133,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Framebuffer& pixels) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return nullptr;
   }
+  if (!showsAnything(SDL_GetCurrentVideoDriver())) {
+    // With no display reachable SDL falls back on a driver that shows
+    // nobody anything: that is no display, unless it was asked for.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   const int scale = desktopScale();
   SDL_Window* window =
-      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                       kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+      SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
     // Without a surface to draw into there is no picture to show.
     if (window != nullptr) {
@@ -128,7 +159,32 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Framebuffer& pixels) {
 }
 
 SdlWindow::SdlWindow(const Framebuffer& pixels, SDL_Window* window)
-    : pixels_(pixels), window_(window) {}
+    : pixels_(pixels), window_(window), eventDescriptor_(displayConnection(window)) {
+  // The drivers that show nothing make no events of their own either; any
+  // other without a descriptor is looked at now and then.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  eventsNeedPolling_ = eventDescriptor_ < 0 && driver != "dummy" && driver != "offscreen";
+}
+
+void SdlWindow::showNotice(std::string_view notice, Clock::duration shownFor) {
+  SDL_SetWindowTitle(window_, windowTitle(notice).c_str());
+  noticeShown_ = true;
+  noticeEnds_ = Clock::now() + shownFor;
+}
+
+int SdlWindow::updateNotice() {
+  if (!noticeShown_) {
+    return -1;
+  }
+  const auto left = noticeEnds_ - Clock::now();
+  if (left <= Clock::duration::zero()) {
+    SDL_SetWindowTitle(window_, windowTitle().c_str());
+    noticeShown_ = false;
+    return -1;
+  }
+  // Rounded up, so that the wait does not end just before the time.
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
 
 SdlWindow::~SdlWindow() {
   SDL_DestroyWindow(window_);

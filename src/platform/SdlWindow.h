@@ -14,12 +14,18 @@
 // present writes and puts on the screen only the rows that changed since the
 // last one, and of those only the columns between the first and the last
 // change: a typical present touches a small part of the window.
+//
+// A notice (a file saved, say) can stand in the title for a while after the
+// program's name; the picture itself never shows it. The owner asks how long
+// the notice has left, so that its wait ends when the title is due back.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/Platform.h"
 
@@ -31,6 +37,13 @@ namespace vortell {
 // The largest whole-number scale at which the picture fits an area of the
 // given size; at least 1.
 int largestScale(int areaWidth, int areaHeight);
+
+// The window's title: the program's name, and a notice after it if any.
+std::string windowTitle(std::string_view notice = {});
+
+// The connection to the display that window lives on, for waiting on its
+// events (see SdlWindow::eventDescriptor); -1 when SDL does not say.
+int displayConnection(SDL_Window* window);
 
 class SdlWindow {
  public:
@@ -52,10 +65,21 @@ class SdlWindow {
   void present();
 
   std::uint32_t id() const;
+  // The descriptor of the connection to the display, readable when events
+  // are waiting; -1 when there is none to wait on (see eventsNeedPolling).
+  int eventDescriptor() const { return eventDescriptor_; }
+  // True when the display's events can only be looked for now and then:
+  // it has no descriptor of its own but does make events.
+  bool eventsNeedPolling() const { return eventsNeedPolling_; }
+
+  using Clock = std::chrono::steady_clock;
+  // Shows "Vortell - notice" in the title for the given time.
+  void showNotice(std::string_view notice, Clock::duration shownFor);
+  // Puts the plain title back once the notice's time is over; returns the
+  // milliseconds it has left, or -1 when no notice stands.
+  int updateNotice();
 
  private:
-  using Clock = std::chrono::steady_clock;
-
   SdlWindow(const Framebuffer& pixels, SDL_Window* window);
   bool frameHasPassed() const;
   // Brings the window up to date: the changed rows, or with whole everything
@@ -70,6 +94,10 @@ class SdlWindow {
 
   const Framebuffer& pixels_;
   SDL_Window* window_;
+  int eventDescriptor_ = -1;
+  bool eventsNeedPolling_ = false;
+  bool noticeShown_ = false;
+  Clock::time_point noticeEnds_{};
   // The surface drawn into and where the picture sits in it; the surface is
   // only compared with SDL's current one, never used before that.
   SDL_Surface* surface_ = nullptr;

@@ -3,8 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/Cp437.h"
@@ -14,43 +14,34 @@ namespace {
 
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 // How long the rest of an escape sequence or of a UTF-8 character may take
-// to follow its first byte.
+// to follow its first byte: a terminal sends them in one write.
 constexpr int kSequenceMs = 30;
-constexpr std::uint8_t kEscape = 27;
+constexpr char kEscape = 27;
 
-// Waits for fd to become readable; false on timeout. An interruption counts
-// as a timeout, so the caller can look at its signals.
-bool readable(int fd, int timeoutMs) {
-  pollfd p{fd, POLLIN, 0};
-  return poll(&p, 1, timeoutMs) > 0;
-}
-
-// The code point of a UTF-8 character, or nothing when bytes is not one.
-std::optional<char32_t> decodeUtf8(const std::string& bytes) {
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead >= 0xF0 && lead < 0xF8) {
-    length = 4;
-    value = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    length = 2;
-    value = lead & 0x1F;
+// The length of the escape sequence at the start of bytes (which begins
+// with Esc), or 0 when bytes ends inside it. Esc followed by another
+// character (Alt with a key) is two bytes; Esc [ and Esc O begin the
+// sequences of the cursor and function keys.
+std::size_t sequenceLength(std::string_view bytes) {
+  if (bytes.size() < 2) {
+    return 0;
   }
-  if (length == 0 || bytes.size() != length) {
-    return std::nullopt;
+  if (bytes[1] == 'O') {
+    return bytes.size() >= 3 ? 3 : 0;
   }
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<std::uint8_t>(bytes[i]);
-    if ((next & 0xC0) != 0x80) {
-      return std::nullopt;
+  if (bytes[1] != '[') {
+    return 2;
+  }
+  for (std::size_t i = 2; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x40 && c <= 0x7E) {
+      return i + 1;
     }
-    value = (value << 6) | (next & 0x3F);
+    if (c < 0x20 || c > 0x3F) {
+      return i;  // not a sequence byte: the sequence ends before it
+    }
   }
-  return value;
+  return 0;
 }
 
 }  // namespace
@@ -59,7 +50,43 @@ Terminal::Terminal(StandardStreams streams)
     : input_(streams.input),
       output_(streams.output),
       inputIsTerminal_(isTerminal(streams.input)),
-      outputIsTerminal_(isTerminal(streams.output)) {}
+      outputIsTerminal_(isTerminal(streams.output)) {
+  if (inputIsTerminal_ && tcgetattr(input_, &saved_) == 0) {
+    resume();
+  }
+}
+
+Terminal::~Terminal() { suspend(); }
+
+void Terminal::suspend() {
+  if (raw_) {
+    tcsetattr(input_, TCSANOW, &saved_);
+    raw_ = false;
+  }
+}
+
+bool Terminal::inForeground() const {
+  if (!inputIsTerminal_) {
+    return false;
+  }
+  // A terminal that is not the program's controlling one has no jobs.
+  const pid_t front = tcgetpgrp(input_);
+  return front < 0 || front == getpgrp();
+}
+
+void Terminal::resume() {
+  // A program started in the background leaves the terminal to the one in
+  // front (and changing it from behind would stop the program).
+  if (raw_ || !inForeground()) {
+    return;
+  }
+  termios raw = saved_;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  raw_ = tcsetattr(input_, TCSANOW, &raw) == 0;
+}
 
 void Terminal::clear() {
   if (outputIsTerminal_) {
@@ -79,74 +106,83 @@ void Terminal::write(std::string_view cp437) {
 // NOLINTNEXTLINE(readability-make-member-function-const)
 void Terminal::writeRaw(std::string_view bytes) { writeAllTo(output_, bytes.data(), bytes.size()); }
 
-// NOLINTNEXTLINE(readability-make-member-function-const)
-std::optional<Key> Terminal::readKey(int timeoutMs) {
-  if (!readable(input_, timeoutMs)) {
-    return std::nullopt;
+bool Terminal::readMore(int waitMs) {
+  if (ended_ || size_ == bytes_.size()) {
+    return false;
   }
-  std::array<char, 16> chunk{};
-  ssize_t n = read(input_, chunk.data(), 1);
+  pollfd p{input_, POLLIN, 0};
+  if (poll(&p, 1, waitMs) <= 0) {
+    return false;
+  }
+  const ssize_t n = read(input_, bytes_.data() + size_, bytes_.size() - size_);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-    return std::nullopt;
+    return false;
   }
   if (n <= 0) {
-    return Key::endOfInput();
+    ended_ = true;
+    return false;
   }
-  if (!inputIsTerminal_) {
-    return Key::character(static_cast<std::uint8_t>(chunk[0]));
+  size_ += static_cast<std::size_t>(n);
+  return true;
+}
+
+void Terminal::take(std::size_t count) {
+  std::memmove(bytes_.data(), bytes_.data() + count, size_ - count);
+  size_ -= count;
+}
+
+std::optional<Key> Terminal::takeKey() {
+  if (size_ == 0) {
+    readMore(0);
   }
-  // A terminal sends a special key as an escape sequence and a non-ASCII
-  // character as UTF-8: take the bytes that follow at once with the first.
-  std::string bytes(1, chunk[0]);
-  const auto first = static_cast<std::uint8_t>(chunk[0]);
-  if (first == kEscape || first >= 0x80) {
-    while (bytes.size() < chunk.size() && readable(input_, kSequenceMs)) {
-      // UTF-8 a byte at a time, so that only one character is taken.
-      n = read(input_, chunk.data(), first >= 0x80 ? 1 : chunk.size() - bytes.size());
-      if (n <= 0) {
-        break;
-      }
-      bytes.append(chunk.data(), static_cast<std::size_t>(n));
-      if (first >= 0x80 && decodeUtf8(bytes)) {
-        break;
-      }
-    }
+  if (size_ == 0) {
+    return ended_ ? std::optional<Key>(Key::endOfInput()) : std::nullopt;
   }
-  if (bytes.size() == 1 && first < 0x80) {
+  return decode();
+}
+
+std::optional<Key> Terminal::decode() {
+  const auto first = static_cast<std::uint8_t>(bytes_[0]);
+  if (!inputIsTerminal_ || (first != kEscape && first < 0x80)) {
+    take(1);
     return Key::character(first);
   }
-  if (first >= 0x80) {
-    if (const auto codePoint = decodeUtf8(bytes)) {
-      if (const auto byte = unicodeToCp437(*codePoint)) {
-        return Key::character(*byte);
-      }
+  if (first == kEscape) {
+    std::size_t length = sequenceLength({bytes_.data(), size_});
+    while (length == 0 && readMore(kSequenceMs)) {
+      length = sequenceLength({bytes_.data(), size_});
+    }
+    if (length == 0) {
+      // Esc alone, or a sequence cut short: Esc is a key of its own then,
+      // and a cut sequence is one special key.
+      length = size_;
+      take(length);
+      return length == 1 ? Key::character(first) : Key::of(SpecialKey::Other);
+    }
+    take(length);
+    return Key::of(SpecialKey::Other);
+  }
+  Utf8Character character = decodeUtf8({bytes_.data(), size_});
+  while (character.cutShort && readMore(kSequenceMs)) {
+    character = decodeUtf8({bytes_.data(), size_});
+  }
+  if (character.cutShort) {
+    take(size_);
+    return Key::of(SpecialKey::Other);
+  }
+  take(character.length);
+  if (character.codePoint) {
+    if (const auto byte = unicodeToCp437(*character.codePoint)) {
+      return Key::character(*byte);
     }
   }
   return Key::of(SpecialKey::Other);
 }
 
-// NOLINTNEXTLINE(readability-make-member-function-const)
 void Terminal::discardInput() {
-  if (inputIsTerminal_) {
+  size_ = 0;
+  if (inForeground()) {
     tcflush(input_, TCIFLUSH);
-  }
-}
-
-Terminal::RawMode::RawMode(Terminal& terminal) : terminal_(terminal) {
-  if (!terminal_.inputIsTerminal_ || tcgetattr(terminal_.input_, &saved_) != 0) {
-    return;
-  }
-  termios raw = saved_;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  changed_ = tcsetattr(terminal_.input_, TCSANOW, &raw) == 0;
-}
-
-Terminal::RawMode::~RawMode() {
-  if (changed_) {
-    tcsetattr(terminal_.input_, TCSANOW, &saved_);
   }
 }
 

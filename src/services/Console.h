@@ -11,8 +11,8 @@
 // time the display switches between the picture and the text screen, the
 // cursor starts again at row 1, column 1 (and the function-key line is off).
 // On the start-up text screen the cursor is kept for the fit check only:
-// characters follow one another, line ends are "\r\n", moveTo only records
-// the position, and a line typed at a prompt is shown once it is entered.
+// characters follow one another, line ends are "\r\n" and moveTo only
+// records the position.
 //
 // The console draws into screen and reads keys from platform; both must
 // outlive it.
@@ -54,12 +54,15 @@ class Console {
   // (ProgramExit::breakEnd) after "*Break*" is shown behind the typed text,
   // and a close request ends it too (ProgramExit::closeEnd); the end of
   // redirected input is "Input past end of file".
+  // REQUIRES: the graphics screen is selected (the line editor draws there).
   float inputNumber(std::string_view prompt);
   void beep();
 
   int row() const { return row_; }
   int column() const { return column_; }
   bool functionKeyLine() const { return functionKeyLine_; }
+  // Discards the keys typed ahead and shows "*Break*" at the cursor.
+  void showBreak();
   // Writes text at the cursor as plain characters, with no fit check (the
   // program's end report). It is drawn in the text colour, or in colour 15
   // when the text colour is 0, so that the report can always be read; past
@@ -89,7 +92,6 @@ class Console {
   void setFunctionKeyLine(bool on);
 
   std::string readLine();
-  std::string readLineOnTextScreen();
   Cell inputCell(InputLayout& layout, std::size_t index);
   void showDamage(InputLayout& layout, const LineEditor& editor, std::size_t from, std::size_t to);
   void moveBehindLine(const InputLayout& layout, std::size_t length);

@@ -37,7 +37,7 @@ float Console::inputNumber(std::string_view prompt) {
   for (;;) {
     writeCharacters(prompt, screen_.foreground());
     platform_.lineInputBegins();
-    const std::string line = onPicture() ? readLine() : readLineOnTextScreen();
+    const std::string line = readLine();
     try {
       const NumberScan scan = NumberText::scan(line);
       if (scan.next == NumberText::kEndOfText) {
@@ -111,34 +111,13 @@ std::string Console::readLine() {
   }
 }
 
-std::string Console::readLineOnTextScreen() {
-  LineEditor editor;
-  for (;;) {
-    switch (editor.apply(platform_.waitKey())) {
-      case EditOutcome::Editing:
-      case EditOutcome::ToggleFunctionKeys:
-        break;
-      case EditOutcome::Beep:
-        beep();
-        break;
-      case EditOutcome::Enter:
-        writeCharacters(editor.text(), screen_.foreground());
-        lineEnd();
-        return std::string(editor.text());
-      case EditOutcome::Break:
-        writeCharacters(editor.text(), screen_.foreground());
-        breakAt();
-      case EditOutcome::Close:
-        ProgramExit::closeEnd();
-      case EditOutcome::EndOfInput:
-        throw FatalError(ErrorCode::InputPastEndOfFile);
-    }
-  }
+void Console::showBreak() {
+  platform_.discardTypeAhead();
+  writeCharacters(kBreak, screen_.foreground());
 }
 
 void Console::breakAt() {
-  platform_.discardTypeAhead();
-  writeCharacters(kBreak, screen_.foreground());
+  showBreak();
   ProgramExit::breakEnd();
 }
 

@@ -7,6 +7,7 @@
 
 #include "services/Arithmetic.h"
 #include "services/FatalError.h"
+#include "services/ProgramExit.h"
 
 namespace vortell {
 namespace {
@@ -164,6 +165,16 @@ void GraphicsScreen::draw(Point from, Point to, std::int16_t color, std::int16_t
       break;
   }
   changed();
+  if (interruptible_) {
+    switch (platform_.interruption()) {
+      case Interruption::None:
+        break;
+      case Interruption::Break:
+        throw ProgramEnd{EndKind::BreakWhileBusy};
+      case Interruption::Close:
+        ProgramExit::closeEnd();
+    }
+  }
 }
 
 void GraphicsScreen::drawLine(PixelPoint from, PixelPoint to, std::uint8_t color,

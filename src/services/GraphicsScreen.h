@@ -78,6 +78,24 @@ class GraphicsScreen {
   PixelPoint currentPoint() const { return currentPoint_; }
 
   const Framebuffer& pixels() const { return pixels_; }
+  // While an Interruptible lives, a drawing operation ends the program when
+  // a break key or a close request is waiting (see Platform::interruption):
+  // the break key as ProgramEnd{EndKind::BreakWhileBusy}, a close as a close
+  // end. The weft picture is drawn so; at other times keys wait for the
+  // next prompt.
+  class Interruptible {
+   public:
+    explicit Interruptible(GraphicsScreen& screen) : screen_(screen) {
+      screen_.interruptible_ = true;
+    }
+    ~Interruptible() { screen_.interruptible_ = false; }
+    Interruptible(const Interruptible&) = delete;
+    Interruptible& operator=(const Interruptible&) = delete;
+
+   private:
+    GraphicsScreen& screen_;
+  };
+
   // Direct pixel access for the text console; call changed() afterwards.
   Framebuffer& mutablePixels() { return pixels_; }
   void changed();
@@ -95,6 +113,7 @@ class GraphicsScreen {
   void fillBox(PixelPoint a, PixelPoint b, std::uint8_t color);
 
   std::uint32_t displaySwitches_ = 0;
+  bool interruptible_ = false;
   int foreground_ = kDefaultForeground;
   PixelPoint currentPoint_ = kCentre;
 };

@@ -47,7 +47,11 @@ ProgramExit::ProgramExit(Console& console, GraphicsScreen& screen, Platform& pla
     : console_(console), screen_(screen), platform_(platform) {}
 
 int ProgramExit::finish(const ProgramEnd& end) {
-  if (end.kind == EndKind::Break && platform_.inputIsKeyboard() && platform_.outputIsScreen()) {
+  const bool isBreak = end.kind == EndKind::Break || end.kind == EndKind::BreakWhileBusy;
+  if (end.kind == EndKind::BreakWhileBusy) {
+    console_.showBreak();
+  }
+  if (isBreak && platform_.inputIsKeyboard() && platform_.outputIsScreen()) {
     keyPrompt();
   }
   restoreDisplay();

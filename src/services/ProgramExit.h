@@ -17,9 +17,10 @@ class Console;
 class GraphicsScreen;
 
 enum class EndKind : std::uint8_t {
-  Normal,  // asked for by the program itself
-  Break,   // the break key at a prompt; "*Break*" is already on the screen
-  Close,   // the window was closed or the program was told to stop
+  Normal,          // asked for by the program itself
+  Break,           // the break key at a prompt; "*Break*" is already on the screen
+  BreakWhileBusy,  // the break key while the picture was drawn; not yet shown
+  Close,           // the window was closed or the program was told to stop
 };
 
 struct ProgramEnd {

@@ -8,6 +8,8 @@
 #include <png.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,10 +17,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Palette.h"
@@ -205,10 +210,43 @@ inline void push(SDL_Event event) {
   }
 }
 
+// Where thread tid of this process sleeps ("" while it runs), and how often
+// it has gone to sleep, as the kernel tells.
+inline std::string waitChannel(pid_t tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/wchan");
+  std::string where;
+  std::getline(in, where);
+  return where;
+}
+inline long sleepsOf(pid_t tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/status");
+  std::string line;
+  constexpr std::string_view kField = "voluntary_ctxt_switches:";
+  while (std::getline(in, line)) {
+    if (line.rfind(kField, 0) == 0) {
+      return std::stol(line.substr(kField.size()));
+    }
+  }
+  return -1;
+}
+inline bool waitsForDescriptors(pid_t tid) {
+  const std::string where = waitChannel(tid);
+  return where.find("poll") != std::string::npos || where.find("select") != std::string::npos;
+}
+
+// Returns once thread tid has gone to sleep in a wait for descriptors more
+// often than sleepsBefore times (the kernel tells of no such change, so it
+// is looked at again and again), or once done() holds.
+inline void awaitWait(pid_t tid, long sleepsBefore, const std::function<bool()>& done) {
+  while (!done() && !(sleepsOf(tid) > sleepsBefore && waitsForDescriptors(tid))) {
+    sched_yield();
+  }
+}
+
 // Every key waiting now, in order.
-inline std::vector<Key> drainKeys(Platform& platform) {
+inline std::vector<Key> drainKeys(SdlPlatform& platform) {
   std::vector<Key> keys;
-  while (const auto key = platform.pollKey()) {
+  while (const auto key = platform.keyIfReady()) {
     keys.push_back(*key);
     if (key->kind != KeyKind::Character && key->kind != KeyKind::Special) {
       break;  // the end of input and close repeat for ever

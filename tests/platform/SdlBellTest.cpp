@@ -2,8 +2,11 @@
 // disk driver writes the samples to a file), and a bell that has no sound
 // device to play on.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -17,7 +20,9 @@ std::vector<std::int16_t> readSamples(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  if (!samples.empty()) {
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  }
   return samples;
 }
 
@@ -32,11 +37,21 @@ TEST(SdlBell, WithTheWindowOpenTheBellIsAShortSquareTone) {
   {
     SdlPlatform platform({null.get(), null.get()});
     ASSERT_TRUE(platform.openDisplay(pixels));
-    const auto start = std::chrono::steady_clock::now();
     platform.bell();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100))
-        << "the bell must not wait for its tone";
-    SDL_Delay(2 * kBellMilliseconds + 200);
+    // The bell must not wait for its tone: when it returns, the sound
+    // device has not yet played all of it.
+    const std::vector<std::int16_t> played = readSamples(sound);
+    EXPECT_LT(std::count_if(played.begin(), played.end(), [](auto s) { return s != 0; }),
+              static_cast<std::ptrdiff_t>(kBellRate * kBellMilliseconds / 1000));
+    // Then until the device has played the tone and as much again after it:
+    // it writes the file as it plays.
+    const Fd changes(inotify_init1(IN_CLOEXEC));
+    ASSERT_GE(inotify_add_watch(changes.get(), sound.c_str(), IN_MODIFY), 0);
+    const auto enough = static_cast<std::size_t>(2 * kBellRate * kBellMilliseconds / 1000);
+    std::array<char, 4096> events{};
+    while (readSamples(sound).size() < played.size() + enough &&
+           read(changes.get(), events.data(), events.size()) > 0) {
+    }
   }
   const std::vector<std::int16_t> samples = readSamples(sound);
   const auto first = std::find_if(samples.begin(), samples.end(), [](auto s) { return s != 0; });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -14,8 +15,6 @@
 
 namespace vortell::test {
 namespace {
-
-using std::chrono::milliseconds;
 
 class SdlPlatformInputTest : public ::testing::Test {
  protected:
@@ -36,9 +35,11 @@ TEST_F(SdlPlatformInputTest, OnlyRegularFilesAndPipesCountAsRedirected) {
   Fd socket(sockets[0]);
   Fd otherSocket(sockets[1]);
   Fd regular(open(file.c_str(), O_RDWR));
-  Fd closed(open("/dev/null", O_RDONLY));
-  const int closedNumber = closed.get();
-  closed.reset();
+  // A number well above those in use, so that no descriptor the platform
+  // opens for itself takes it.
+  constexpr int kClosedNumber = 900;
+  close(kClosedNumber);
+  const int closedNumber = kClosedNumber;
 
   struct Case {
     const char* name;
@@ -89,11 +90,12 @@ TEST_F(SdlPlatformInputTest, RedirectedInputGivesEveryByteThenTheEndForEver) {
     }
     std::vector<Key> read;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      read.push_back(i % 2 == 0 ? platform.waitKey() : platform.pollKey().value_or(Key::close()));
+      read.push_back(i % 2 == 0 ? platform.waitKey()
+                                : platform.keyIfReady().value_or(Key::close()));
     }
     EXPECT_EQ(read, expected);
     EXPECT_EQ(platform.waitKey(), Key::endOfInput());
-    EXPECT_EQ(platform.pollKey(), Key::endOfInput());
+    EXPECT_EQ(platform.keyIfReady(), Key::endOfInput());
     EXPECT_EQ(platform.waitKey(), Key::endOfInput());
   }
 }
@@ -106,7 +108,7 @@ TEST_F(SdlPlatformInputTest, WithRedirectedInputTheWindowsKeysAreNotTaken) {
   push(keyDown(SDLK_RETURN));
   writeBytes(pipe.write.get(), "7");
   EXPECT_EQ(platform.waitKey(), Key::character('7'));
-  EXPECT_EQ(platform.pollKey(), std::nullopt);
+  EXPECT_EQ(platform.keyIfReady(), std::nullopt);
   // What is typed ahead on the stream is input, not type-ahead: it stays.
   writeBytes(pipe.write.get(), "8");
   platform.discardTypeAhead();
@@ -114,11 +116,12 @@ TEST_F(SdlPlatformInputTest, WithRedirectedInputTheWindowsKeysAreNotTaken) {
 }
 
 TEST_F(SdlPlatformInputTest, AQuietPipeIsWaitedForAndTheWindowStillCloses) {
+  const pid_t reader = gettid();
   Pipe pipe = makePipe();
   {
     SdlPlatform platform({pipe.read.get(), null_.get()});
-    std::thread writer([&] {
-      std::this_thread::sleep_for(milliseconds(100));
+    std::thread writer([&, sleeps = sleepsOf(reader)] {
+      awaitWait(reader, sleeps, [] { return false; });
       writeBytes(pipe.write.get(), "5");
     });
     EXPECT_EQ(platform.waitKey(), Key::character('5'));
@@ -126,18 +129,11 @@ TEST_F(SdlPlatformInputTest, AQuietPipeIsWaitedForAndTheWindowStillCloses) {
   }
   SdlPlatform platform({pipe.read.get(), null_.get()});
   ASSERT_TRUE(platform.openDisplay(pixels_));
-  // A key follows long after the close: the wait must not sleep on the pipe
-  // until then.
-  std::thread closer([&] {
-    std::this_thread::sleep_for(milliseconds(100));
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    std::this_thread::sleep_for(milliseconds(1000));
-    writeBytes(pipe.write.get(), "6");
-  });
+  // The window's events are taken before the pipe's keys: a close that is
+  // waiting ends the read though a key is there too.
+  push(windowEvent(platform.windowId(), SDL_WINDOWEVENT_CLOSE));
+  writeBytes(pipe.write.get(), "6");
   EXPECT_EQ(platform.waitKey(), Key::close());
-  closer.join();
   EXPECT_EQ(platform.windowId(), 0U);
 }
 
@@ -148,17 +144,16 @@ TEST_F(SdlPlatformInputTest, CtrlCFromTheTerminalIsTheBreakKeyInItsPlaceInTheQue
   push(textInput("1"));
   std::raise(SIGINT);
   push(textInput("2"));
-  SDL_Delay(5);
   // The signal is noted after the events that were waiting when it came.
   EXPECT_EQ(drainKeys(platform), (std::vector<Key>{Key::character('1'), Key::character('2'),
                                                    Key::of(SpecialKey::Break)}));
   // Once only.
-  EXPECT_EQ(platform.pollKey(), std::nullopt);
+  EXPECT_EQ(platform.keyIfReady(), std::nullopt);
   // Type-ahead, a noted break key included, is dropped.
   push(textInput("3"));
   std::raise(SIGINT);
   platform.discardTypeAhead();
-  EXPECT_EQ(platform.pollKey(), std::nullopt);
+  EXPECT_EQ(platform.keyIfReady(), std::nullopt);
 }
 
 TEST_F(SdlPlatformInputTest, TerminateAndHangUpCloseTheProgramAtTheNextKeyRead) {
@@ -169,7 +164,7 @@ TEST_F(SdlPlatformInputTest, TerminateAndHangUpCloseTheProgramAtTheNextKeyRead) 
     writeBytes(pipe.write.get(), "9");
     std::raise(signal);
     // Ahead of waiting input, for good, and through a discard.
-    EXPECT_EQ(platform.pollKey(), Key::close());
+    EXPECT_EQ(platform.keyIfReady(), Key::close());
     platform.discardTypeAhead();
     EXPECT_EQ(platform.waitKey(), Key::close());
   }
@@ -192,12 +187,17 @@ TEST_F(SdlPlatformInputTest, AWaitingKeyReadWakesUpForASignal) {
     if (c.window) {
       ASSERT_TRUE(platform.openDisplay(pixels_));
     }
-    const pid_t self = getpid();
-    // A key follows long after the signal: the wait must not sleep until then.
-    std::thread sender([&] {
-      std::this_thread::sleep_for(milliseconds(100));
-      kill(self, c.signal);
-      std::this_thread::sleep_for(milliseconds(1000));
+    const pid_t reader = gettid();
+    std::atomic<bool> returned = false;
+    // The signal comes while the read waits; should the wait go back to
+    // sleep instead of ending, a key ends it and the test fails (on the
+    // dummy display a key pushed from another thread wakes nothing, and
+    // the test's time limit ends it).
+    std::thread sender([&, sleeps = sleepsOf(reader)] {
+      awaitWait(reader, sleeps, [] { return false; });
+      const long beforeSignal = sleepsOf(reader);
+      kill(getpid(), c.signal);
+      awaitWait(reader, beforeSignal, [&] { return returned.load(); });
       if (c.window) {
         push(textInput("6"));
       } else {
@@ -205,11 +205,12 @@ TEST_F(SdlPlatformInputTest, AWaitingKeyReadWakesUpForASignal) {
       }
     });
     EXPECT_EQ(platform.waitKey(), c.key);
+    returned = true;
     sender.join();
   }
 }
 
-TEST_F(SdlPlatformInputTest, TheHandlersFoundAtTheStartComeBack) {
+TEST_F(SdlPlatformInputTest, TheHandlersFoundAtTheStartComeBackAndAnIgnoredSignalStaysIgnored) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   struct sigaction previous {};
@@ -217,13 +218,21 @@ TEST_F(SdlPlatformInputTest, TheHandlersFoundAtTheStartComeBack) {
   {
     SdlPlatform platform({null_.get(), null_.get()});
     ASSERT_TRUE(platform.openDisplay(pixels_));
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGTSTP}) {
       struct sigaction now {};
       sigaction(signal, nullptr, &now);
       EXPECT_NE(now.sa_handler, SIG_DFL);
       EXPECT_NE(now.sa_handler, SIG_IGN);
     }
+    struct sigaction now {};
+    sigaction(SIGHUP, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN) << "as under nohup";
+    sigaction(SIGPIPE, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN) << "a closed pipe is a failed write";
   }
+  struct sigaction pipeAfter {};
+  sigaction(SIGPIPE, nullptr, &pipeAfter);
+  EXPECT_EQ(pipeAfter.sa_handler, SIG_DFL);
   struct sigaction after {};
   sigaction(SIGINT, nullptr, &after);
   EXPECT_EQ(after.sa_handler, SIG_DFL);
@@ -269,41 +278,52 @@ TEST_F(TerminalTest, TextIsClearedAndWrittenAsUtf8OnATerminalAndAsBytesElsewhere
 }
 
 TEST_F(TerminalTest, WithoutAWindowAKeyIsReadRawWithoutEchoAndTheModesComeBack) {
-  SdlPlatform platform({slave(), slave()});
   const termios before = modes();
   ASSERT_NE(before.c_lflag & ICANON, 0U);
   ASSERT_NE(before.c_lflag & ECHO, 0U);
-  struct Case {
-    const char* name;
-    std::string typed;
-    Key key;
-  };
-  for (const Case& c :
-       {Case{"a letter, no Enter needed", "x", Key::character('x')},
-        Case{"Enter", "\r", Key::character(13)}, Case{"Esc alone", "\x1b", Key::character(27)},
-        Case{"an arrow key's sequence is one key", "\x1b[A", Key::of(SpecialKey::Other)},
-        Case{"a UTF-8 character", "\xC3\xA9", Key::character(0x82)}}) {
-    SCOPED_TRACE(c.name);
-    std::thread typist([&] {
-      std::this_thread::sleep_for(milliseconds(50));
-      writeBytes(master(), c.typed);
-    });
-    EXPECT_EQ(platform.waitKey(), c.key);
-    typist.join();
-    EXPECT_EQ(platform.pollKey(), std::nullopt) << "nothing of the key may be left";
-    EXPECT_EQ(readAvailable(master(), 20), "") << "no echo";
-    const termios after = modes();
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(after.c_iflag, before.c_iflag);
+  {
+    SdlPlatform platform({slave(), slave()});
+    EXPECT_EQ(modes().c_lflag & (ICANON | ECHO), 0U) << "raw for the platform's whole life";
+    struct Case {
+      const char* name;
+      std::string typed;
+      Key key;
+    };
+    for (const Case& c :
+         {Case{"a letter, no Enter needed", "x", Key::character('x')},
+          Case{"Enter", "\r", Key::character(13)}, Case{"Esc alone", "\x1b", Key::character(27)},
+          Case{"an arrow key's sequence is one key", "\x1b[A", Key::of(SpecialKey::Other)},
+          Case{"a UTF-8 character", "\xC3\xA9", Key::character(0x82)}}) {
+      SCOPED_TRACE(c.name);
+      // Typed before the read: raw mode is on already, so nothing is held
+      // back in a line, and what follows the key stays a key of its own.
+      // (Esc with a key right behind it is Alt with that key.)
+      const bool followed = c.key != Key::character(27);
+      writeBytes(master(), followed ? c.typed + "z" : c.typed);
+      EXPECT_EQ(platform.waitKey(), c.key);
+      if (followed) {
+        EXPECT_EQ(platform.waitKey(), Key::character('z')) << "the key after it is kept";
+      }
+      EXPECT_EQ(platform.keyIfReady(), std::nullopt) << "nothing of the key may be left";
+      EXPECT_EQ(readAvailable(master(), 20), "") << "no echo";
+    }
   }
+  const termios after = modes();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
 }
 
 TEST_F(TerminalTest, TypeAheadAtTheTerminalIsDropped) {
   SdlPlatform platform({slave(), slave()});
   writeBytes(master(), "abc");
-  std::this_thread::sleep_for(milliseconds(20));
+  // Until the terminal holds the three keys.
+  for (int queued = 0; queued < 3;) {
+    pollfd p{slave(), POLLIN, 0};
+    poll(&p, 1, -1);
+    ioctl(slave(), FIONREAD, &queued);
+  }
   platform.discardTypeAhead();
-  EXPECT_EQ(platform.pollKey(), std::nullopt);
+  EXPECT_EQ(platform.keyIfReady(), std::nullopt);
   writeBytes(master(), "d");
   EXPECT_EQ(platform.waitKey(), Key::character('d'));
 }
@@ -325,6 +345,33 @@ TEST_F(TerminalTest, TheBellIsTheTerminalsWithoutAWindowAndNothingOnAPipe) {
   platform.bell();
   pipe.write.reset();
   EXPECT_EQ(readAvailable(pipe.read.get()), "");
+}
+
+TEST_F(SdlPlatformInputTest, WhileDrawingASignalOrAClosedWindowIsAWaitingInterruption) {
+  struct Case {
+    const char* name;
+    int signal;
+    Interruption expected;
+  };
+  for (const Case c :
+       {Case{"SIGINT", SIGINT, Interruption::Break}, Case{"SIGTERM", SIGTERM, Interruption::Close},
+        Case{"window closed", 0, Interruption::Close}}) {
+    SCOPED_TRACE(c.name);
+    SdlPlatform platform({null_.get(), null_.get()});
+    ASSERT_TRUE(platform.openDisplay(pixels_));
+    EXPECT_EQ(platform.interruption(), Interruption::None);
+    if (c.signal != 0) {
+      raise(c.signal);
+      EXPECT_EQ(platform.interruption(), c.expected) << "seen at the next drawing";
+      continue;
+    }
+    push(windowEvent(platform.windowId(), SDL_WINDOWEVENT_CLOSE));
+    // The drawing goes on until the window's events have been taken.
+    while (platform.interruption() == Interruption::None) {
+      platform.displayChanged();
+    }
+    EXPECT_EQ(platform.interruption(), c.expected);
+  }
 }
 
 }  // namespace

@@ -103,6 +103,20 @@ TEST_F(SdlWindowTest, WithoutAVideoDriverTheDisplayCannotBeProvided) {
   platform.closeDisplay();
 }
 
+TEST_F(SdlWindowTest, ANoticeStandsInTheTitleForItsTimeAndThenGoes) {
+  const auto window = SdlWindow::open(pixels_);
+  ASSERT_NE(window, nullptr);
+  SDL_Window* sdl = SDL_GetWindowFromID(window->id());
+  EXPECT_EQ(window->updateNotice(), -1) << "no notice";
+  window->showNotice("saved a.png", std::chrono::hours(1));
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Vortell - saved a.png");
+  EXPECT_GT(window->updateNotice(), 0) << "the wait must end when the title is due back";
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Vortell - saved a.png");
+  window->showNotice("saved b.png", std::chrono::seconds(0));
+  EXPECT_EQ(window->updateNotice(), -1);
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Vortell");
+}
+
 TEST_F(SdlWindowTest, TheWindowShowsThePaletteColoursBeforeEveryKeyWait) {
   SdlPlatform platform({null_.get(), null_.get()});
   ASSERT_TRUE(platform.openDisplay(pixels_));
@@ -129,12 +143,14 @@ TEST_F(SdlWindowTest, TheWindowShowsThePaletteColoursBeforeEveryKeyWait) {
 TEST_F(SdlWindowTest, ALongDrawingIsShownWhileItIsDrawn) {
   SdlPlatform platform({null_.get(), null_.get()});
   ASSERT_TRUE(platform.openDisplay(pixels_));
-  // A tenth of a second of drawing, no key read: the window must have shown
-  // some of it meanwhile.
-  const auto ends = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-  for (int i = 0; std::chrono::steady_clock::now() < ends; ++i) {
-    pixels_[static_cast<std::size_t>(i % (kScreenWidth * kScreenHeight))] = 14;
-    platform.displayChanged();
+  // Drawing and no key read: the window shows the drawing as it goes (the
+  // test's own time limit ends a window that never does).
+  pixels_[0] = 14;
+  for (int i = 1; windowContent(platform.windowId()).at(0, 0) != StandardPalette[14]; ++i) {
+    for (int change = 0; change < 1000; ++change) {
+      pixels_[static_cast<std::size_t>(i % (kScreenWidth * kScreenHeight))] = 14;
+      platform.displayChanged();
+    }
   }
   EXPECT_EQ(windowContent(platform.windowId()).at(0, 0), StandardPalette[14]);
 }
@@ -148,7 +164,7 @@ TEST_F(SdlWindowTest, AResizedWindowKeepsSquareWholePixelsInABlackBorder) {
   platform.displayChanged();
   // 1400 by 1000 holds the picture twice over (1280 by 960), not more.
   SDL_SetWindowSize(SDL_GetWindowFromID(platform.windowId()), 1400, 1000);
-  EXPECT_EQ(platform.pollKey(), std::nullopt);
+  EXPECT_EQ(platform.keyIfReady(), std::nullopt);
 
   const WindowContent shown = windowContent(platform.windowId());
   ASSERT_EQ(shown.width, 1400);
@@ -303,16 +319,22 @@ TEST_F(SdlWindowTest, SnapshotsAreNumberedPicturesOfTheOpenDisplay) {
   EXPECT_FALSE(std::filesystem::exists(snapshots.path() / "003.png"));
 }
 
-TEST_F(SdlWindowTest, PrintScreenSavesThePictureAndIsNoKey) {
+TEST_F(SdlWindowTest, PrintScreenAndF12SaveThePictureNameItInTheTitleAndAreNoKeys) {
   ScratchDirectory directory;
   WorkingDirectory inside(directory.path());
   SdlPlatform platform({null_.get(), null_.get()});
   ASSERT_TRUE(platform.openDisplay(pixels_));
+  SDL_Window* window = SDL_GetWindowFromID(platform.windowId());
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Vortell");
   paintTestPattern(pixels_, 3);
   push(keyDown(SDLK_PRINTSCREEN));
-  push(keyDown(SDLK_PRINTSCREEN));  // a second one within the same second
+  push(keyDown(SDLK_F12));  // a second one within the same second
   push(textInput("z"));
   EXPECT_EQ(drainKeys(platform), std::vector<Key>{Key::character('z')});
+  const std::string title = SDL_GetWindowTitle(window);
+  EXPECT_TRUE(
+      std::regex_match(title, std::regex("Vortell - saved vortell-[0-9]{8}-[0-9]{6}-2\\.png")))
+      << title;
 
   std::vector<std::filesystem::path> saved;
   for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
@@ -354,7 +376,7 @@ TEST_F(SdlWindowTest, ClosingTheWindowRemovesItAndEveryKeyReadIsClose) {
     EXPECT_EQ(platform.windowId(), 0U);
     EXPECT_EQ(SDL_GetWindowFromID(id), nullptr);
 
-    EXPECT_EQ(platform.pollKey(), Key::close());
+    EXPECT_EQ(platform.keyIfReady(), Key::close());
     EXPECT_EQ(platform.waitKey(), Key::close());
     platform.discardTypeAhead();
     EXPECT_EQ(platform.waitKey(), Key::close());

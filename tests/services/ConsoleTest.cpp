@@ -518,15 +518,5 @@ TEST(Console, CloseRequestEndsTheProgram) {
   }
 }
 
-TEST(Console, PromptOnTheTextScreenShowsTheLineOnceEntered) {
-  FakePlatform platform;
-  GraphicsScreen screen(platform);
-  Console console(screen, platform);
-  platform.type("1x\b7\r");
-  EXPECT_EQ(console.inputNumber("? "), 17.0F);
-  EXPECT_EQ(platform.textScreen(), "? 17\r\n");
-  EXPECT_EQ(platform.lineInputs(), 1);
-}
-
 }  // namespace
 }  // namespace vortell

@@ -8,6 +8,7 @@
 
 #include "services/FatalError.h"
 #include "services/GraphicsScreen.h"
+#include "services/ProgramExit.h"
 #include "support/FakePlatform.h"
 #include "support/ScreenReader.h"
 
@@ -371,6 +372,37 @@ TEST(GraphicsScreen, DeselectClosesTheDisplayAndDrawingIsIllegalAgain) {
   EXPECT_FALSE(s.platform.displayOpen());
   EXPECT_FALSE(s.screen.selected());
   EXPECT_THROW(s.screen.draw({0, 0}, {1, 1}, 1, kSolid, ShapeKind::Line), FatalError);
+}
+
+// --- A drawing that may be interrupted: the break key and a close request
+// end it at the drawing operation that finds them waiting, and only while an
+// Interruptible lives.
+
+TEST(GraphicsScreen, WhileInterruptibleADrawingEndsAtAWaitingBreakOrClose) {
+  struct Case {
+    const char* name;
+    Interruption waiting;
+    EndKind end;
+  };
+  for (const Case c : {Case{"break", Interruption::Break, EndKind::BreakWhileBusy},
+                       Case{"close", Interruption::Close, EndKind::Close}}) {
+    SCOPED_TRACE(c.name);
+    Selected s;
+    s.platform.interruptAt(3, c.waiting);
+    int drawn = 0;
+    try {
+      const GraphicsScreen::Interruptible interruptible(s.screen);
+      for (; drawn < 10; ++drawn) {
+        s.screen.draw({1, 1}, {2, 2}, 4, kSolid, ShapeKind::FilledBox);
+      }
+      ADD_FAILURE() << "no end";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.kind, c.end);
+    }
+    EXPECT_EQ(drawn, 2) << "the third drawing finds it and ends";
+    // Outside the picture the keys wait for the next prompt.
+    s.screen.draw({1, 1}, {2, 2}, 4, kSolid, ShapeKind::FilledBox);
+  }
 }
 
 }  // namespace

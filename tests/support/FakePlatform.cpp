@@ -68,12 +68,10 @@ void FakePlatform::lineInputBegins() {
   promptScreens_.push_back(std::move(shot));
 }
 
-std::optional<Key> FakePlatform::pollKey() {
-  if (script_.empty()) return std::nullopt;
-  const Entry front = script_.front();
-  script_.pop_front();
-  if (front.isPause) return std::nullopt;
-  return front.key;
+Interruption FakePlatform::interruption() {
+  ++interruptionChecks_;
+  return interruptAt_ > 0 && interruptionChecks_ >= interruptAt_ ? interruption_
+                                                                 : Interruption::None;
 }
 
 Key FakePlatform::waitKey() {

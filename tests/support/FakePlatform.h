@@ -3,16 +3,16 @@
 // and a display whose framebuffer the test can look at. Nothing reaches a
 // real screen or keyboard.
 //
-// Keys: the script is a queue, consumed in order by pollKey and waitKey.
+// Keys: the script is a queue, consumed in order by waitKey.
 //   type("12\r")           one character key per byte ('\r' is Enter)
 //   press(SpecialKey::Up)  a special key
 //   push(Key::close())     any key, the end of input and close included
 //   pause()                marks where typing stops for a while: keys before
 //                          the first pause are "typed ahead" and are the
-//                          ones discardTypeAhead drops; a poll that meets a
-//                          pause returns nothing and moves past it
-// When the script runs out, waitKey returns Key::endOfInput() (and pollKey
-// nothing), as redirected input does at its end.
+//                          ones discardTypeAhead drops
+// When the script runs out, waitKey returns Key::endOfInput(), as redirected
+// input does at its end. interruptAt(n, what) makes the n-th call of
+// interruption() (counted from 1) and every later one say what.
 //
 // Screens: the text screen keeps what was written since the last
 // textClear. The display is the framebuffer passed to openDisplay; it stays
@@ -57,6 +57,11 @@ class FakePlatform : public Platform {
   void setInputIsKeyboard(bool value) { inputIsKeyboard_ = value; }
   void setOutputIsScreen(bool value) { outputIsScreen_ = value; }
   void setDisplayAvailable(bool value) { displayAvailable_ = value; }
+  void interruptAt(int call, Interruption what) {
+    interruptAt_ = call;
+    interruption_ = what;
+  }
+  int interruptionChecks() const { return interruptionChecks_; }
   void recordPromptScreens(bool value) { recordPromptScreens_ = value; }
   void setWaitKeyHook(std::function<void(const FakePlatform&)> hook) {
     waitKeyHook_ = std::move(hook);
@@ -91,8 +96,8 @@ class FakePlatform : public Platform {
   void displayChanged() override { ++displayChanges_; }
   void closeDisplay() override;
   void lineInputBegins() override;
-  std::optional<Key> pollKey() override;
   Key waitKey() override;
+  Interruption interruption() override;
   void discardTypeAhead() override;
   void bell() override { ++bells_; }
 
@@ -122,6 +127,9 @@ class FakePlatform : public Platform {
   std::vector<PromptScreen> promptScreens_;
   int keyWaits_ = 0;
   int typeAheadDiscards_ = 0;
+  int interruptAt_ = 0;
+  Interruption interruption_ = Interruption::None;
+  int interruptionChecks_ = 0;
 };
 
 }  // namespace vortell::test

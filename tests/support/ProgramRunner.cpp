@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <array>
 #include <cerrno>
@@ -17,7 +20,6 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 extern char** environ;  // NOLINT(readability-redundant-declaration)
 
@@ -55,20 +57,67 @@ void writeAll(int fd, const std::string& bytes) {
   }
 }
 
-int finish(pid_t child, bool& timedOut, Clock::time_point deadline) {
-  int status = 0;
-  while (true) {
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) {
-      break;
+// Whether the process is asleep in a wait for its descriptors.
+bool blockedInWait(pid_t child) {
+  std::ifstream wchan("/proc/" + std::to_string(child) + "/wchan");
+  std::string where;
+  std::getline(wchan, where);
+  return where.find("poll") != std::string::npos || where.find("select") != std::string::npos;
+}
+
+}  // namespace
+
+long voluntarySwitches(pid_t program) {
+  std::ifstream status("/proc/" + std::to_string(program) + "/status");
+  std::string line;
+  constexpr std::string_view kField = "voluntary_ctxt_switches:";
+  while (std::getline(status, line)) {
+    if (line.rfind(kField, 0) == 0) {
+      return std::stol(line.substr(kField.size()));
     }
-    if (Clock::now() > deadline) {
+  }
+  return -1;
+}
+
+// The kernel tells of no such change, so the process's state is looked at
+// between checks for its end.
+void waitUntilBlocked(pid_t child, Clock::time_point deadline) {
+  while (Clock::now() < deadline && !blockedInWait(child)) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == child) {
+      return;
+    }
+    sched_yield();
+  }
+}
+
+namespace {
+
+int finish(pid_t child, bool& timedOut, Clock::time_point deadline) {
+  // A process descriptor turns readable when the program ends, so the wait
+  // blocks until then or until the deadline.
+  const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) != child) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
       timedOut = true;
+      if (ended >= 0) {
+        close(ended);
+      }
       return -1;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    pollfd p{ended, POLLIN, 0};
+    // Without a process descriptor, the state is looked at every few
+    // milliseconds instead.
+    poll(&p, ended >= 0 ? 1 : 0, ended >= 0 ? static_cast<int>(left) : 5);
+  }
+  if (ended >= 0) {
+    close(ended);
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -89,8 +138,6 @@ ProgramRunner::ProgramRunner() {
     throw std::runtime_error("cannot create a temporary directory");
   }
   directory_ = pattern;
-  // Open to an unprivileged program too; the directory is private by its name.
-  std::filesystem::permissions(directory_, std::filesystem::perms::all);
 }
 
 ProgramRunner::~ProgramRunner() {
@@ -145,13 +192,23 @@ namespace {
 // In the child: becomes the program, in the run's directory.
 [[noreturn]] void becomeProgram(const std::filesystem::path& dir,
                                 const std::vector<std::string>& env, long fileSizeLimit,
-                                bool unprivileged) {
+                                bool unprivileged, bool hangUpIgnored,
+                                const std::filesystem::path& program) {
+  // The dispositions a program finds at its start are its caller's: the
+  // defaults, unless the test asks for more.
+  signal(SIGPIPE, SIG_DFL);
+  if (hangUpIgnored) {
+    signal(SIGHUP, SIG_IGN);
+  }
   if (chdir(dir.c_str()) != 0) {
     _exit(127);
   }
   constexpr uid_t kNobody = 65534;
-  if (unprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-    _exit(127);
+  if (unprivileged && geteuid() == 0) {
+    // The directory stays private (mode 0700): it becomes the program's own.
+    if (chown(dir.c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+      _exit(127);
+    }
   }
   if (fileSizeLimit > 0) {
     signal(SIGXFSZ, SIG_IGN);
@@ -163,8 +220,8 @@ namespace {
     envp.push_back(const_cast<char*>(e.c_str()));
   }
   envp.push_back(nullptr);
-  std::array<char*, 2> argv = {const_cast<char*>(VORTELL_BINARY), nullptr};
-  execve(VORTELL_BINARY, argv.data(), envp.data());
+  std::array<char*, 2> argv = {const_cast<char*>(program.c_str()), nullptr};
+  execve(program.c_str(), argv.data(), envp.data());
   _exit(127);
 }
 
@@ -189,22 +246,33 @@ RunResult ProgramRunner::runReading(const std::filesystem::path& input,
   if (pipe(out.data()) != 0) {
     throw std::runtime_error("pipe");
   }
+  if (outputClosed) {
+    close(out[0]);
+    out[0] = -1;
+  }
   const auto env = environment();
   const pid_t child = fork();
   if (child == 0) {
     const int in = open(input.c_str(), O_RDONLY);
     dup2(in, STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
+    if (outputToNull) {
+      dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+      dup2(out[1], STDERR_FILENO);
+    } else {
+      dup2(out[1], STDOUT_FILENO);
+    }
     close(out[0]);
-    becomeProgram(directory_, env, fileSizeLimit, unprivileged);
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, program);
   }
   close(out[1]);
   drive();
   RunResult result;
   const auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline && drain(out[0], result.output, 20)) {
+  if (out[0] >= 0) {
+    while (Clock::now() < deadline && drain(out[0], result.output, 20)) {
+    }
+    close(out[0]);
   }
-  close(out[0]);
   result.status = finish(child, result.timedOut, deadline);
   return result;
 }
@@ -222,7 +290,7 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
     dup2(out[1], STDOUT_FILENO);
     close(in[1]);
     close(out[0]);
-    becomeProgram(directory_, env, fileSizeLimit, unprivileged);
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, program);
   }
   close(in[0]);
   close(out[1]);
@@ -237,6 +305,9 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
     writeAll(in[1], step.keys);
     if (step.signal != 0) {
       kill(child, step.signal);
+    }
+    if (step.then) {
+      step.then(child, in[1]);
     }
   }
   // After a signal the program must end by itself: its input stays open.
@@ -258,36 +329,58 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
 RunResult ProgramRunner::runOnTerminal(const std::vector<Step>& steps) const {
   const auto env = environment();
   int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    throw std::runtime_error("openpty");
+  }
+  // The modes before the program can change them.
   termios modes{};
-  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  tcgetattr(slave, &modes);
+  const pid_t child = fork();
   if (child < 0) {
-    throw std::runtime_error("forkpty");
+    throw std::runtime_error("fork");
   }
   if (child == 0) {
-    becomeProgram(directory_, env, fileSizeLimit, unprivileged);
+    close(master);
+    if (login_tty(slave) != 0) {
+      _exit(127);
+    }
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, program);
   }
-  tcgetattr(master, &modes);
+  close(slave);
   RunResult result;
   const auto deadline = Clock::now() + timeout;
   bool open = true;
+  long switchesAtLastStep = -1;
   for (const auto& step : steps) {
     while (open && Clock::now() < deadline && step.ready && !step.ready(result.output)) {
       open = drain(master, result.output, 5);
     }
-    // Let the program reach its read before the key arrives.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The program drops keys typed ahead of its key prompt: the key goes
+    // once the program is blocked in its wait, and after a step only once
+    // it has woken for that step and come back to a wait.
+    waitUntilBlocked(child, deadline);
+    while (Clock::now() < deadline && switchesAtLastStep >= 0 &&
+           voluntarySwitches(child) == switchesAtLastStep) {
+      sched_yield();
+    }
+    waitUntilBlocked(child, deadline);
+    switchesAtLastStep = voluntarySwitches(child);
     writeAll(master, step.keys);
     if (step.signal != 0) {
       kill(child, step.signal);
     }
+    if (step.then) {
+      step.then(child, master);
+    }
   }
-  // Read to the end; the terminal's modes are compared just before the
-  // program's side closes.
-  termios after = modes;
+  // Read to the end, that is until the program's side has closed; the
+  // terminal's modes are then what the program left.
   while (open && Clock::now() < deadline) {
-    tcgetattr(master, &after);
     open = drain(master, result.output, 20);
   }
+  termios after = modes;
+  tcgetattr(master, &after);
   result.terminalModesKept = after.c_lflag == modes.c_lflag && after.c_iflag == modes.c_iflag &&
                              after.c_oflag == modes.c_oflag;
   close(master);

@@ -5,6 +5,8 @@
 // that hangs fails its test instead of stopping the suite.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -53,6 +55,9 @@ class ProgramRunner {
     std::function<bool(const std::string& output)> ready;
     std::string keys;
     int signal = 0;
+    // Runs last, given the program's process id and the descriptor the test
+    // writes the keys to (the terminal's or the pipe's).
+    std::function<void(pid_t program, int keys)> then = nullptr;
   };
   // Standard input from a pipe, closed after the last step.
   RunResult runWithPipeInput(const std::vector<Step>& steps) const;
@@ -67,8 +72,18 @@ class ProgramRunner {
   // Resource limit on file size for the program, 0 for none.
   long fileSizeLimit = 0;
   // Run the program as an unprivileged user when the tests run as root, so
-  // that file permissions apply to it (the directory is opened up for it).
+  // that file permissions apply to it (the directory, private, becomes its own).
   bool unprivileged = false;
+  // Start the program with SIGHUP ignored, as nohup does.
+  bool hangUpIgnored = false;
+  // Standard output a pipe that nobody reads: its reader is gone before
+  // the program starts.
+  bool outputClosed = false;
+  // Standard output /dev/null, as a desktop menu starts a program; the run's
+  // output is then what reaches standard error.
+  bool outputToNull = false;
+  // The program to run, the built one unless a test says otherwise.
+  std::filesystem::path program = VORTELL_BINARY;
 
  private:
   std::vector<std::string> environment() const;
@@ -79,6 +94,13 @@ class ProgramRunner {
   std::filesystem::path directory_;
   std::vector<std::pair<std::string, std::string>> env_;
 };
+
+// How often the program has given up the processor to wait (from /proc);
+// -1 once it has gone.
+long voluntarySwitches(pid_t program);
+
+// Returns once the program waits for input (or has ended, or time is up).
+void waitUntilBlocked(pid_t program, std::chrono::steady_clock::time_point deadline);
 
 // A step condition: the output so far contains text.
 std::function<bool(const std::string&)> outputContains(std::string text);

@@ -191,6 +191,8 @@ std::string XSession::findWindow(const std::string& title, std::chrono::seconds 
   return "";
 }
 
+bool XSession::askToClose(const std::string& window) { return askWindowToClose(display_, window); }
+
 bool XSession::type(const std::string& text) {
   return run("xdotool", {"type", "--delay", "40", text}).status == 0;
 }

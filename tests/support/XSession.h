@@ -33,6 +33,8 @@ class XSession {
   // Types text / presses keys (xdotool key names) into the focused window.
   bool type(const std::string& text);
   bool keys(const std::vector<std::string>& names);
+  // Asks the window to close, as its close button does.
+  bool askToClose(const std::string& window);
   // The window's picture as colour numbers, when it is 640 by 480 at a
   // whole-number scale and shows only palette colours; otherwise nothing,
   // with the reason in problem.
@@ -48,6 +50,10 @@ class XSession {
   int pid_ = -1;
   std::string display_;
 };
+
+// Sends the window on the X display the message its close button sends
+// (WM_DELETE_WINDOW); false when the display cannot be reached.
+bool askWindowToClose(const std::string& display, const std::string& window);
 
 // Decodes an xwd dump (ZPixmap, true colour, 24 or 32 bits a pixel) of the
 // program's window into colour numbers of the palette.

@@ -1,0 +1,23 @@
+// The display connection behind an SDL window. Kept apart because the
+// window-system headers define names (None, Bool, Status) that would clash
+// with the program's own.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace vortell {
+
+int displayConnection(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
+    return -1;
+  }
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) {
+    return ConnectionNumber(info.info.x11.display);
+  }
+#endif
+  return -1;
+}
+
+}  // namespace vortell

@@ -1,0 +1,168 @@
+// The program in a real window under an X server of its own, ended in the
+// ways a weaver ends it: the break key typed at a prompt and while the rug
+// is drawn, and a start from the desktop menu (no terminal, standard streams
+// on /dev/null) whose report is shown in the window. Skipped where Xvfb,
+// xdotool or xwd is missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "support/ProgramRunner.h"
+#include "support/ScreenReader.h"
+#include "support/XSession.h"
+
+namespace vortell::test {
+namespace {
+
+using std::chrono::seconds;
+
+std::string exampleFile() {
+  std::ifstream in(std::string(VORTELL_SOURCE_DIR) + "/examples/vortell.txt", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class WindowEndings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XSession::available()) {
+      GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
+    }
+    ASSERT_NE(x_.display(), "") << "Xvfb did not start";
+    runner_.setEnv("SDL_VIDEODRIVER", "x11");
+    runner_.setEnv("DISPLAY", x_.display());
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    runner_.setEnv("ASAN_OPTIONS",
+                   (asan != nullptr ? std::string(asan) + ":" : std::string()) + "detect_leaks=0");
+    runner_.timeout = seconds(30);
+  }
+
+  // The window's picture once its row shows text (or the last one taken).
+  Framebuffer pictureWithRow(const std::string& window, int row, const std::regex& text) {
+    Framebuffer shown{};
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      std::string problem;
+      const auto pixels = x_.picture(window, problem);
+      if (!pixels) {
+        ADD_FAILURE() << problem;
+        break;
+      }
+      shown = *pixels;
+      if (std::regex_match(rowTrimmed(shown, row), text)) {
+        break;
+      }
+    }
+    return shown;
+  }
+
+  ProgramRunner runner_;
+  XSession x_;
+};
+
+TEST_F(WindowEndings, EveryBreakEndingClosesTheWindowCleanly) {
+  runner_.writeFile("vortell.txt", exampleFile());
+  runner_.outputToNull = true;  // the key prompt follows "*Break*"
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const RunResult result = runner_.runWhile([&] {
+      const std::string window = x_.findWindow("Vortell", seconds(20));
+      ASSERT_NE(window, "") << "no window";
+      pictureWithRow(window, 14, std::regex("    Type new value \\(\\+ENTER\\) to change: .*"));
+      x_.keys({"ctrl+c"});
+      pictureWithRow(window, 15, std::regex("Hit any key to return to system"));
+      x_.keys({"x"});
+    });
+    ASSERT_EQ(result.status, 0) << result.output;
+    ASSERT_EQ(result.output, "") << "nothing on standard error";
+  }
+}
+
+// A design whose picture takes many minutes (see the signal tests).
+std::string slowDesign() {
+  std::string sizes = " 100";
+  std::string colors = " 1";
+  for (int k = 2; k <= 500; ++k) {
+    sizes += " , 0";
+    colors += " , 4";
+  }
+  return "a\r\n 30 \r\nb\r\n-.6 \r\nc\r\n 10 \r\nd\r\n 1 \r\ne\r\n 1E-20 \r\nf\r\n 500 \r\n"
+         "g\r\n" +
+         sizes + " \r\nh\r\n" + colors + " \r\ni\r\n .2 \r\n";
+}
+
+TEST_F(WindowEndings, ClosingTheWindowEndsALongPictureWithNothingSaved) {
+  const std::string design = slowDesign();
+  runner_.writeFile("vortell.txt", design);
+  const RunResult result = runner_.runWhile([&] {
+    const std::string window = x_.findWindow("Vortell", seconds(20));
+    ASSERT_NE(window, "") << "no window";
+    for (int screen = 0; screen < 9; ++screen) {
+      x_.keys({"Return"});
+    }
+    pictureWithRow(window, 1, std::regex(".*"));
+    EXPECT_TRUE(x_.askToClose(window));
+  });
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(runner_.readFile("vortell.txt"), design);
+}
+
+TEST_F(WindowEndings, TheBreakKeyInTheWindowEndsALongPicture) {
+  const std::string design = slowDesign();
+  runner_.writeFile("vortell.txt", design);
+  runner_.outputToNull = true;
+  const RunResult result = runner_.runWhile([&] {
+    const std::string window = x_.findWindow("Vortell", seconds(20));
+    ASSERT_NE(window, "") << "no window";
+    // Nine screens kept as they are; the last answer starts the picture.
+    for (int screen = 0; screen < 9; ++screen) {
+      x_.keys({"Return"});
+    }
+    pictureWithRow(window, 1, std::regex(".*"));
+    x_.keys({"ctrl+c"});
+    const Framebuffer shown =
+        pictureWithRow(window, 2, std::regex("Hit any key to return to system"));
+    EXPECT_EQ(rowTrimmed(shown, 1).substr(0, 7), "*Break*") << screenDump(shown);
+    x_.keys({"x"});
+  });
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(runner_.readFile("vortell.txt"), design);
+}
+
+TEST_F(WindowEndings, StartedFromTheMenuTheReportAndTheKeyPromptAreInTheWindow) {
+  runner_.outputToNull = true;  // and no vortell.txt: "File not found"
+  const RunResult result = runner_.runWhile([&] {
+    const std::string window = x_.findWindow("Vortell", seconds(20));
+    ASSERT_NE(window, "") << "no window for the report";
+    const Framebuffer shown =
+        pictureWithRow(window, 4, std::regex("Hit any key to return to system"));
+    EXPECT_TRUE(std::regex_match(
+        rowTrimmed(shown, 2),
+        std::regex("File not found in module VORTELL  at address [0-9A-F]{4}:[0-9A-F]{4}")))
+        << screenDump(shown);
+    EXPECT_EQ(rowTrimmed(shown, 3), "");
+    x_.keys({"space"});
+  });
+  EXPECT_EQ(result.status, 255);
+}
+
+TEST_F(WindowEndings, StartedFromTheMenuTheSizeMessageStaysUntilAKey) {
+  runner_.outputToNull = true;
+  std::string design = exampleFile();
+  design.replace(design.find("20 , 30 , 50"), 12, "20 , 30 , 40");
+  runner_.writeFile("vortell.txt", design);
+  const RunResult result = runner_.runWhile([&] {
+    const std::string window = x_.findWindow("Vortell", seconds(20));
+    ASSERT_NE(window, "") << "no window for the message";
+    const Framebuffer shown = pictureWithRow(window, 1, std::regex(".*100.*"));
+    EXPECT_NE(rowTrimmed(shown, 1), "") << screenDump(shown);
+    x_.keys({"space"});
+  });
+  EXPECT_EQ(result.status, 0);
+}
+
+}  // namespace
+}  // namespace vortell::test
