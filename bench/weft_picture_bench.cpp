@@ -79,10 +79,10 @@ struct BoxCollector {
 
 std::vector<PixelBox> boxesOf(const RugDesign& design) {
   Screen s;
-  StripPlan plan = planStrips(design, s.console);
+  StripPlan plan = *planStrips(design);
   SegmentList list = segmentListOf(design);
   const float longest =
-      design.increment != 0 ? findLongestStrip(design, plan, s.console) : plan.firstStripLength;
+      design.increment != 0 ? *findLongestStrip(design, plan) : plan.firstStripLength;
   fitSegments(list, longest, design.width);
   const WeftGeometry rug = weftGeometry(design, plan);
   BoxCollector collector{RugViewport(s.screen, rug.bottomEdge), {}};
@@ -111,7 +111,7 @@ void picture(benchmark::State& state, const RugDesign& design) {
   const std::vector<PixelBox> boxes = boxesOf(design);
   Screen s;
   for (auto _ : state) {
-    StripPlan plan = planStrips(design, s.console);
+    StripPlan plan = *planStrips(design);
     drawWeftPicture(design, plan, s.console, s.screen);
     benchmark::DoNotOptimize(s.screen.pixels().data());
     benchmark::DoNotOptimize(plan);
@@ -144,10 +144,9 @@ void BM_LargePicture(benchmark::State& state) { picture(state, largeDesign()); }
 void BM_LargeMemset(benchmark::State& state) { memsetSameBoxes(state, largeDesign()); }
 
 void BM_ExampleStripPlan(benchmark::State& state) {
-  Screen s;
   const RugDesign design = exampleDesign();
   for (auto _ : state) {
-    StripPlan plan = planStrips(design, s.console);
+    StripPlan plan = *planStrips(design);
     benchmark::DoNotOptimize(plan);
   }
 }

@@ -1,5 +1,8 @@
 #include "dialogue/RunLoop.h"
 
+#include <optional>
+
+#include "dialogue/MessageEnd.h"
 #include "dialogue/ParameterEditor.h"
 #include "plan/StripPlan.h"
 #include "plan/Summary.h"
@@ -39,9 +42,15 @@ bool RunLoop::runOnce() {
   ParameterEditor editor(console_, screen_);
   editor.editDesign(design);
 
-  StripPlan plan = planStrips(design, console_);
-  drawWeftPicture(design, plan, console_, screen_);
-  printSummary(design, plan, console_);
+  std::optional<StripPlan> plan = planStrips(design);
+  if (!plan) {
+    endWithMessage(console_, planMessage(PlanOutcome::TooManyStrips));
+  }
+  const PlanOutcome drawn = drawWeftPicture(design, *plan, console_, screen_);
+  if (drawn != PlanOutcome::Planned) {
+    endWithMessage(console_, planMessage(drawn));
+  }
+  printSummary(design, *plan, console_);
 
   askSave(design);
   return askAnotherRun();
@@ -51,9 +60,8 @@ void RunLoop::loadDesign(RugDesign& design) {
   try {
     file_.load(design);
   } catch (const DesignRejected& rejected) {
-    console_.beep();
-    console_.writeText(rejected.message, true);
-    ProgramExit::normalEnd();
+    // The screen was cleared before the file was opened.
+    endWithMessage(console_, {rejected.message, MessageScreen::Kept});
   }
 }
 

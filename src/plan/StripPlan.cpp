@@ -1,8 +1,6 @@
 #include "plan/StripPlan.h"
 
 #include "services/Arithmetic.h"
-#include "services/Console.h"
-#include "services/ProgramExit.h"
 
 namespace vortell {
 
@@ -17,7 +15,7 @@ float growStrip(float firstStripLength, float increment, float previous) {
   return store(divide(Wide(firstStripLength) * increment, 100) + previous);
 }
 
-StripPlan planStrips(const RugDesign& design, Console& console) {
+std::optional<StripPlan> planStrips(const RugDesign& design) {
   StripPlan plan;
   plan.firstStripLength = store(Wide(design.ratio) * design.width);
   plan.totalWeftLength = store(Wide(design.width) * design.picksPerInch * design.length);
@@ -27,9 +25,7 @@ StripPlan planStrips(const RugDesign& design, Console& console) {
   float n = 2;
   for (;;) {
     if (n > kMaxStrips) {
-      console.beep();
-      console.writeText("error before #22", true);
-      ProgramExit::normalEnd();
+      return std::nullopt;
     }
     strip = growStrip(plan.firstStripLength, design.increment, strip);
     woven = store(Wide(woven) + strip);
@@ -44,7 +40,7 @@ StripPlan planStrips(const RugDesign& design, Console& console) {
   return plan;
 }
 
-float findLongestStrip(const RugDesign& design, const StripPlan& plan, Console& console) {
+std::optional<float> findLongestStrip(const RugDesign& design, const StripPlan& plan) {
   float candidate = plan.firstStripLength;
   float laid = 0;
   // The pass count is a float of the formula, stepped through store() like every
@@ -58,10 +54,7 @@ float findLongestStrip(const RugDesign& design, const StripPlan& plan, Console& 
       return candidate;
     }
   }
-  console.clear();
-  console.beep();
-  console.writeText("ERROR: BETWEEN #95 AND #96", true);
-  ProgramExit::normalEnd();
+  return std::nullopt;
 }
 
 }  // namespace vortell

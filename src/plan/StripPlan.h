@@ -2,11 +2,11 @@
 // A plain value, all zero until planStrips and the weft picture fill it.
 #pragma once
 
+#include <optional>
+
 #include "design/RugDesign.h"
 
 namespace vortell {
-
-class Console;
 
 struct StripPlan {
   float firstStripLength = 0;    // inches
@@ -21,13 +21,13 @@ struct StripPlan {
 // The next strip: single((firstStripLength * increment) / 100 + previous).
 float growStrip(float firstStripLength, float increment, float previous);
 
-// Fills the first five fields. When the count would pass 9999 it beeps,
-// prints "error before #22" at the cursor and ends the program normally.
-StripPlan planStrips(const RugDesign& design, Console& console);
+// A plan with the first five fields filled; none when the strip count would
+// pass 9999 (PlanOutcome::TooManyStrips). Arithmetic faults throw FatalError.
+std::optional<StripPlan> planStrips(const RugDesign& design);
 
 // The length of the longest strip the segments must fit into (increment not
-// 0). When the series runs past 9999 passes it clears the screen, beeps,
-// prints "ERROR: BETWEEN #95 AND #96" and ends the program normally.
-float findLongestStrip(const RugDesign& design, const StripPlan& plan, Console& console);
+// 0); none when the series runs past 9999 passes
+// (PlanOutcome::LongestStripUnbounded).
+std::optional<float> findLongestStrip(const RugDesign& design, const StripPlan& plan);
 
 }  // namespace vortell

@@ -1,31 +1,18 @@
 #include "plan/WeftPicture.h"
 
+#include <optional>
+
 #include "plan/RugViewport.h"
 #include "plan/SegmentList.h"
 #include "plan/WeftLayout.h"
 #include "services/Arithmetic.h"
 #include "services/Console.h"
 #include "services/GraphicsScreen.h"
-#include "services/ProgramExit.h"
 
 namespace vortell {
-namespace {
 
-std::string_view messageOf(LayoutEnd end) {
-  switch (end) {
-    case LayoutEnd::PicksCannotRise:
-      return kPicksCannotRiseMessage;
-    case LayoutEnd::PiecesTooShort:
-      return kPiecesTooShortMessage;
-    default:
-      return kStripsCannotFillMessage;
-  }
-}
-
-}  // namespace
-
-void drawWeftPicture(const RugDesign& design, StripPlan& plan, Console& console,
-                     GraphicsScreen& screen) {
+PlanOutcome drawWeftPicture(const RugDesign& design, StripPlan& plan, Console& console,
+                            GraphicsScreen& screen) {
   SegmentList segments = segmentListOf(design);
   // A picture can take long: a break key or a close ends it at once.
   const GraphicsScreen::Interruptible interruptible(screen);
@@ -41,18 +28,30 @@ void drawWeftPicture(const RugDesign& design, StripPlan& plan, Console& console,
   viewport.drawLine(right, bottom, kRugLeft, bottom);
   viewport.drawLine(kRugLeft, bottom, kRugLeft, kRugTop);
 
-  plan.longestStripLength =
-      design.increment != 0 ? findLongestStrip(design, plan, console) : plan.firstStripLength;
+  if (design.increment != 0) {
+    const std::optional<float> longest = findLongestStrip(design, plan);
+    if (!longest) {
+      return PlanOutcome::LongestStripUnbounded;
+    }
+    plan.longestStripLength = *longest;
+  } else {
+    plan.longestStripLength = plan.firstStripLength;
+  }
   fitSegments(segments, plan.longestStripLength, design.width);
 
   const LayoutResult laid = layWeft(rug, segments, viewport);
-  if (laid.end != LayoutEnd::Top) {
-    console.clear();
-    console.beep();
-    console.writeText(messageOf(laid.end), true);
-    ProgramExit::normalEnd();
+  switch (laid.end) {
+    case LayoutEnd::PicksCannotRise:
+      return PlanOutcome::PicksCannotRise;
+    case LayoutEnd::StripsCannotFill:
+      return PlanOutcome::StripsCannotFill;
+    case LayoutEnd::PiecesTooShort:
+      return PlanOutcome::PiecesTooShort;
+    case LayoutEnd::Top:
+      break;
   }
   plan.lastStripLength = laid.lastStripLength;
+  return PlanOutcome::Planned;
 }
 
 }  // namespace vortell

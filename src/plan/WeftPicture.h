@@ -6,20 +6,16 @@
 // the width, and lays the weft (WeftLayout) through a RugViewport.
 //
 // The picture fills in the plan's longestStripLength and lastStripLength;
-// the design is only read. It may end the program: "ERROR: BETWEEN #95 AND
-// #96" from findLongestStrip, and for a design whose weft could never reach
-// the top of the rug, after clearing the screen and a beep, one of
-// "ERROR: PICKS CANNOT REACH THE TOP OF THE RUG",
-// "ERROR: STRIPS CANNOT FILL A PICK" and
-// "ERROR: PIECES TOO SHORT TO FILL A PICK", followed by the normal end.
+// the design is only read. It stops, with what it has drawn left on the
+// screen, when findLongestStrip finds no longest strip and when the weft
+// could never reach the top of the rug, and says so in its outcome.
 // Drawing faults ("Division by zero" for a rug of length 0, "Overflow" for a
 // rug far wider than long) end it through FatalError, and so does a segment
 // count that is not a whole number from 1 to 500 ("Illegal function call").
 #pragma once
 
-#include <string_view>
-
 #include "design/RugDesign.h"
+#include "plan/PlanOutcome.h"
 #include "plan/StripPlan.h"
 
 namespace vortell {
@@ -27,13 +23,10 @@ namespace vortell {
 class Console;
 class GraphicsScreen;
 
-inline constexpr std::string_view kPicksCannotRiseMessage =
-    "ERROR: PICKS CANNOT REACH THE TOP OF THE RUG";
-inline constexpr std::string_view kStripsCannotFillMessage = "ERROR: STRIPS CANNOT FILL A PICK";
-inline constexpr std::string_view kPiecesTooShortMessage = "ERROR: PIECES TOO SHORT TO FILL A PICK";
-
-// plan must hold the figures of planStrips for this design.
-void drawWeftPicture(const RugDesign& design, StripPlan& plan, Console& console,
-                     GraphicsScreen& screen);
+// REQUIRES: plan holds the figures of planStrips for this design.
+// Returns Planned, LongestStripUnbounded, PicksCannotRise, StripsCannotFill
+// or PiecesTooShort.
+PlanOutcome drawWeftPicture(const RugDesign& design, StripPlan& plan, Console& console,
+                            GraphicsScreen& screen);
 
 }  // namespace vortell

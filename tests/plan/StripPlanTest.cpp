@@ -1,24 +1,21 @@
 // The strip schedule: the worked example, its edges, and the two series'
-// bounds with their messages.
+// bounds, past which there is no plan.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "PlanFixtures.h"
 #include "plan/StripPlan.h"
 #include "services/FatalError.h"
-#include "services/ProgramExit.h"
-#include "support/ScreenReader.h"
 
 namespace vortell {
 namespace {
 
 using test::exampleDesign;
-using test::PlanningScreen;
 
 TEST(StripPlan, WorkedExample) {
-  PlanningScreen s;
-  const StripPlan plan = planStrips(exampleDesign(), s.console);
+  const StripPlan plan = *planStrips(exampleDesign());
   EXPECT_EQ(plan.firstStripLength, 45);
   EXPECT_EQ(plan.totalWeftLength, 14400);
   EXPECT_EQ(plan.stripCount, 256);
@@ -26,7 +23,6 @@ TEST(StripPlan, WorkedExample) {
   EXPECT_EQ(plan.pickThickness, 0.1F);  // the single 0.100000001490116
   EXPECT_EQ(plan.longestStripLength, 0);
   EXPECT_EQ(plan.lastStripLength, 0);
-  EXPECT_EQ(s.platform.bells(), 0);
 }
 
 TEST(StripPlan, GrowStripAddsTheUnroundedStepToThePreviousLength) {
@@ -56,8 +52,7 @@ TEST_P(StripCount, IsTheFirstCountFromTwoWhoseRunningSumReachesTheTotal) {
   const CountCase& c = GetParam();
   RugDesign design = exampleDesign();
   c.change(design);
-  PlanningScreen s;
-  const StripPlan plan = planStrips(design, s.console);
+  const StripPlan plan = *planStrips(design);
   EXPECT_EQ(plan.stripCount, c.stripCount);
   EXPECT_EQ(plan.bannerLength, c.bannerLength);
 }
@@ -83,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                   9999, 9999}),
     [](const auto& info) { return info.param.name; });
 
-TEST(StripPlan, CountBeyond9999BeepsPrintsAtTheCursorAndEnds) {
+TEST(StripPlan, CountBeyond9999IsNoPlan) {
   struct Case {
     const char* name;
     std::function<void(RugDesign&)> change;
@@ -107,23 +102,7 @@ TEST(StripPlan, CountBeyond9999BeepsPrintsAtTheCursorAndEnds) {
     SCOPED_TRACE(c.name);
     RugDesign design = exampleDesign();
     c.change(design);
-    PlanningScreen s;
-    s.console.writeText("Increment is now .2", true);
-    s.console.moveTo(12, 5);
-    s.console.setColor(11);
-    try {
-      planStrips(design, s.console);
-      ADD_FAILURE() << "planStrips returned";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.kind, EndKind::Normal);
-    }
-    const Framebuffer& pixels = s.screen.pixels();
-    EXPECT_EQ(s.platform.bells(), 1);
-    EXPECT_EQ(test::rowTrimmed(pixels, 1), "Increment is now .2");  // not cleared
-    EXPECT_EQ(test::rowTrimmed(pixels, 12), "    error before #22");
-    EXPECT_EQ(test::rowColor(pixels, 12), 11);
-    EXPECT_EQ(s.console.row(), 13);
-    EXPECT_EQ(s.console.column(), 1);
+    EXPECT_EQ(planStrips(design), std::nullopt);
   }
 }
 
@@ -148,49 +127,31 @@ TEST(StripPlan, ArithmeticFaultsAreFatal) {
     SCOPED_TRACE(c.name);
     RugDesign design = exampleDesign();
     c.change(design);
-    PlanningScreen s;
     try {
-      planStrips(design, s.console);
+      planStrips(design);
       ADD_FAILURE() << "planStrips returned";
     } catch (const FatalError& error) {
       EXPECT_EQ(error.code(), c.code);
     }
-    EXPECT_EQ(s.platform.bells(), 0);
   }
 }
 
 TEST(LongestStrip, WorkedExampleIsStrip256) {
   // The limit (30 x 48) / 0.1 is 14399.99979; after 255 passes the strips 2
   // to 256 have laid 14412.60.
-  PlanningScreen s;
   const RugDesign design = exampleDesign();
-  const StripPlan plan = planStrips(design, s.console);
-  EXPECT_EQ(findLongestStrip(design, plan, s.console), 67.9498749F);
+  const StripPlan plan = *planStrips(design);
+  EXPECT_EQ(findLongestStrip(design, plan), 67.9498749F);
 }
 
-TEST(LongestStrip, SeriesPast9999PassesClearsBeepsAndEnds) {
+TEST(LongestStrip, SeriesPast9999PassesIsNoLength) {
   // Strips shrinking by 0.45 inches never lay the rug's weft.
-  PlanningScreen s;
   RugDesign design = exampleDesign();
   design.increment = -1;
   StripPlan plan;
   plan.firstStripLength = 45;
   plan.pickThickness = .1F;
-  s.screen.draw({300, 30}, {400, 100}, 15, kSolidLine, ShapeKind::FilledBox);
-  s.console.moveTo(20, 10);
-  try {
-    findLongestStrip(design, plan, s.console);
-    ADD_FAILURE() << "findLongestStrip returned";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.kind, EndKind::Normal);
-  }
-  const Framebuffer& pixels = s.screen.pixels();
-  EXPECT_EQ(s.platform.bells(), 1);
-  EXPECT_EQ(test::rowTrimmed(pixels, 1), "ERROR: BETWEEN #95 AND #96");
-  const auto ink = test::inkBounds(pixels);  // the box drawn before is gone
-  ASSERT_TRUE(ink.has_value());
-  EXPECT_LE(ink->bottom, test::textRowsRect(1, 1).bottom);
-  EXPECT_EQ(s.console.row(), 2);
+  EXPECT_EQ(findLongestStrip(design, plan), std::nullopt);
 }
 
 }  // namespace

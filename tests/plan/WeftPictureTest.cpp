@@ -1,5 +1,5 @@
 // The weft picture as it appears on the screen: the finished worked
-// example, the outline, the faults of impossible rugs and the messages of
+// example, the outline, the faults of impossible rugs and the outcomes of
 // designs that can never be woven to the top.
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ TEST(WeftPicture, ExampleAFillsTheRugAndItsLastPickCoversTheTopLine) {
   PlanningScreen s;
   const RugDesign design = test::exampleWithoutIncrement();
   s.console.writeText("left over from the increment screen");
-  StripPlan plan = planStrips(design, s.console);
-  drawWeftPicture(design, plan, s.console, s.screen);
+  StripPlan plan = *planStrips(design);
+  EXPECT_EQ(drawWeftPicture(design, plan, s.console, s.screen), PlanOutcome::Planned);
   const Framebuffer& pixels = s.screen.pixels();
 
   // The weft covers the whole outline, and the 481st pick, begun at
@@ -58,7 +58,7 @@ TEST(WeftPicture, ExampleAFillsTheRugAndItsLastPickCoversTheTopLine) {
 TEST(WeftPicture, ExampleBEndsInsideStrip256AndLeavesTheSegmentsAsEntered) {
   PlanningScreen s;
   const RugDesign design = test::exampleDesign();
-  StripPlan plan = planStrips(design, s.console);
+  StripPlan plan = *planStrips(design);
   const StripPlan before = plan;
   drawWeftPicture(design, plan, s.console, s.screen);
   EXPECT_EQ(plan.longestStripLength, 67.9498749F);
@@ -74,7 +74,7 @@ TEST(WeftPicture, OutlineIsDrawnInTheForegroundColourAfterTheClear) {
   PlanningScreen s;
   RugDesign design = test::exampleWithoutIncrement();
   design.segmentColors[1] = 40000;
-  StripPlan plan = planStrips(design, s.console);
+  StripPlan plan = *planStrips(design);
   s.screen.draw({0, 0}, {639, 479}, 9, kSolidLine, ShapeKind::FilledBox);
   s.console.setColor(13);
   try {
@@ -97,7 +97,7 @@ TEST(WeftPicture, RugMuchWiderThanLongIsClippedAtTheScreenBorder) {
   PlanningScreen s;
   RugDesign design = test::exampleWithoutIncrement();
   design.width = 60;  // right edge at pixel 675
-  StripPlan plan = planStrips(design, s.console);
+  StripPlan plan = *planStrips(design);
   drawWeftPicture(design, plan, s.console, s.screen);
   EXPECT_EQ(test::inkBounds(s.screen.pixels()), (PixelRect{300, 29, 639, 330}));
 }
@@ -119,7 +119,7 @@ TEST(WeftPicture, ImpossibleRugsFailWhileDrawingTheOutline) {
     SCOPED_TRACE(c.name);
     PlanningScreen s;
     RugDesign design = test::exampleWithoutIncrement();
-    StripPlan plan = planStrips(design, s.console);
+    StripPlan plan = *planStrips(design);
     design.width = c.width;
     design.length = c.length;
     s.screen.draw({0, 0}, {10, 10}, 9, kSolidLine, ShapeKind::FilledBox);
@@ -134,11 +134,11 @@ TEST(WeftPicture, ImpossibleRugsFailWhileDrawingTheOutline) {
   }
 }
 
-TEST(WeftPicture, DesignsThatCanNeverBeWovenEndWithAMessage) {
+TEST(WeftPicture, DesignsThatCanNeverBeWovenStopWithTheirOutcome) {
   struct Case {
     const char* name;
     std::function<void(RugDesign&)> change;
-    std::string message;
+    PlanOutcome outcome;
   };
   const Case cases[] = {
       // Strips 45, 22.5, 0, ...: the schedule's two strips cover a
@@ -149,10 +149,9 @@ TEST(WeftPicture, DesignsThatCanNeverBeWovenEndWithAMessage) {
          d.picksPerInch = 1;
          d.increment = -50;
        },
-       "ERROR: BETWEEN #95 AND #96"},
+       PlanOutcome::LongestStripUnbounded},
       // Negative picks per inch: each pick would lie below the one before.
-      {"PicksGoDown", [](RugDesign& d) { d.picksPerInch = -10; },
-       std::string(kPicksCannotRiseMessage)},
+      {"PicksGoDown", [](RugDesign& d) { d.picksPerInch = -10; }, PlanOutcome::PicksCannotRise},
       // Strips of a millionth of an inch vanish into the pen position 200;
       // 48 of them cover a rug a thousandth of an inch wide at one pick.
       {"StripsTooShortToMoveThePen",
@@ -162,30 +161,18 @@ TEST(WeftPicture, DesignsThatCanNeverBeWovenEndWithAMessage) {
          d.ratio = 1e-3F;
          d.increment = 0;
        },
-       std::string(kStripsCannotFillMessage)},
+       PlanOutcome::StripsCannotFill},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlanningScreen s;
     RugDesign design = test::exampleDesign();
     c.change(design);
-    StripPlan plan = planStrips(design, s.console);
-    s.console.moveTo(20, 10);
-    try {
-      drawWeftPicture(design, plan, s.console, s.screen);
-      ADD_FAILURE() << "the picture was finished";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.kind, EndKind::Normal);
-    }
-    const Framebuffer& pixels = s.screen.pixels();
-    EXPECT_EQ(s.platform.bells(), 1);
-    EXPECT_EQ(test::rowTrimmed(pixels, 1), c.message);
-    // Nothing of the outline or the weft is left.
-    const auto ink = test::inkBounds(pixels);
-    ASSERT_TRUE(ink.has_value());
-    EXPECT_LE(ink->bottom, test::textRowsRect(1, 1).bottom);
-    EXPECT_EQ(s.console.row(), 2);
-    EXPECT_EQ(s.console.column(), 1);
+    StripPlan plan = *planStrips(design);
+    const StripPlan before = plan;
+    EXPECT_EQ(drawWeftPicture(design, plan, s.console, s.screen), c.outcome);
+    EXPECT_EQ(plan.lastStripLength, before.lastStripLength);
+    EXPECT_EQ(s.platform.bells(), 0);
   }
 }
 
