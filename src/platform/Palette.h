@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace vortell {
 
@@ -30,5 +31,12 @@ inline constexpr std::array<Rgb, 16> StandardPalette = {{
     {255, 255, 85},
     {255, 255, 255},
 }};
+
+// The name of each colour, for the weaver's written plans.
+inline constexpr std::array<std::string_view, 16> StandardPaletteNames = {
+    "black",      "blue",        "green",      "cyan",          "red",    "magenta",
+    "brown",      "light grey",  "dark grey",  "light blue",    "light green",
+    "light cyan", "light red",   "light magenta", "yellow",     "white",
+};
 
 }  // namespace vortell

@@ -137,6 +137,10 @@ std::uint8_t GraphicsScreen::resolveColor(std::int16_t color) const {
   if (color == kForegroundColor) {
     return static_cast<std::uint8_t>(foreground_);
   }
+  return paletteColor(color);
+}
+
+std::uint8_t GraphicsScreen::paletteColor(std::int16_t color) {
   const unsigned low = static_cast<std::uint16_t>(color) & 0xFFU;
   return static_cast<std::uint8_t>(std::min(low, 15U));
 }

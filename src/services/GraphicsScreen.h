@@ -73,6 +73,10 @@ class GraphicsScreen {
   // The current point back to the centre (the restart of a run).
   void resetCurrentPoint() { currentPoint_ = kCentre; }
 
+  // The palette colour a drawing colour other than kForegroundColor draws
+  // in: its low 8 bits, and 15 for anything above 15.
+  static std::uint8_t paletteColor(std::int16_t color);
+
   int foreground() const { return foreground_; }
   void setForeground(int color) { foreground_ = color; }
   PixelPoint currentPoint() const { return currentPoint_; }

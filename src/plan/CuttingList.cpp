@@ -1,0 +1,65 @@
+#include "plan/CuttingList.h"
+
+#include <cstddef>
+
+#include "plan/SegmentList.h"
+#include "services/Arithmetic.h"
+#include "services/GraphicsScreen.h"
+
+namespace vortell {
+
+CuttingList cuttingListOf(const RugDesign& design, const StripPlan& plan) {
+  const SegmentList entered = segmentListOf(design);
+  CuttingList list;
+  list.segmentCount = entered.count;
+  for (int k = 1; k <= entered.count; ++k) {
+    list.sizes[k] = entered.sizes[k];
+    list.colors[k] = entered.colors[k];
+    list.paletteColors[k] = GraphicsScreen::paletteColor(toWhole(entered.colors[k]));
+  }
+
+  const auto strips = static_cast<std::size_t>(plan.stripCount);
+  list.stripLengths.reserve(strips);
+  list.segments.reserve(strips * static_cast<std::size_t>(entered.count));
+  std::array<Wide, kPaletteColors> colorSums{};
+  Wide total = 0;
+  float stripLength = plan.firstStripLength;
+  for (std::size_t n = 1; n <= strips; ++n) {
+    if (n > 1) {
+      stripLength = growStrip(plan.firstStripLength, design.increment, stripLength);
+    }
+    list.stripLengths.push_back(stripLength);
+    total += stripLength;
+    Wide mark = 0;
+    for (int k = 1; k <= entered.count; ++k) {
+      const Wide piece = divide(Wide(entered.sizes[k]) * stripLength, 100);
+      list.segments.push_back({store(mark), store(piece)});
+      mark += piece;
+      colorSums[list.paletteColors[k]] += piece;
+    }
+  }
+  for (int c = 0; c < kPaletteColors; ++c) {
+    const auto i = static_cast<std::size_t>(c);
+    list.fabric[i].length = store(colorSums[i]);
+    list.fabric[i].area = store(Wide(list.fabric[i].length) * design.stripWidth);
+  }
+  list.totalLength = store(total);
+  list.totalArea = store(Wide(list.totalLength) * design.stripWidth);
+  return list;
+}
+
+float inchesToYards(float inches) { return store(divide(Wide(inches), 36)); }
+
+float inchesToCentimetres(float inches) { return store(divide(Wide(inches) * 254, 100)); }
+
+float inchesToMetres(float inches) { return store(divide(Wide(inches) * 254, 10000)); }
+
+float squareInchesToSquareYards(float squareInches) {
+  return store(divide(Wide(squareInches), 1296));
+}
+
+float squareInchesToSquareMetres(float squareInches) {
+  return store(divide(Wide(squareInches) * 64516, 100000000));
+}
+
+}  // namespace vortell

@@ -1,0 +1,171 @@
+// The cutting list against the strip schedule: every strip from the
+// schedule's formula, the segments and their marks, the fabric per colour,
+// and the sums a weaver checks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "PlanFixtures.h"
+#include "plan/CuttingList.h"
+#include "plan/StripPlan.h"
+#include "services/FatalError.h"
+#include "support/DenseDesign.h"
+
+namespace vortell {
+namespace {
+
+using test::exampleDesign;
+
+// Strip n + 1 = single((first * increment) / 100 + strip n), written out
+// here with the extended type rather than through growStrip.
+std::vector<float> scheduleStrips(const RugDesign& design, int count) {
+  const float first = static_cast<float>(static_cast<long double>(design.ratio) * design.width);
+  std::vector<float> strips{first};
+  while (static_cast<int>(strips.size()) < count) {
+    const long double step = static_cast<long double>(first) * design.increment / 100;
+    strips.push_back(static_cast<float>(step + strips.back()));
+  }
+  return strips;
+}
+
+void expectRelativelyNear(double actual, double expected) {
+  EXPECT_NEAR(actual, expected, std::fabs(expected) * 1e-6) << "expected " << expected;
+}
+
+// Each strip's segments end where the strip ends; the colours add up to
+// the whole, and the whole is the sum of the strips.
+void expectSumsAgree(const CuttingList& list, const RugDesign& design) {
+  double strips = 0;
+  for (int n = 1; n <= list.stripCount(); ++n) {
+    const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
+    strips += length;
+    double segments = 0;
+    for (int k = 1; k <= list.segmentCount; ++k) {
+      const CutSegment& s = list.segment(n, k);
+      expectRelativelyNear(s.start, segments);
+      segments += s.length;
+    }
+    expectRelativelyNear(segments, length);
+  }
+  expectRelativelyNear(list.totalLength, strips);
+  double colors = 0;
+  double areas = 0;
+  for (const ColorFabric& f : list.fabric) {
+    colors += f.length;
+    areas += f.area;
+    expectRelativelyNear(f.area, f.length * design.stripWidth);
+  }
+  expectRelativelyNear(colors, list.totalLength);
+  expectRelativelyNear(areas, list.totalArea);
+}
+
+TEST(CuttingList, WorkedExampleHasTheScheduleStrips) {
+  const RugDesign design = exampleDesign();
+  const StripPlan plan = *planStrips(design);
+  const CuttingList list = cuttingListOf(design, plan);
+
+  ASSERT_EQ(list.stripCount(), 256);
+  EXPECT_EQ(list.stripLengths, scheduleStrips(design, 256));  // bit for bit
+  EXPECT_EQ(list.stripLengths.front(), 45);
+  EXPECT_FLOAT_EQ(list.stripLengths.back(), 67.94987F);
+  EXPECT_EQ(list.stripLengths[1], 45.09F);
+  // Strip 2, 45.09 inches: 20, 30 and 50 % of it.
+  EXPECT_EQ(list.segment(2, 1).start, 0);
+  EXPECT_FLOAT_EQ(list.segment(2, 1).length, 9.018F);
+  EXPECT_FLOAT_EQ(list.segment(2, 2).start, 9.018F);
+  EXPECT_FLOAT_EQ(list.segment(2, 2).length, 13.527F);
+  EXPECT_FLOAT_EQ(list.segment(2, 3).start, 22.545F);
+  EXPECT_FLOAT_EQ(list.segment(2, 3).length, 22.545F);
+  // Only the three colours of the design take fabric.
+  for (int c = 0; c < kPaletteColors; ++c) {
+    EXPECT_EQ(list.fabric[static_cast<std::size_t>(c)].length > 0, c == 1 || c == 4 || c == 14)
+        << c;
+  }
+  expectSumsAgree(list, design);
+}
+
+TEST(CuttingList, FollowsTheScheduleForEveryIncrement) {
+  struct Case {
+    const char* name;
+    float increment;
+    float stripCount;
+  };
+  const Case cases[] = {
+      // 320 strips of 45 inches reach exactly the 14400 inches of weft.
+      {"NoIncrement", 0, 320},
+      // Strips shrinking by 0.0225 inches: more of them.
+      {"NegativeIncrement", -.05F, 351},
+      {"Increment", .2F, 256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RugDesign design = exampleDesign();
+    design.increment = c.increment;
+    const StripPlan plan = *planStrips(design);
+    ASSERT_EQ(plan.stripCount, c.stripCount);
+    const CuttingList list = cuttingListOf(design, plan);
+    EXPECT_EQ(list.stripLengths, scheduleStrips(design, static_cast<int>(c.stripCount)));
+    expectSumsAgree(list, design);
+  }
+}
+
+TEST(CuttingList, NoIncrementCutsEveryStripAlike) {
+  const RugDesign design = test::exampleWithoutIncrement();
+  const CuttingList list = cuttingListOf(design, *planStrips(design));
+  ASSERT_EQ(list.stripCount(), 320);
+  for (int n = 1; n <= 320; ++n) {
+    EXPECT_EQ(list.segment(n, 2).start, 9);
+    EXPECT_EQ(list.segment(n, 2).length, 13.5F);
+    EXPECT_EQ(list.segment(n, 3).start, 22.5F);
+  }
+  EXPECT_EQ(list.fabric[1].length, 2880);  // 320 x 9
+  EXPECT_EQ(list.fabric[4].length, 4320);
+  EXPECT_EQ(list.fabric[14].length, 7200);
+  EXPECT_EQ(list.totalLength, 14400);
+  EXPECT_EQ(list.totalArea, 14400);
+}
+
+TEST(CuttingList, ColoursAreThoseThePictureDraws) {
+  RugDesign design = exampleDesign();
+  design.segmentColors[1] = 3.5F;  // ties to even: 4
+  design.segmentColors[2] = 2.5F;  // 2
+  design.segmentColors[3] = 16;    // above 15: 15
+  const CuttingList list = cuttingListOf(design, *planStrips(design));
+  EXPECT_EQ(list.paletteColors[1], 4);
+  EXPECT_EQ(list.paletteColors[2], 2);
+  EXPECT_EQ(list.paletteColors[3], 15);
+  EXPECT_EQ(list.colors[1], 3.5F);
+  EXPECT_GT(list.fabric[4].length, 0);
+  EXPECT_EQ(list.fabric[1].length, 0);
+  expectSumsAgree(list, design);
+
+  design.segmentColors[1] = 40000;
+  try {
+    cuttingListOf(design, *planStrips(design));
+    ADD_FAILURE() << "a colour beyond the whole-number range was accepted";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::Overflow);
+  }
+}
+
+TEST(CuttingList, DenseDesign) {
+  const RugDesign design = test::denseDesign();
+  const StripPlan plan = *planStrips(design);
+  const CuttingList list = cuttingListOf(design, plan);
+  ASSERT_EQ(list.stripCount(), 6247);
+  EXPECT_EQ(list.segments.size(), 6247U * 60U);
+  EXPECT_EQ(list.stripLengths, scheduleStrips(design, 6247));
+  expectSumsAgree(list, design);
+}
+
+TEST(Units, ConvertInchesToTheWeaversOtherUnits) {
+  EXPECT_EQ(inchesToYards(72), 2);
+  EXPECT_EQ(inchesToCentimetres(100), 254);
+  EXPECT_EQ(inchesToMetres(1000), 25.4F);
+  EXPECT_EQ(squareInchesToSquareYards(2592), 2);
+  EXPECT_FLOAT_EQ(squareInchesToSquareMetres(10000), 6.4516F);
+}
+
+}  // namespace
+}  // namespace vortell
