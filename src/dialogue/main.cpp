@@ -1,21 +1,60 @@
 // Vortell: plans a weft-faced rag rug from the design in vortell.txt in the
 // working directory. This is the one place that picks the back end and wires
 // the program together; every way out unwinds to here, so that the display
-// and the terminal are restored on every path.
+// and the terminal are restored on every path. With command-line options it
+// writes the weaver's sheet and the cutting list instead, with no window.
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <span>
+#include <string>
 
 #include "design/ParameterFile.h"
+#include "dialogue/CommandLine.h"
 #include "dialogue/RunLoop.h"
+#include "dialogue/SheetCommand.h"
 #include "platform/SdlPlatform.h"
 #include "services/Console.h"
 #include "services/FatalError.h"
 #include "services/GraphicsScreen.h"
 #include "services/ProgramExit.h"
 
-int main() {
+namespace {
+
+// The command-line actions; returns the exit status.
+int runCommandLine(const vortell::CommandLine& line) {
+  using vortell::CommandLine;
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::fputs(vortell::helpText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::fputs(vortell::versionText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Wrong:
+      std::fprintf(stderr, "vortell: %s\nTry 'vortell --help'.\n", line.error.c_str());
+      return 2;
+    case CommandLine::Action::WriteFiles:
+    case CommandLine::Action::Interactive:
+      break;
+  }
+  std::string errors;
+  const int status = vortell::writeSheetFiles(line, "vortell.txt", errors);
+  std::fputs(errors.c_str(), stderr);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace vortell;
+  if (argc > 1) {
+    const CommandLine line = parseCommandLine(
+        std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    if (line.action != CommandLine::Action::Interactive) {
+      return runCommandLine(line);
+    }
+  }
   try {
     SdlPlatform platform;
     GraphicsScreen screen(platform);

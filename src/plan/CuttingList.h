@@ -36,11 +36,11 @@ struct ColorFabric {
 
 struct CuttingList {
   int segmentCount = 0;
-  SegmentTable sizes{};                 // percent, entries 1 to segmentCount
-  SegmentTable colors{};                // as entered
+  SegmentTable sizes{};                                        // percent, entries 1 to segmentCount
+  SegmentTable colors{};                                       // as entered
   std::array<std::uint8_t, kMaxSegments + 1> paletteColors{};  // as drawn
-  std::vector<float> stripLengths;      // strip n at index n - 1
-  std::vector<CutSegment> segments;     // segmentCount per strip, strip by strip
+  std::vector<float> stripLengths;                             // strip n at index n - 1
+  std::vector<CutSegment> segments;  // segmentCount per strip, strip by strip
   std::array<ColorFabric, kPaletteColors> fabric{};
   float totalLength = 0;  // inches: all strips, unrounded sum stored once
   float totalArea = 0;    // square inches at the strip width

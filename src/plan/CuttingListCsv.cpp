@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/Palette.h"
 #include "plan/SheetText.h"
+#include "platform/Palette.h"
 
 namespace vortell {
 

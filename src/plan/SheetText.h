@@ -1,11 +1,15 @@
 // SheetText writes the numbers of the weaver's sheet: the program's own
 // number text (NumberText) without the sign position a non-negative number
-// keeps on the screen, so "45.09", ".2", "-1.5".
+// keeps on the screen, so "45.09", ".2", "-1.5"; and a converted length
+// rounded to a number of decimals, since the conversion's last digits mean
+// nothing at the cutting table.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
+#include "services/Arithmetic.h"
 #include "services/NumberText.h"
 
 namespace vortell {
@@ -17,6 +21,15 @@ inline std::string sheetNumber(float value) {
     view.remove_prefix(1);
   }
   return std::string(view);
+}
+
+// REQUIRES: 0 <= decimals <= 4.
+inline std::string sheetNumber(float value, int decimals) {
+  Wide scale = 1;
+  for (int i = 0; i < decimals; ++i) {
+    scale *= 10;
+  }
+  return sheetNumber(store(divide(std::nearbyint(Wide(value) * scale), scale)));
 }
 
 }  // namespace vortell

@@ -34,9 +34,9 @@ inline constexpr std::array<Rgb, 16> StandardPalette = {{
 
 // The name of each colour, for the weaver's written plans.
 inline constexpr std::array<std::string_view, 16> StandardPaletteNames = {
-    "black",      "blue",        "green",      "cyan",          "red",    "magenta",
-    "brown",      "light grey",  "dark grey",  "light blue",    "light green",
-    "light cyan", "light red",   "light magenta", "yellow",     "white",
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "white",
 };
 
 }  // namespace vortell

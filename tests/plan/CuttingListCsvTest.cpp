@@ -49,8 +49,8 @@ TEST(CuttingListCsv, WorkedExampleHasARowPerStripAndSegment) {
 
   ASSERT_EQ(rows.size(), 1U + 256U * 3U);
   EXPECT_EQ(rows[0].size(), 11U);
-  EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "45", "114.3", "1", "20", "1", "blue", "0",
-                                               "9", "0", "22.86"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "45", "114.3", "1", "20", "1", "blue", "0", "9",
+                                               "0", "22.86"}));
   EXPECT_EQ(rows[3], (std::vector<std::string>{"1", "45", "114.3", "3", "50", "14", "yellow",
                                                "22.5", "22.5", "57.15", "57.15"}));
   EXPECT_EQ(rows.back()[0], "256");

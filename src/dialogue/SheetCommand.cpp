@@ -1,0 +1,97 @@
+#include "dialogue/SheetCommand.h"
+
+#include <exception>
+#include <new>
+#include <optional>
+#include <system_error>
+
+#include "design/ParameterFile.h"
+#include "design/RugDesign.h"
+#include "dialogue/WeaversSheet.h"
+#include "plan/CuttingList.h"
+#include "plan/CuttingListCsv.h"
+#include "plan/PlanOutcome.h"
+#include "plan/StripPlan.h"
+#include "plan/WeftPicture.h"
+#include "platform/Files.h"
+#include "platform/OffscreenPlatform.h"
+#include "services/Console.h"
+#include "services/FatalError.h"
+#include "services/GraphicsScreen.h"
+
+namespace vortell {
+
+namespace {
+
+constexpr int kPlanColor = 15;
+
+int failed(std::string& errors, std::string_view message) {
+  errors += "vortell: ";
+  errors += message;
+  errors += '\n';
+  return 1;
+}
+
+}  // namespace
+
+int writeSheetFiles(const CommandLine& line, const std::string& designFile, std::string& errors) {
+  try {
+    RugDesign design;
+    try {
+      ParameterFile(designFile).load(design);
+    } catch (const DesignRejected& rejected) {
+      return failed(errors, rejected.message);
+    }
+    const std::optional<StripPlan> scheduled = planStrips(design);
+    if (!scheduled) {
+      return failed(errors, planMessage(PlanOutcome::TooManyStrips).text);
+    }
+    StripPlan plan = *scheduled;
+
+    // The picture as a run draws it, on a screen of its own.
+    OffscreenPlatform platform;
+    GraphicsScreen screen(platform);
+    Console console(screen, platform);
+    screen.select();
+    console.setColor(kPlanColor);
+    const PlanOutcome drawn = drawWeftPicture(design, plan, console, screen);
+    if (drawn != PlanOutcome::Planned) {
+      return failed(errors, planMessage(drawn).text);
+    }
+
+    // Both files are made before either is written: a design that fails
+    // while they are made writes nothing.
+    std::string sheet;
+    std::string csv;
+    if (line.sheetFile) {
+      sheet = weaversSheetPdf(design, plan, screen.pixels(), line.paper);
+    }
+    if (line.cuttingListFile) {
+      csv = cuttingListCsv(cuttingListOf(design, plan));
+    }
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+      try {
+        replaceWholeFile(name, bytes);
+        return true;
+      } catch (const std::system_error& error) {
+        failed(errors, "cannot write " + name + ": " + error.code().message());
+        return false;
+      }
+    };
+    if (line.sheetFile && !write(*line.sheetFile, sheet)) {
+      return 1;
+    }
+    if (line.cuttingListFile && !write(*line.cuttingListFile, csv)) {
+      return 1;
+    }
+    return 0;
+  } catch (const FatalError& error) {
+    return failed(errors, errorMessage(error.code()));
+  } catch (const std::bad_alloc&) {
+    return failed(errors, errorMessage(ErrorCode::OutOfMemory));
+  } catch (const std::exception& failure) {
+    return failed(errors, failure.what());
+  }
+}
+
+}  // namespace vortell

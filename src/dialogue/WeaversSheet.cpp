@@ -1,0 +1,399 @@
+#include "dialogue/WeaversSheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plan/CuttingList.h"
+#include "plan/SheetText.h"
+#include "plan/Summary.h"
+#include "platform/Palette.h"
+#include "services/Arithmetic.h"
+
+namespace vortell {
+
+namespace {
+
+constexpr double kMargin = 42;
+constexpr double kHeaderBaseline = 30;
+constexpr double kContentTop = 58;
+constexpr double kBottom = 36;  // margin below the last row
+
+constexpr Rgb kInk{0, 0, 0};
+constexpr Rgb kGrey{90, 90, 90};
+constexpr Rgb kRule{150, 150, 150};
+
+const PdfFont kHeaderFont{FontStyle::Regular, 8.5, kGrey};
+const PdfFont kTitleFont{FontStyle::Bold, 20, kInk};
+const PdfFont kHeadingFont{FontStyle::Bold, 13, kInk};
+const PdfFont kBodyFont{FontStyle::Regular, 10.5, kInk};
+const PdfFont kStripFont{FontStyle::Bold, 11, kInk};
+const PdfFont kCellNameFont{FontStyle::Bold, 9, kInk};
+const PdfFont kCellFont{FontStyle::Regular, 9, kInk};
+const PdfFont kMarkFont{FontStyle::Regular, 8.5, kGrey};
+
+constexpr double kBodyLeading = 14.5;
+constexpr double kStripColumn = 78;
+constexpr double kCellWidth = 142;
+constexpr double kCellLeading = 11;
+constexpr double kSwatch = 8;
+
+std::string inches(float value) { return sheetNumber(value) + " in"; }
+// Converted lengths to a tenth of a millimetre, yards and metres to the
+// millimetre.
+constexpr int kCentimetreDecimals = 2;
+constexpr int kLongDecimals = 3;
+std::string centimetres(float value) {
+  return sheetNumber(inchesToCentimetres(value), kCentimetreDecimals) + " cm";
+}
+std::string yards(float value) { return sheetNumber(inchesToYards(value), kLongDecimals); }
+std::string metres(float value) { return sheetNumber(inchesToMetres(value), kLongDecimals); }
+
+// The screen's text of a number: the printed form without its blanks.
+std::string shown(float value) { return sheetNumber(value); }
+
+// The page writer: places rows from the top of the content area down and
+// begins a new page when a row does not fit. In the measuring pass it only
+// counts pages; in the drawing pass it draws, knowing the page count.
+class SheetPages {
+ public:
+  SheetPages(PdfDocument* pdf, Paper paper, std::string designLine, int pageCount)
+      : pdf_(pdf),
+        size_(paperSize(paper)),
+        designLine_(std::move(designLine)),
+        pageCount_(pageCount) {
+    beginPage();
+  }
+
+  bool drawing() const { return pdf_ != nullptr; }
+  PdfDocument& pdf() { return *pdf_; }
+  int page() const { return page_; }
+  double y() const { return y_; }
+  double left() const { return kMargin; }
+  double right() const { return size_.width - kMargin; }
+  double bottom() const { return size_.height - kBottom; }
+  double room() const { return bottom() - y_; }
+
+  // Makes room for a row of the height, on a new page when it does not fit
+  // here; returns the row's top.
+  double take(double height) {
+    if (y_ + height > bottom() && y_ > kContentTop) {
+      if (drawing()) {
+        pdf_->nextPage();
+      }
+      ++page_;
+      beginPage();
+    }
+    const double top = y_;
+    y_ += height;
+    return top;
+  }
+  void skip(double height) { y_ = std::min(y_ + height, bottom()); }
+  // Ends the page unless nothing stands on it yet.
+  void newPage() {
+    if (y_ > kContentTop) {
+      take(bottom() - y_ + 1);
+      y_ = kContentTop;
+    }
+  }
+
+  void text(double x, double baseline, const PdfFont& font, std::string_view s) {
+    if (drawing()) {
+      pdf_->text(x, baseline, font, s);
+    }
+  }
+  double width(const PdfFont& font, std::string_view s) {
+    return drawing() ? pdf_->textWidth(font, s) : measure_.textWidth(font, s);
+  }
+  void fill(double x, double y, double w, double h, Rgb color) {
+    if (drawing()) {
+      pdf_->fillRect(x, y, w, h, color);
+    }
+  }
+  // A colour sample standing on the baseline.
+  void swatch(double x, double baseline, std::uint8_t color) {
+    if (drawing()) {
+      pdf_->sample(x, baseline, kSwatch, StandardPalette[color & 15U]);
+    }
+  }
+
+  // A paragraph wrapped at the right margin, one row per line.
+  void paragraph(const PdfFont& font, std::string_view s, double indent = 0) {
+    const double limit = right() - left() - indent;
+    std::size_t at = 0;
+    while (at < s.size()) {
+      std::size_t end = s.size();
+      if (width(font, s.substr(at)) > limit) {
+        // The longest run of whole words that fits.
+        std::size_t fit = at;
+        for (std::size_t space = s.find(' ', at); space != std::string_view::npos;
+             space = s.find(' ', space + 1)) {
+          if (width(font, s.substr(at, space - at)) > limit) {
+            break;
+          }
+          fit = space;
+        }
+        end = fit > at ? fit : s.size();
+      }
+      const double top = take(font.size * 1.4);
+      text(left() + indent, top + font.size, font, s.substr(at, end - at));
+      at = end;
+      while (at < s.size() && s[at] == ' ') {
+        ++at;
+      }
+    }
+  }
+
+ private:
+  void beginPage() {
+    y_ = kContentTop;
+    if (!drawing()) {
+      return;
+    }
+    pdf_->text(left(), kHeaderBaseline, kHeaderFont, designLine_);
+    const std::string number =
+        "Page " + std::to_string(page_) + " of " + std::to_string(pageCount_);
+    pdf_->text(right() - pdf_->textWidth(kHeaderFont, number), kHeaderBaseline, kHeaderFont,
+               number);
+    pdf_->line(left(), kHeaderBaseline + 6, right(), kHeaderBaseline + 6, 0.5, kRule);
+  }
+
+  PdfDocument* pdf_;
+  PdfDocument measure_{Paper::A4};  // font metrics for the measuring pass
+  PaperSize size_;
+  std::string designLine_;
+  int pageCount_;
+  int page_ = 1;
+  double y_ = kContentTop;
+};
+
+struct SheetFacts {
+  const RugDesign& design;
+  const StripPlan& plan;
+  const CuttingList& list;
+  const Framebuffer& picture;
+};
+
+std::string designLine(const RugDesign& design, const StripPlan& plan) {
+  return "Vortell: rug " + shown(design.length) + " by " + shown(design.width) + " in, " +
+         shown(design.picksPerInch) + " picks/in, " + shown(design.segmentCount) +
+         " segments, increment " + shown(design.increment) + " %, " + shown(plan.stripCount) +
+         " strips";
+}
+
+void heading(SheetPages& pages, std::string_view title) {
+  pages.skip(6);
+  const double top = pages.take(kHeadingFont.size * 1.6);
+  pages.text(pages.left(), top + kHeadingFont.size, kHeadingFont, title);
+}
+
+void designSection(SheetPages& pages, const SheetFacts& f) {
+  const RugDesign& d = f.design;
+  heading(pages, "The design");
+  pages.paragraph(kBodyFont, "Rug: " + inches(d.length) + " long by " + inches(d.width) +
+                                 " wide (" + centimetres(d.length) + " by " + centimetres(d.width) +
+                                 "), " + shown(d.picksPerInch) + " picks per inch");
+  pages.paragraph(kBodyFont, "Strips: " + inches(d.stripWidth) + " wide (" +
+                                 centimetres(d.stripWidth) + "); the first is " + shown(d.ratio) +
+                                 " times the rug width, " + inches(f.plan.firstStripLength) + " (" +
+                                 centimetres(f.plan.firstStripLength) + ")");
+  if (d.increment > 0) {
+    pages.paragraph(kBodyFont, "Vortell = " + shown(d.increment) +
+                                   ": each strip is longer than the one before by " +
+                                   shown(d.increment) + " % of the first strip");
+  } else if (d.increment < 0) {
+    pages.paragraph(kBodyFont, "No Vortell requested; the increment " + shown(d.increment) +
+                                   " % makes each strip shorter than the one before");
+  } else {
+    pages.paragraph(kBodyFont, "No Vortell requested: every strip has the same length");
+  }
+  std::string segments = shown(d.segmentCount) + " colour segments in each strip, in percent:";
+  for (int k = 1; k <= f.list.segmentCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    segments += (k > 1 ? ", " : " ") + shown(f.list.sizes[i]) + " " +
+                std::string(StandardPaletteNames[f.list.paletteColors[i]]) + " (" +
+                shown(f.list.colors[i]) + ")";
+  }
+  pages.paragraph(kBodyFont, segments);
+}
+
+void requirementsSection(SheetPages& pages, const SheetFacts& f) {
+  const RugDesign& d = f.design;
+  const StripPlan& p = f.plan;
+  const float bannerWidth = hundredthsDown(p.lastStripLength);
+  heading(pages, "Fabric requirements");
+  pages.paragraph(kBodyFont, "Fabric requirements: " + shown(p.stripCount) + " strips, " +
+                                 shown(hundredthsDown(p.firstStripLength)) + " to " +
+                                 shown(hundredthsDown(p.lastStripLength)) + " inches long");
+  pages.paragraph(kBodyFont, "If each strip is " + shown(d.stripWidth) +
+                                 " inches wide, banner should be:  Length = " +
+                                 shown(p.bannerLength) + "  Width = " + shown(bannerWidth));
+  pages.paragraph(kBodyFont, "Banner: " + inches(p.bannerLength) + " by " + inches(bannerWidth) +
+                                 " = " + yards(p.bannerLength) + " by " + yards(bannerWidth) +
+                                 " yd = " + centimetres(p.bannerLength) + " by " +
+                                 centimetres(bannerWidth) + " = " + metres(p.bannerLength) +
+                                 " by " + metres(bannerWidth) + " m");
+}
+
+void colorSection(SheetPages& pages, const SheetFacts& f) {
+  heading(pages, "Fabric per colour");
+  pages.paragraph(kMarkFont,
+                  "The length of each colour over all strips, and its area at the "
+                  "strip width of " +
+                      inches(f.design.stripWidth) + ".");
+  const double l = pages.left();
+  const std::array<double, 7> columns{l + 118, l + 178, l + 234, l + 302,
+                                      l + 360, l + 420, l + 480};
+  const std::array<const char*, 7> titles{"inches", "yards", "cm",  "metres",
+                                          "sq in",  "sq yd", "sq m"};
+  const auto row = [&](const PdfFont& font, std::string_view name, int color,
+                       const std::array<std::string, 7>& cells) {
+    const double top = pages.take(kBodyLeading);
+    const double baseline = top + 10.5;
+    if (color >= 0) {
+      pages.swatch(l, baseline, static_cast<std::uint8_t>(color));
+    }
+    pages.text(l + 14, baseline, font, name);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      pages.text(columns[i] - pages.width(font, cells[i]), baseline, font, cells[i]);
+    }
+  };
+  std::array<std::string, 7> head;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    head[i] = titles[i];
+  }
+  row(kCellNameFont, "colour", -1, head);
+  const auto cells = [](float length, float area) {
+    return std::array<std::string, 7>{
+        sheetNumber(length),
+        yards(length),
+        sheetNumber(inchesToCentimetres(length), kCentimetreDecimals),
+        metres(length),
+        sheetNumber(area),
+        sheetNumber(squareInchesToSquareYards(area), kLongDecimals),
+        sheetNumber(squareInchesToSquareMetres(area), kLongDecimals),
+    };
+  };
+  std::array<bool, kPaletteColors> used{};
+  for (int k = 1; k <= f.list.segmentCount; ++k) {
+    used[f.list.paletteColors[static_cast<std::size_t>(k)]] = true;
+  }
+  for (int c = 0; c < kPaletteColors; ++c) {
+    const auto i = static_cast<std::size_t>(c);
+    if (used[i]) {
+      row(kCellFont, std::to_string(c) + " " + std::string(StandardPaletteNames[i]), c,
+          cells(f.list.fabric[i].length, f.list.fabric[i].area));
+    }
+  }
+  row(kCellNameFont, "all colours", -1, cells(f.list.totalLength, f.list.totalArea));
+}
+
+// The rug as the screen shows it: from the rug's left edge at pixel 300 to
+// its right edge (or the screen's), from the top of the last pick to the
+// bottom edge.
+void pictureSection(SheetPages& pages, const SheetFacts& f) {
+  constexpr int kLeft = 300;
+  constexpr int kTop = 29;
+  constexpr int kBottomRow = 330;
+  const Wide span = f.design.length != 0 ? Wide(300) * f.design.width / f.design.length : 0;
+  const int right =
+      static_cast<int>(std::clamp<Wide>(std::nearbyint(kLeft + span), kLeft, kScreenWidth - 1));
+  const int columns = right - kLeft + 1;
+  const int rows = kBottomRow - kTop + 1;
+
+  constexpr double kMinimumHeight = 180;
+  const double headingHeight = 6 + kHeadingFont.size * 1.6;
+  if (pages.room() < headingHeight + kMinimumHeight) {
+    pages.newPage();
+  }
+  heading(pages, "The plan's picture");
+  const double height = std::min(pages.room() - 8, 360.0);
+  const double width = std::min(height * columns / rows, pages.right() - pages.left());
+  const double top = pages.take(width * rows / columns + 8);
+  if (pages.drawing()) {
+    const PalettePicture picture{f.picture.data() + kTop * kScreenWidth + kLeft, columns, rows,
+                                 kScreenWidth};
+    pages.pdf().picture(pages.left(), top, width, width * rows / columns, picture);
+  }
+}
+
+void cuttingList(SheetPages& pages, const SheetFacts& f) {
+  const CuttingList& list = f.list;
+  if (pages.page() == 1) {
+    pages.newPage();
+  }
+  heading(pages, "Cutting list");
+  pages.paragraph(kMarkFont,
+                  "Each strip: its number and length, then its colour segments in sewing order. "
+                  "For each segment: its colour, its length in inches and centimetres, and "
+                  "\"from\", the mark where the colour begins, in inches from the strip's start.");
+  pages.skip(4);
+
+  const double cellsLeft = pages.left() + kStripColumn;
+  const int perRow = std::max(1, static_cast<int>((pages.right() - cellsLeft) / kCellWidth));
+  const int segmentRows = (list.segmentCount + perRow - 1) / perRow;
+  const double stripHeight = std::max(3, 2 * segmentRows) * kCellLeading + 6;
+
+  for (int n = 1; n <= list.stripCount(); ++n) {
+    const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
+    const double top = pages.take(stripHeight);
+    if (!pages.drawing()) {
+      continue;
+    }
+    PdfDocument& pdf = pages.pdf();
+    if (n % 2 == 0) {
+      pdf.fillRect(pages.left() - 4, top - 1, pages.right() - pages.left() + 8, stripHeight - 4,
+                   Rgb{238, 238, 238});
+    }
+    const double base = top + 9.5;
+    pdf.text(pages.left(), base, kStripFont, "Strip " + std::to_string(n));
+    pdf.text(pages.left(), base + kCellLeading, kCellFont, inches(length));
+    pdf.text(pages.left(), base + 2 * kCellLeading, kCellFont, centimetres(length));
+    for (int k = 1; k <= list.segmentCount; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      const CutSegment& s = list.segment(n, k);
+      const double x = cellsLeft + ((k - 1) % perRow) * kCellWidth;
+      const double y = base + ((k - 1) / perRow) * 2 * kCellLeading;
+      const double cellRight = x + kCellWidth - 10;
+      pages.swatch(x, y, list.paletteColors[i]);
+      pdf.text(
+          x + kSwatch + 3, y, kCellNameFont,
+          shown(list.colors[i]) + " " + std::string(StandardPaletteNames[list.paletteColors[i]]));
+      const std::string lengthIn = inches(s.length);
+      pdf.text(cellRight - pdf.textWidth(kCellFont, lengthIn), y, kCellFont, lengthIn);
+      pdf.text(x + kSwatch + 3, y + kCellLeading, kMarkFont, "from " + sheetNumber(s.start));
+      const std::string lengthCm = centimetres(s.length);
+      pdf.text(cellRight - pdf.textWidth(kCellFont, lengthCm), y + kCellLeading, kCellFont,
+               lengthCm);
+    }
+  }
+}
+
+int compose(PdfDocument* pdf, Paper paper, const SheetFacts& f, int pageCount) {
+  SheetPages pages(pdf, paper, designLine(f.design, f.plan), pageCount);
+  const double top = pages.take(kTitleFont.size * 1.5);
+  pages.text(pages.left(), top + kTitleFont.size, kTitleFont, "Weaver's sheet");
+  designSection(pages, f);
+  requirementsSection(pages, f);
+  colorSection(pages, f);
+  pictureSection(pages, f);
+  cuttingList(pages, f);
+  return pages.page();
+}
+
+}  // namespace
+
+std::string weaversSheetPdf(const RugDesign& design, const StripPlan& plan,
+                            const Framebuffer& picture, Paper paper) {
+  const CuttingList list = cuttingListOf(design, plan);
+  const SheetFacts facts{design, plan, list, picture};
+  const int pageCount = compose(nullptr, paper, facts, 0);
+  PdfDocument pdf(paper);
+  compose(&pdf, paper, facts, pageCount);
+  return pdf.finish();
+}
+
+}  // namespace vortell

@@ -1,0 +1,25 @@
+// WeaversSheet is the plan on paper, for the cutting table: a first page
+// with the design, the fabric requirements as the summary states them, the
+// fabric per colour and the plan's picture, then the cutting list over as
+// many pages as it needs, every strip with its length and its segments in
+// sewing order (colour, length, and the mark where the colour begins). Every
+// page names the design and carries its page number. Lengths in inches and
+// yards and in centimetres and metres.
+#pragma once
+
+#include <string>
+
+#include "design/RugDesign.h"
+#include "plan/StripPlan.h"
+#include "platform/PdfDocument.h"
+#include "platform/Platform.h"
+
+namespace vortell {
+
+// The PDF file's bytes.
+// REQUIRES: plan has been through the weft picture for this design, and
+// picture is the screen on which that picture stands.
+std::string weaversSheetPdf(const RugDesign& design, const StripPlan& plan,
+                            const Framebuffer& picture, Paper paper);
+
+}  // namespace vortell

@@ -1,0 +1,261 @@
+#include "platform/PdfDocument.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace vortell {
+
+namespace {
+
+constexpr const char* kTypeface = "DejaVu Sans";
+constexpr int kFirstPrintable = 32;
+constexpr int kLastPrintable = 126;
+
+constexpr Rgb kSampleFrame{0, 0, 0};
+
+// The glyph table's character for a byte of text.
+unsigned char drawable(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return c >= kFirstPrintable && c <= kLastPrintable ? c : '?';
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<std::string*>(closure);
+  bytes->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+double component(std::uint8_t value) { return value / 255.0; }
+
+void setColor(cairo_t* cr, Rgb color) {
+  cairo_set_source_rgb(cr, component(color.red), component(color.green), component(color.blue));
+}
+
+// One font at one size: the glyph and advance of every printable character,
+// and the glyphs laid out on the current page, drawn when the page ends.
+struct FontGlyphs {
+  PdfFont font;
+  cairo_scaled_font_t* scaled = nullptr;
+  std::array<unsigned long, 128> index{};
+  std::array<double, 128> advance{};
+  // U+25A0 BLACK SQUARE and U+25A1 WHITE SQUARE, for colour samples.
+  unsigned long filled = 0;
+  unsigned long open = 0;
+  cairo_text_extents_t filledBox{};
+  std::vector<cairo_glyph_t> pending;
+};
+
+}  // namespace
+
+struct PdfDocument::State {
+  Paper paper = Paper::A4;
+  std::string bytes;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  std::vector<FontGlyphs> fonts;
+
+  FontGlyphs& glyphsOf(const PdfFont& font) {
+    for (FontGlyphs& f : fonts) {
+      if (f.font == font) {
+        return f;
+      }
+    }
+    FontGlyphs f;
+    f.font = font;
+    cairo_save(cr);
+    cairo_select_font_face(
+        cr, kTypeface, CAIRO_FONT_SLANT_NORMAL,
+        font.style == FontStyle::Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, font.size);
+    f.scaled = cairo_scaled_font_reference(cairo_get_scaled_font(cr));
+    cairo_restore(cr);
+    // The glyph of one character and its box; false when the font has none.
+    const auto glyphOf = [&f](std::string_view utf8, unsigned long& index,
+                              cairo_text_extents_t& extents) {
+      cairo_glyph_t* glyphs = nullptr;
+      int count = 0;
+      const bool found = cairo_scaled_font_text_to_glyphs(
+                             f.scaled, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
+                             &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+                         count == 1;
+      if (found) {
+        cairo_scaled_font_glyph_extents(f.scaled, glyphs, 1, &extents);
+        index = glyphs[0].index;
+      }
+      cairo_glyph_free(glyphs);
+      return found;
+    };
+    cairo_text_extents_t extents{};
+    for (int c = kFirstPrintable; c <= kLastPrintable; ++c) {
+      const char ch = static_cast<char>(c);
+      const auto i = static_cast<std::size_t>(c);
+      if (glyphOf(std::string_view(&ch, 1), f.index[i], extents)) {
+        f.advance[i] = extents.x_advance;
+      }
+    }
+    glyphOf("\u25A0", f.filled, f.filledBox);
+    glyphOf("\u25A1", f.open, extents);
+    fonts.push_back(std::move(f));
+    return fonts.back();
+  }
+
+  void drawPendingText() {
+    for (FontGlyphs& f : fonts) {
+      if (f.pending.empty()) {
+        continue;
+      }
+      cairo_set_scaled_font(cr, f.scaled);
+      setColor(cr, f.font.color);
+      cairo_show_glyphs(cr, f.pending.data(), static_cast<int>(f.pending.size()));
+      f.pending.clear();
+    }
+  }
+};
+
+PaperSize paperSize(Paper paper) {
+  // A4 is 210 by 297 mm; US Letter 8.5 by 11 inches.
+  return paper == Paper::A4 ? PaperSize{210 / 25.4 * 72, 297 / 25.4 * 72}
+                            : PaperSize{8.5 * 72, 11 * 72};
+}
+
+PdfDocument::PdfDocument(Paper paper) : state_(std::make_unique<State>()) {
+  state_->paper = paper;
+  const PaperSize size = paperSize(paper);
+  state_->surface =
+      cairo_pdf_surface_create_for_stream(appendBytes, &state_->bytes, size.width, size.height);
+  state_->cr = cairo_create(state_->surface);
+  if (cairo_status(state_->cr) != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error(cairo_status_to_string(cairo_status(state_->cr)));
+  }
+}
+
+PdfDocument::~PdfDocument() {
+  for (FontGlyphs& f : state_->fonts) {
+    cairo_scaled_font_destroy(f.scaled);
+  }
+  if (state_->cr != nullptr) {
+    cairo_destroy(state_->cr);
+  }
+  if (state_->surface != nullptr) {
+    cairo_surface_destroy(state_->surface);
+  }
+}
+
+double PdfDocument::pageWidth() const { return paperSize(state_->paper).width; }
+double PdfDocument::pageHeight() const { return paperSize(state_->paper).height; }
+
+void PdfDocument::text(double x, double y, const PdfFont& font, std::string_view ascii) {
+  FontGlyphs& f = state_->glyphsOf(font);
+  for (const char ch : ascii) {
+    const unsigned char c = drawable(ch);
+    f.pending.push_back({f.index[c], x, y});
+    x += f.advance[c];
+  }
+}
+
+double PdfDocument::textWidth(const PdfFont& font, std::string_view ascii) {
+  const FontGlyphs& f = state_->glyphsOf(font);
+  double width = 0;
+  for (const char ch : ascii) {
+    width += f.advance[drawable(ch)];
+  }
+  return width;
+}
+
+void PdfDocument::fillRect(double x, double y, double width, double height, Rgb color) {
+  setColor(state_->cr, color);
+  cairo_rectangle(state_->cr, x, y, width, height);
+  cairo_fill(state_->cr);
+}
+
+void PdfDocument::strokeRect(double x, double y, double width, double height, double lineWidth,
+                             Rgb color) {
+  setColor(state_->cr, color);
+  cairo_set_line_width(state_->cr, lineWidth);
+  cairo_rectangle(state_->cr, x, y, width, height);
+  cairo_stroke(state_->cr);
+}
+
+void PdfDocument::sample(double x, double y, double side, Rgb color) {
+  // The squares' box at size 1, to scale and place them by.
+  const FontGlyphs& unit = state_->glyphsOf({FontStyle::Regular, 1, kSampleFrame});
+  const cairo_text_extents_t& box = unit.filledBox;
+  if (box.width <= 0) {
+    return;
+  }
+  const double size = side / box.width;
+  const double left = x - box.x_bearing * size;
+  const double baseline = y - (box.y_bearing + box.height) * size;
+  FontGlyphs& filled = state_->glyphsOf({FontStyle::Regular, size, color});
+  filled.pending.push_back({filled.filled, left, baseline});
+  FontGlyphs& frame = state_->glyphsOf({FontStyle::Regular, size, kSampleFrame});
+  frame.pending.push_back({frame.open, left, baseline});
+}
+
+void PdfDocument::line(double x1, double y1, double x2, double y2, double lineWidth, Rgb color) {
+  setColor(state_->cr, color);
+  cairo_set_line_width(state_->cr, lineWidth);
+  cairo_move_to(state_->cr, x1, y1);
+  cairo_line_to(state_->cr, x2, y2);
+  cairo_stroke(state_->cr);
+}
+
+void PdfDocument::picture(double x, double y, double width, double height,
+                          const PalettePicture& picture) {
+  if (picture.width <= 0 || picture.height <= 0) {
+    return;
+  }
+  cairo_surface_t* image =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.width, picture.height);
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  for (int row = 0; row < picture.height; ++row) {
+    auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+    const std::uint8_t* in = picture.pixels + static_cast<std::ptrdiff_t>(row) * picture.stride;
+    for (int col = 0; col < picture.width; ++col) {
+      const Rgb c = StandardPalette[in[col] & 15U];
+      out[col] = (std::uint32_t{c.red} << 16U) | (std::uint32_t{c.green} << 8U) | c.blue;
+    }
+  }
+  cairo_surface_mark_dirty(image);
+
+  cairo_t* cr = state_->cr;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, width / picture.width, height / picture.height);
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cr, 0, 0, picture.width, picture.height);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(image);
+}
+
+void PdfDocument::nextPage() {
+  state_->drawPendingText();
+  cairo_show_page(state_->cr);
+}
+
+std::string PdfDocument::finish() {
+  state_->drawPendingText();
+  cairo_show_page(state_->cr);
+  cairo_destroy(state_->cr);
+  state_->cr = nullptr;
+  cairo_surface_finish(state_->surface);
+  const cairo_status_t status = cairo_surface_status(state_->surface);
+  cairo_surface_destroy(state_->surface);
+  state_->surface = nullptr;
+  if (status != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error(cairo_status_to_string(status));
+  }
+  return std::move(state_->bytes);
+}
+
+}  // namespace vortell
