@@ -191,11 +191,10 @@ void PdfDocument::sample(double x, double y, double side, Rgb color) {
   }
   const double size = side / box.width;
   const double left = x - box.x_bearing * size;
-  const double baseline = y - (box.y_bearing + box.height) * size;
   FontGlyphs& filled = state_->glyphsOf({FontStyle::Regular, size, color});
-  filled.pending.push_back({filled.filled, left, baseline});
+  filled.pending.push_back({filled.filled, left, y});
   FontGlyphs& frame = state_->glyphsOf({FontStyle::Regular, size, kSampleFrame});
-  frame.pending.push_back({frame.open, left, baseline});
+  frame.pending.push_back({frame.open, left, y});
 }
 
 void PdfDocument::line(double x1, double y1, double x2, double y2, double lineWidth, Rgb color) {

@@ -54,8 +54,9 @@ class PdfDocument {
   double textWidth(const PdfFont& font, std::string_view ascii);
   void fillRect(double x, double y, double width, double height, Rgb color);
   void strokeRect(double x, double y, double width, double height, double lineWidth, Rgb color);
-  // A colour sample: a square of the side, its lower left corner at (x, y),
-  // filled in the colour and framed in black. Drawn as two glyphs of the
+  // A colour sample: a square of the side from x on, standing on the
+  // baseline y as the typeface sets its squares, filled in the colour and
+  // framed in black. Drawn as two glyphs of the
   // typeface, which costs far less in a PDF than a filled and framed
   // rectangle.
   void sample(double x, double y, double side, Rgb color);
