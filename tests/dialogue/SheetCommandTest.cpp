@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "SheetFiles.h"
 #include "design/ParameterFile.h"
 #include "dialogue/CommandLine.h"
 #include "dialogue/SheetCommand.h"
 #include "plan/CuttingListCsv.h"
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
+#include "support/SheetFiles.h"
 
 namespace vortell {
 namespace {

@@ -1,0 +1,67 @@
+// The built program with arguments: the files written in its working
+// folder with no window, --help and --version on standard output, mistakes
+// on standard error with their exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/ExampleDesign.h"
+#include "support/ProgramRunner.h"
+#include "support/SheetFiles.h"
+
+namespace vortell::test {
+namespace {
+
+class CommandLineRun : public ::testing::Test {
+ protected:
+  // The program run in its folder with the arguments, with no display at
+  // all: standard output, then standard error after a line "--stderr--".
+  ShellResult run(const std::string& arguments) {
+    return runShell("cd " + quoted(runner_.directory()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                    VORTELL_BINARY + " " + arguments +
+                    " </dev/null 2>stderr.txt; status=$?; echo --stderr--; cat stderr.txt; "
+                    "exit $status");
+  }
+
+  ProgramRunner runner_;
+};
+
+TEST_F(CommandLineRun, SheetAndCuttingListAreWrittenWithoutAWindow) {
+  runner_.writeFile("vortell.txt", std::string(kExampleFile));
+  const ShellResult result = run("--sheet --cutting-list rug.csv --paper letter");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "--stderr--\n");
+  EXPECT_EQ(pdfPageSize(runner_.path("vortell-sheet.pdf")), "612 x 792 pts (letter)");
+  const std::string csv = runner_.readFile("rug.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 256 * 3);
+  EXPECT_EQ(runner_.readFile("vortell.txt"), kExampleFile);
+}
+
+TEST_F(CommandLineRun, HelpVersionAndMistakes) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* output;  // the start of standard output and standard error
+  };
+  const Case cases[] = {
+      {"--help", 0, "Usage: vortell [--sheet [FILE.pdf]] [--cutting-list [FILE.csv]]"},
+      {"--version", 0, "vortell 1.0\n--stderr--\n"},
+      {"--sheet --paper a3", 2,
+       "--stderr--\nvortell: unknown paper size 'a3': use a4 or letter\n"
+       "Try 'vortell --help'.\n"},
+      {"--window", 2, "--stderr--\nvortell: unknown option '--window'\nTry 'vortell --help'.\n"},
+      // No vortell.txt in the folder.
+      {"--sheet", 1, "--stderr--\nvortell: File not found\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ShellResult result = run(c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.output.substr(0, std::string(c.output).size()), c.output);
+    EXPECT_FALSE(std::filesystem::exists(runner_.path("vortell-sheet.pdf")));
+  }
+}
+
+}  // namespace
+}  // namespace vortell::test
