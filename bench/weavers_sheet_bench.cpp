@@ -10,6 +10,7 @@
 #include "plan/CuttingListCsv.h"
 #include "plan/StripPlan.h"
 #include "plan/WeftPicture.h"
+#include "platform/PdfPageWriter.h"
 #include "services/Console.h"
 #include "services/GraphicsScreen.h"
 #include "support/DenseDesign.h"
@@ -55,7 +56,8 @@ void sheet(benchmark::State& state, const RugDesign& design, Paper paper) {
   const PlannedRug rug(design);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string pdf = weaversSheetPdf(rug.design, rug.plan, rug.screen.pixels(), paper);
+    const std::string pdf =
+        weaversSheet(rug.design, rug.plan, rug.screen.pixels(), paper, makePdfPageWriter);
     bytes = pdf.size();
     benchmark::DoNotOptimize(pdf.data());
   }

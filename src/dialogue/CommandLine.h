@@ -4,11 +4,12 @@
 // vortell.txt and ends, with no window.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
-#include "platform/PdfDocument.h"
+#include "platform/PageWriter.h"
 
 namespace vortell {
 

@@ -34,7 +34,8 @@ int failed(std::string& errors, std::string_view message) {
 
 }  // namespace
 
-int writeSheetFiles(const CommandLine& line, const std::string& designFile, std::string& errors) {
+int writeSheetFiles(const CommandLine& line, const std::string& designFile,
+                    const PageWriterMaker& makeWriter, std::string& errors) {
   try {
     RugDesign design;
     try {
@@ -64,7 +65,7 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile, std:
     std::string sheet;
     std::string csv;
     if (line.sheetFile) {
-      sheet = weaversSheetPdf(design, plan, screen.pixels(), line.paper);
+      sheet = weaversSheet(design, plan, screen.pixels(), line.paper, makeWriter);
     }
     if (line.cuttingListFile) {
       csv = cuttingListCsv(cuttingListOf(design, plan));

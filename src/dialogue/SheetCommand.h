@@ -9,11 +9,14 @@
 #include <string>
 
 #include "dialogue/CommandLine.h"
+#include "platform/PageWriter.h"
 
 namespace vortell {
 
 // REQUIRES: line.action is CommandLine::Action::WriteFiles.
-// Returns the exit status; errors receives the lines for standard error.
-int writeSheetFiles(const CommandLine& line, const std::string& designFile, std::string& errors);
+// makeWriter draws the sheet's pages. Returns the exit status; errors
+// receives the lines for standard error.
+int writeSheetFiles(const CommandLine& line, const std::string& designFile,
+                    const PageWriterMaker& makeWriter, std::string& errors);
 
 }  // namespace vortell

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +27,14 @@ constexpr Rgb kInk{0, 0, 0};
 constexpr Rgb kGrey{90, 90, 90};
 constexpr Rgb kRule{150, 150, 150};
 
-const PdfFont kHeaderFont{FontStyle::Regular, 8.5, kGrey};
-const PdfFont kTitleFont{FontStyle::Bold, 20, kInk};
-const PdfFont kHeadingFont{FontStyle::Bold, 13, kInk};
-const PdfFont kBodyFont{FontStyle::Regular, 10.5, kInk};
-const PdfFont kStripFont{FontStyle::Bold, 11, kInk};
-const PdfFont kCellNameFont{FontStyle::Bold, 9, kInk};
-const PdfFont kCellFont{FontStyle::Regular, 9, kInk};
-const PdfFont kMarkFont{FontStyle::Regular, 8.5, kGrey};
+const PageFont kHeaderFont{FontStyle::Regular, 8.5, kGrey};
+const PageFont kTitleFont{FontStyle::Bold, 20, kInk};
+const PageFont kHeadingFont{FontStyle::Bold, 13, kInk};
+const PageFont kBodyFont{FontStyle::Regular, 10.5, kInk};
+const PageFont kStripFont{FontStyle::Bold, 11, kInk};
+const PageFont kCellNameFont{FontStyle::Bold, 9, kInk};
+const PageFont kCellFont{FontStyle::Regular, 9, kInk};
+const PageFont kMarkFont{FontStyle::Regular, 8.5, kGrey};
 
 constexpr double kBodyLeading = 14.5;
 constexpr double kStripColumn = 78;
@@ -60,8 +61,10 @@ std::string shown(float value) { return sheetNumber(value); }
 // counts pages; in the drawing pass it draws, knowing the page count.
 class SheetPages {
  public:
-  SheetPages(PdfDocument* pdf, Paper paper, std::string designLine, int pageCount)
+  SheetPages(PageWriter* pdf, PageWriter& measure, Paper paper, std::string designLine,
+             int pageCount)
       : pdf_(pdf),
+        measure_(measure),
         size_(paperSize(paper)),
         designLine_(std::move(designLine)),
         pageCount_(pageCount) {
@@ -69,7 +72,7 @@ class SheetPages {
   }
 
   bool drawing() const { return pdf_ != nullptr; }
-  PdfDocument& pdf() { return *pdf_; }
+  PageWriter& pdf() { return *pdf_; }
   int page() const { return page_; }
   double y() const { return y_; }
   double left() const { return kMargin; }
@@ -100,14 +103,12 @@ class SheetPages {
     }
   }
 
-  void text(double x, double baseline, const PdfFont& font, std::string_view s) {
+  void text(double x, double baseline, const PageFont& font, std::string_view s) {
     if (drawing()) {
       pdf_->text(x, baseline, font, s);
     }
   }
-  double width(const PdfFont& font, std::string_view s) {
-    return drawing() ? pdf_->textWidth(font, s) : measure_.textWidth(font, s);
-  }
+  double width(const PageFont& font, std::string_view s) { return measure_.textWidth(font, s); }
   void fill(double x, double y, double w, double h, Rgb color) {
     if (drawing()) {
       pdf_->fillRect(x, y, w, h, color);
@@ -121,7 +122,7 @@ class SheetPages {
   }
 
   // A paragraph wrapped at the right margin, one row per line.
-  void paragraph(const PdfFont& font, std::string_view s, double indent = 0) {
+  void paragraph(const PageFont& font, std::string_view s, double indent = 0) {
     const double limit = right() - left() - indent;
     std::size_t at = 0;
     while (at < s.size()) {
@@ -161,8 +162,8 @@ class SheetPages {
     pdf_->line(left(), kHeaderBaseline + 6, right(), kHeaderBaseline + 6, 0.5, kRule);
   }
 
-  PdfDocument* pdf_;
-  PdfDocument measure_{Paper::A4};  // font metrics for the measuring pass
+  PageWriter* pdf_;
+  PageWriter& measure_;  // font metrics
   PaperSize size_;
   std::string designLine_;
   int pageCount_;
@@ -249,7 +250,7 @@ void colorSection(SheetPages& pages, const SheetFacts& f) {
                                       l + 360, l + 420, l + 480};
   const std::array<const char*, 7> titles{"inches", "yards", "cm",  "metres",
                                           "sq in",  "sq yd", "sq m"};
-  const auto row = [&](const PdfFont& font, std::string_view name, int color,
+  const auto row = [&](const PageFont& font, std::string_view name, int color,
                        const std::array<std::string, 7>& cells) {
     const double top = pages.take(kBodyLeading);
     const double baseline = top + 10.5;
@@ -343,7 +344,7 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
     if (!pages.drawing()) {
       continue;
     }
-    PdfDocument& pdf = pages.pdf();
+    PageWriter& pdf = pages.pdf();
     if (n % 2 == 0) {
       pdf.fillRect(pages.left() - 4, top - 1, pages.right() - pages.left() + 8, stripHeight - 4,
                    Rgb{238, 238, 238});
@@ -372,8 +373,8 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
   }
 }
 
-int compose(PdfDocument* pdf, Paper paper, const SheetFacts& f, int pageCount) {
-  SheetPages pages(pdf, paper, designLine(f.design, f.plan), pageCount);
+int compose(PageWriter* pdf, PageWriter& measure, Paper paper, const SheetFacts& f, int pageCount) {
+  SheetPages pages(pdf, measure, paper, designLine(f.design, f.plan), pageCount);
   const double top = pages.take(kTitleFont.size * 1.5);
   pages.text(pages.left(), top + kTitleFont.size, kTitleFont, "Weaver's sheet");
   designSection(pages, f);
@@ -386,14 +387,15 @@ int compose(PdfDocument* pdf, Paper paper, const SheetFacts& f, int pageCount) {
 
 }  // namespace
 
-std::string weaversSheetPdf(const RugDesign& design, const StripPlan& plan,
-                            const Framebuffer& picture, Paper paper) {
+std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const Framebuffer& picture,
+                         Paper paper, const PageWriterMaker& makeWriter) {
   const CuttingList list = cuttingListOf(design, plan);
   const SheetFacts facts{design, plan, list, picture};
-  const int pageCount = compose(nullptr, paper, facts, 0);
-  PdfDocument pdf(paper);
-  compose(&pdf, paper, facts, pageCount);
-  return pdf.finish();
+  const std::unique_ptr<PageWriter> measure = makeWriter(paper);
+  const int pageCount = compose(nullptr, *measure, paper, facts, 0);
+  const std::unique_ptr<PageWriter> writer = makeWriter(paper);
+  compose(writer.get(), *writer, paper, facts, pageCount);
+  return writer->finish();
 }
 
 }  // namespace vortell

@@ -11,15 +11,16 @@
 
 #include "design/RugDesign.h"
 #include "plan/StripPlan.h"
-#include "platform/PdfDocument.h"
+#include "platform/PageWriter.h"
 #include "platform/Platform.h"
 
 namespace vortell {
 
-// The PDF file's bytes.
+// The document's bytes, drawn by writers from makeWriter (one to measure
+// with, one to draw).
 // REQUIRES: plan has been through the weft picture for this design, and
 // picture is the screen on which that picture stands.
-std::string weaversSheetPdf(const RugDesign& design, const StripPlan& plan,
-                            const Framebuffer& picture, Paper paper);
+std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const Framebuffer& picture,
+                         Paper paper, const PageWriterMaker& makeWriter);
 
 }  // namespace vortell

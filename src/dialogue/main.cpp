@@ -13,6 +13,7 @@
 #include "dialogue/CommandLine.h"
 #include "dialogue/RunLoop.h"
 #include "dialogue/SheetCommand.h"
+#include "platform/PdfPageWriter.h"
 #include "platform/SdlPlatform.h"
 #include "services/Console.h"
 #include "services/FatalError.h"
@@ -39,7 +40,8 @@ int runCommandLine(const vortell::CommandLine& line) {
       break;
   }
   std::string errors;
-  const int status = vortell::writeSheetFiles(line, "vortell.txt", errors);
+  const int status =
+      vortell::writeSheetFiles(line, "vortell.txt", vortell::makePdfPageWriter, errors);
   std::fputs(errors.c_str(), stderr);
   return status;
 }

@@ -13,6 +13,7 @@
 #include "dialogue/CommandLine.h"
 #include "dialogue/SheetCommand.h"
 #include "plan/CuttingListCsv.h"
+#include "platform/PdfPageWriter.h"
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
 #include "support/SheetFiles.h"
@@ -42,7 +43,8 @@ class SheetCommand : public ::testing::Test {
   }
   Written write(const CommandLine& line) {
     Written w;
-    w.status = writeSheetFiles(line, runner_.path("vortell.txt").string(), w.errors);
+    w.status =
+        writeSheetFiles(line, runner_.path("vortell.txt").string(), makePdfPageWriter, w.errors);
     return w;
   }
   CommandLine sheetLine(Paper paper = Paper::A4) {

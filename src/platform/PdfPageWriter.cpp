@@ -1,4 +1,4 @@
-#include "platform/PdfDocument.h"
+#include "platform/PdfPageWriter.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -40,7 +40,7 @@ void setColor(cairo_t* cr, Rgb color) {
 // One font at one size: the glyph and advance of every printable character,
 // and the glyphs laid out on the current page, drawn when the page ends.
 struct FontGlyphs {
-  PdfFont font;
+  PageFont font;
   cairo_scaled_font_t* scaled = nullptr;
   std::array<unsigned long, 128> index{};
   std::array<double, 128> advance{};
@@ -53,14 +53,14 @@ struct FontGlyphs {
 
 }  // namespace
 
-struct PdfDocument::State {
+struct PdfPageWriter::State {
   Paper paper = Paper::A4;
   std::string bytes;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   std::vector<FontGlyphs> fonts;
 
-  FontGlyphs& glyphsOf(const PdfFont& font) {
+  FontGlyphs& glyphsOf(const PageFont& font) {
     for (FontGlyphs& f : fonts) {
       if (f.font == font) {
         return f;
@@ -118,13 +118,7 @@ struct PdfDocument::State {
   }
 };
 
-PaperSize paperSize(Paper paper) {
-  // A4 is 210 by 297 mm; US Letter 8.5 by 11 inches.
-  return paper == Paper::A4 ? PaperSize{210 / 25.4 * 72, 297 / 25.4 * 72}
-                            : PaperSize{8.5 * 72, 11 * 72};
-}
-
-PdfDocument::PdfDocument(Paper paper) : state_(std::make_unique<State>()) {
+PdfPageWriter::PdfPageWriter(Paper paper) : state_(std::make_unique<State>()) {
   state_->paper = paper;
   const PaperSize size = paperSize(paper);
   state_->surface =
@@ -135,7 +129,7 @@ PdfDocument::PdfDocument(Paper paper) : state_(std::make_unique<State>()) {
   }
 }
 
-PdfDocument::~PdfDocument() {
+PdfPageWriter::~PdfPageWriter() {
   for (FontGlyphs& f : state_->fonts) {
     cairo_scaled_font_destroy(f.scaled);
   }
@@ -147,10 +141,7 @@ PdfDocument::~PdfDocument() {
   }
 }
 
-double PdfDocument::pageWidth() const { return paperSize(state_->paper).width; }
-double PdfDocument::pageHeight() const { return paperSize(state_->paper).height; }
-
-void PdfDocument::text(double x, double y, const PdfFont& font, std::string_view ascii) {
+void PdfPageWriter::text(double x, double y, const PageFont& font, std::string_view ascii) {
   FontGlyphs& f = state_->glyphsOf(font);
   for (const char ch : ascii) {
     const unsigned char c = drawable(ch);
@@ -159,7 +150,7 @@ void PdfDocument::text(double x, double y, const PdfFont& font, std::string_view
   }
 }
 
-double PdfDocument::textWidth(const PdfFont& font, std::string_view ascii) {
+double PdfPageWriter::textWidth(const PageFont& font, std::string_view ascii) {
   const FontGlyphs& f = state_->glyphsOf(font);
   double width = 0;
   for (const char ch : ascii) {
@@ -168,21 +159,13 @@ double PdfDocument::textWidth(const PdfFont& font, std::string_view ascii) {
   return width;
 }
 
-void PdfDocument::fillRect(double x, double y, double width, double height, Rgb color) {
+void PdfPageWriter::fillRect(double x, double y, double width, double height, Rgb color) {
   setColor(state_->cr, color);
   cairo_rectangle(state_->cr, x, y, width, height);
   cairo_fill(state_->cr);
 }
 
-void PdfDocument::strokeRect(double x, double y, double width, double height, double lineWidth,
-                             Rgb color) {
-  setColor(state_->cr, color);
-  cairo_set_line_width(state_->cr, lineWidth);
-  cairo_rectangle(state_->cr, x, y, width, height);
-  cairo_stroke(state_->cr);
-}
-
-void PdfDocument::sample(double x, double y, double side, Rgb color) {
+void PdfPageWriter::sample(double x, double y, double side, Rgb color) {
   // The squares' box at size 1, to scale and place them by.
   const FontGlyphs& unit = state_->glyphsOf({FontStyle::Regular, 1, kSampleFrame});
   const cairo_text_extents_t& box = unit.filledBox;
@@ -197,7 +180,7 @@ void PdfDocument::sample(double x, double y, double side, Rgb color) {
   frame.pending.push_back({frame.open, left, y});
 }
 
-void PdfDocument::line(double x1, double y1, double x2, double y2, double lineWidth, Rgb color) {
+void PdfPageWriter::line(double x1, double y1, double x2, double y2, double lineWidth, Rgb color) {
   setColor(state_->cr, color);
   cairo_set_line_width(state_->cr, lineWidth);
   cairo_move_to(state_->cr, x1, y1);
@@ -205,8 +188,8 @@ void PdfDocument::line(double x1, double y1, double x2, double y2, double lineWi
   cairo_stroke(state_->cr);
 }
 
-void PdfDocument::picture(double x, double y, double width, double height,
-                          const PalettePicture& picture) {
+void PdfPageWriter::picture(double x, double y, double width, double height,
+                            const PalettePicture& picture) {
   if (picture.width <= 0 || picture.height <= 0) {
     return;
   }
@@ -237,12 +220,12 @@ void PdfDocument::picture(double x, double y, double width, double height,
   cairo_surface_destroy(image);
 }
 
-void PdfDocument::nextPage() {
+void PdfPageWriter::nextPage() {
   state_->drawPendingText();
   cairo_show_page(state_->cr);
 }
 
-std::string PdfDocument::finish() {
+std::string PdfPageWriter::finish() {
   state_->drawPendingText();
   cairo_show_page(state_->cr);
   cairo_destroy(state_->cr);
@@ -255,6 +238,10 @@ std::string PdfDocument::finish() {
     throw std::runtime_error(cairo_status_to_string(status));
   }
   return std::move(state_->bytes);
+}
+
+std::unique_ptr<PageWriter> makePdfPageWriter(Paper paper) {
+  return std::make_unique<PdfPageWriter>(paper);
 }
 
 }  // namespace vortell

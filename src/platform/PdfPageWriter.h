@@ -1,0 +1,42 @@
+// PdfPageWriter is the PageWriter of the desktop: a PDF made in memory
+// with cairo, text in the DejaVu Sans typeface (Debian's fonts-dejavu-core),
+// laid out glyph by glyph from the font's advances (no kerning). Colour
+// samples are two glyphs of the typeface (U+25A0 in the colour, U+25A1 in
+// black over it), which cost far less in a PDF than a filled and framed
+// rectangle; pictures keep their pixels square and unsmoothed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/PageWriter.h"
+
+namespace vortell {
+
+class PdfPageWriter final : public PageWriter {
+ public:
+  // Starts the first page. Throws std::runtime_error when cairo cannot.
+  explicit PdfPageWriter(Paper paper);
+  ~PdfPageWriter() override;
+  PdfPageWriter(const PdfPageWriter&) = delete;
+  PdfPageWriter& operator=(const PdfPageWriter&) = delete;
+
+  void text(double x, double y, const PageFont& font, std::string_view ascii) override;
+  double textWidth(const PageFont& font, std::string_view ascii) override;
+  void fillRect(double x, double y, double width, double height, Rgb color) override;
+  void line(double x1, double y1, double x2, double y2, double lineWidth, Rgb color) override;
+  void sample(double x, double y, double side, Rgb color) override;
+  void picture(double x, double y, double width, double height,
+               const PalettePicture& picture) override;
+  void nextPage() override;
+  std::string finish() override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+std::unique_ptr<PageWriter> makePdfPageWriter(Paper paper);
+
+}  // namespace vortell
