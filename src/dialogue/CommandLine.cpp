@@ -19,7 +19,6 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
   };
   bool help = false;
   bool version = false;
-  bool paperGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     // A file name may follow --sheet and --cutting-list; a paper size must
@@ -55,7 +54,6 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
       } else {
         return wrong("unknown paper size '" + std::string(size) + "': use a4 or letter");
       }
-      paperGiven = true;
     } else if (isOption(arg)) {
       return wrong("unknown option '" + std::string(arg) + "'");
     } else {
@@ -68,8 +66,6 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     line.action = CommandLine::Action::Version;
   } else if (line.sheetFile || line.cuttingListFile) {
     line.action = CommandLine::Action::WriteFiles;
-  } else if (paperGiven) {
-    return wrong("option '--paper' goes with '--sheet'");
   }
   return line;
 }
@@ -89,7 +85,8 @@ std::string helpText() {
          "                             per strip and segment (default " +
          std::string(kDefaultCuttingListFile) +
          ")\n"
-         "  --paper a4|letter          the sheet's paper size (default a4)\n"
+         "  --paper a4|letter          the sheet's paper size (default a4); alone, the\n"
+         "                             size of the sheets the planner's F9 key writes\n"
          "  --help                     show this help and end\n"
          "  --version                  show the program's version and end\n"
          "\n"

@@ -1,7 +1,8 @@
 // CommandLine reads the program's arguments. Without any the program is the
 // interactive planner; with --sheet and --cutting-list it writes the
 // weaver's sheet (PDF) and the cutting list (CSV) of the design in
-// vortell.txt and ends, with no window.
+// vortell.txt and ends, with no window. --paper alone starts the planner
+// with that paper for the sheets its sheet key writes.
 #pragma once
 
 #include <cstdint>

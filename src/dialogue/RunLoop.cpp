@@ -1,9 +1,11 @@
 #include "dialogue/RunLoop.h"
 
 #include <optional>
+#include <utility>
 
 #include "dialogue/MessageEnd.h"
 #include "dialogue/ParameterEditor.h"
+#include "dialogue/SheetKey.h"
 #include "plan/StripPlan.h"
 #include "plan/Summary.h"
 #include "plan/WeftPicture.h"
@@ -16,10 +18,25 @@ constexpr int kSaveColor = 12;
 constexpr int kAnotherRunColor = 10;
 constexpr int kEditingColor = 15;
 
+// The console's function keys do action while it lives.
+class FunctionKeys {
+ public:
+  FunctionKeys(Console& console, std::function<void(SpecialKey)> action) : console_(console) {
+    console_.setFunctionKeyAction(std::move(action));
+  }
+  ~FunctionKeys() { console_.setFunctionKeyAction({}); }
+  FunctionKeys(const FunctionKeys&) = delete;
+  FunctionKeys& operator=(const FunctionKeys&) = delete;
+
+ private:
+  Console& console_;
+};
+
 }  // namespace
 
-RunLoop::RunLoop(Console& console, GraphicsScreen& screen, ParameterFile& file)
-    : console_(console), screen_(screen), file_(file) {}
+RunLoop::RunLoop(Console& console, GraphicsScreen& screen, ParameterFile& file,
+                 SheetKeyAction onSheetKey)
+    : console_(console), screen_(screen), file_(file), onSheetKey_(std::move(onSheetKey)) {}
 
 void RunLoop::run() {
   while (runOnce()) {
@@ -52,6 +69,11 @@ bool RunLoop::runOnce() {
   }
   printSummary(design, *plan, console_);
 
+  const FunctionKeys keys(console_, [&](SpecialKey key) {
+    if (key == kSheetKey && onSheetKey_) {
+      onSheetKey_(design, *plan);
+    }
+  });
   askSave(design);
   return askAnotherRun();
 }

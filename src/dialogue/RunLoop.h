@@ -4,11 +4,16 @@
 // another run. Every run starts afresh from the file: nothing of one run's
 // state reaches the next. The program ends inside run(), by a ProgramEnd or
 // a FatalError unwinding to main.
+// At the save and another-run prompts the sheet key (F9, which the line
+// editor ignores) hands the run's design and plan to onSheetKey, if set.
 // The loop works through console, screen and file, which must outlive it.
 #pragma once
 
+#include <functional>
+
 #include "design/ParameterFile.h"
 #include "design/RugDesign.h"
+#include "plan/StripPlan.h"
 #include "services/Console.h"
 #include "services/GraphicsScreen.h"
 
@@ -16,7 +21,10 @@ namespace vortell {
 
 class RunLoop {
  public:
-  RunLoop(Console& console, GraphicsScreen& screen, ParameterFile& file);
+  using SheetKeyAction = std::function<void(const RugDesign&, const StripPlan&)>;
+
+  RunLoop(Console& console, GraphicsScreen& screen, ParameterFile& file,
+          SheetKeyAction onSheetKey = {});
 
   [[noreturn]] void run();
   // One run; true when the weaver asks for another.
@@ -30,6 +38,7 @@ class RunLoop {
   Console& console_;
   GraphicsScreen& screen_;
   ParameterFile& file_;
+  SheetKeyAction onSheetKey_;
 };
 
 }  // namespace vortell

@@ -4,6 +4,7 @@
 // and the terminal are restored on every path. With command-line options it
 // writes the weaver's sheet and the cutting list instead, with no window.
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <new>
 #include <span>
@@ -13,6 +14,7 @@
 #include "dialogue/CommandLine.h"
 #include "dialogue/RunLoop.h"
 #include "dialogue/SheetCommand.h"
+#include "dialogue/SheetKey.h"
 #include "platform/PdfPageWriter.h"
 #include "platform/SdlPlatform.h"
 #include "services/Console.h"
@@ -50,8 +52,9 @@ int runCommandLine(const vortell::CommandLine& line) {
 
 int main(int argc, char** argv) {
   using namespace vortell;
+  CommandLine line;
   if (argc > 1) {
-    const CommandLine line = parseCommandLine(
+    line = parseCommandLine(
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     if (line.action != CommandLine::Action::Interactive) {
       return runCommandLine(line);
@@ -63,7 +66,11 @@ int main(int argc, char** argv) {
     Console console(screen, platform);
     ProgramExit programExit(console, screen, platform);
     ParameterFile file;
-    RunLoop loop(console, screen, file);
+    // The sheet key writes the plan on the screen; the title says so.
+    RunLoop loop(console, screen, file, [&](const RugDesign& design, const StripPlan& plan) {
+      platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.paper,
+                                         makePdfPageWriter, std::time(nullptr)));
+    });
     try {
       loop.run();
     } catch (const ProgramEnd& end) {

@@ -128,6 +128,11 @@ class Platform {
 
   // --- bell ---
   virtual void bell() = 0;
+
+  // --- notices ---
+  // A short message for the weaver beside the picture, in the window's
+  // title; nowhere where there is no window.
+  virtual void notice(std::string_view /*text*/) {}
 };
 
 }  // namespace vortell

@@ -287,6 +287,12 @@ void SdlPlatform::discardTypeAhead() {
   }
 }
 
+void SdlPlatform::notice(std::string_view text) {
+  if (window_ != nullptr) {
+    window_->showNotice(text, kNoticeTime);
+  }
+}
+
 void SdlPlatform::bell() {
   if (window_ != nullptr && bell_.ring()) {
     return;

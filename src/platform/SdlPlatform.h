@@ -73,6 +73,7 @@ class SdlPlatform final : public Platform {
   void discardTypeAhead() override;
 
   void bell() override;
+  void notice(std::string_view text) override;
 
   // The next key if one is there now, without waiting (events and signals
   // taken first); for looking at the queue from outside.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/Palette.h"
@@ -17,6 +18,8 @@ constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 60);
 // clock every 16 changes keeps a present late by well under a frame.
 constexpr int kChangesPerClockCheck = 16;
 constexpr std::string_view kTitle = "Vortell";
+// The keys that take the plan out of the window, named in its title.
+constexpr std::string_view kKeys = "  (F9: weaver's sheet, F12 or Print Screen: picture)";
 constexpr std::string_view kNoticeSeparator = " - ";
 constexpr auto kWidth = static_cast<std::size_t>(kScreenWidth);
 
@@ -118,6 +121,7 @@ bool showsAnything(const char* driver) {
 
 std::string windowTitle(std::string_view notice) {
   std::string title(kTitle);
+  title += kKeys;
   if (!notice.empty()) {
     title += kNoticeSeparator;
     title += notice;

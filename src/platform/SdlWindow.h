@@ -1,7 +1,8 @@
 // SdlWindow shows the 640 by 480 picture in a window of its own, titled
-// "Vortell": opened at the largest whole-number scale that fits the desktop,
-// resizable, the picture always in square pixels at a whole-number scale,
-// centred with a black border, in the colours of StandardPalette.
+// "Vortell" with the keys that take the plan out of it: opened at the
+// largest whole-number scale that fits the desktop, resizable, the picture
+// always in square pixels at a whole-number scale, centred with a black
+// border, in the colours of StandardPalette.
 //
 // Drawing tells the window after every operation; presenting each time would
 // cost a screen refresh per box, so the window presents at most once per
@@ -38,7 +39,8 @@ namespace vortell {
 // given size; at least 1.
 int largestScale(int areaWidth, int areaHeight);
 
-// The window's title: the program's name, and a notice after it if any.
+// The window's title: the program's name and the keys that take the plan
+// out of the window, and a notice after them if any.
 std::string windowTitle(std::string_view notice = {});
 
 // The connection to the display that window lives on, for waiting on its
@@ -73,7 +75,7 @@ class SdlWindow {
   bool eventsNeedPolling() const { return eventsNeedPolling_; }
 
   using Clock = std::chrono::steady_clock;
-  // Shows "Vortell - notice" in the title for the given time.
+  // Shows the notice after the title's keys for the given time.
   void showNotice(std::string_view notice, Clock::duration shownFor);
   // Puts the plain title back once the notice's time is over; returns the
   // milliseconds it has left, or -1 when no notice stands.

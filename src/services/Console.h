@@ -21,7 +21,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "services/GraphicsScreen.h"
@@ -56,6 +58,12 @@ class Console {
   // redirected input is "Input past end of file".
   // REQUIRES: the graphics screen is selected (the line editor draws there).
   float inputNumber(std::string_view prompt);
+  // What F1 to F12 do while a line is read on the graphics screen: the line
+  // editor ignores them, and the console hands them to action as well, if
+  // one is set. Nothing else of the prompt changes. An empty action clears.
+  void setFunctionKeyAction(std::function<void(SpecialKey)> action) {
+    functionKeyAction_ = std::move(action);
+  }
   void beep();
 
   int row() const { return row_; }
@@ -100,6 +108,7 @@ class Console {
 
   GraphicsScreen& screen_;
   Platform& platform_;
+  std::function<void(SpecialKey)> functionKeyAction_;
   int row_ = 1;
   int column_ = 1;
   bool functionKeyLine_ = false;

@@ -78,6 +78,10 @@ std::string Console::readLine() {
       xorCell(screen_.mutablePixels(), at.row, at.column, mark, markColor);
       screen_.changed();
     }
+    if (key.kind == KeyKind::Special && key.special >= SpecialKey::F1 &&
+        key.special <= SpecialKey::F12 && functionKeyAction_) {
+      functionKeyAction_(key.special);
+    }
 
     const EditOutcome outcome = editor.apply(key);
     const LineDamage damage = editor.takeDamage();

@@ -45,6 +45,12 @@ TEST(CommandLine, ReadsTheFilesAndThePaper) {
        std::nullopt,
        Paper::A4},
       {{"--version"}, CommandLine::Action::Version, std::nullopt, std::nullopt, Paper::A4},
+      // The planner, with letter paper for its sheet key.
+      {{"--paper", "letter"},
+       CommandLine::Action::Interactive,
+       std::nullopt,
+       std::nullopt,
+       Paper::Letter},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse(c.args);
@@ -66,7 +72,6 @@ TEST(CommandLine, MistakesSayWhatIsWrong) {
       {{"rug.pdf"}, "unexpected argument 'rug.pdf'"},
       {{"--sheet", "--paper", "a5"}, "unknown paper size 'a5': use a4 or letter"},
       {{"--sheet", "--paper"}, "option '--paper' needs a paper size: a4 or letter"},
-      {{"--paper", "letter"}, "option '--paper' goes with '--sheet'"},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse(c.args);

@@ -1,0 +1,39 @@
+#include "dialogue/SheetKey.h"
+
+#include <array>
+#include <exception>
+#include <system_error>
+
+#include "dialogue/WeaversSheet.h"
+#include "platform/Files.h"
+#include "services/FatalError.h"
+
+namespace vortell {
+
+std::string sheetFileName(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  std::array<char, 64> name{};
+  std::strftime(name.data(), name.size(), "vortell-sheet-%Y%m%d-%H%M%S.pdf", &local);
+  return name.data();
+}
+
+std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
+                               const Framebuffer& picture, Paper paper,
+                               const PageWriterMaker& makeWriter, std::time_t when) {
+  const std::string name = sheetFileName(when);
+  // The run goes on whatever happens here: a sheet that cannot be made or
+  // written is only a notice.
+  try {
+    replaceWholeFile(name, weaversSheet(design, plan, picture, paper, makeWriter));
+    return "sheet saved: " + name;
+  } catch (const std::system_error& error) {
+    return "sheet not saved: " + error.code().message();
+  } catch (const FatalError& error) {
+    return "sheet not saved: " + std::string(errorMessage(error.code()));
+  } catch (const std::exception& error) {
+    return "sheet not saved: " + std::string(error.what());
+  }
+}
+
+}  // namespace vortell

@@ -1,0 +1,31 @@
+// SheetKey writes the weaver's sheet of the plan on the screen when the
+// weaver presses its key at the save and another-run prompts: the design as
+// it was typed in this run, saved or not, under the time it was written, as
+// "vortell-sheet-YYYYMMDD-HHMMSS.pdf" in the working directory. The line
+// editor ignores the key, so the prompt goes on as before; the notice for
+// the window's title says what was written.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "design/RugDesign.h"
+#include "plan/StripPlan.h"
+#include "platform/PageWriter.h"
+#include "platform/Platform.h"
+
+namespace vortell {
+
+inline constexpr SpecialKey kSheetKey = SpecialKey::F9;
+
+// "vortell-sheet-YYYYMMDD-HHMMSS.pdf" for the local time when.
+std::string sheetFileName(std::time_t when);
+
+// Writes the sheet (replacing a file of the same name whole, as a save does)
+// and returns the notice: "sheet saved: NAME" or "sheet not saved: WHY".
+// REQUIRES: plan has been through the weft picture, which picture shows.
+std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
+                               const Framebuffer& picture, Paper paper,
+                               const PageWriterMaker& makeWriter, std::time_t when);
+
+}  // namespace vortell
