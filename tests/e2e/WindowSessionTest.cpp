@@ -13,6 +13,7 @@
 
 #include "support/ProgramRunner.h"
 #include "support/ScreenReader.h"
+#include "support/SheetFiles.h"
 #include "support/XSession.h"
 
 namespace vortell::test {
@@ -103,7 +104,7 @@ TEST_F(WindowSession, ATypedSessionChangesTheDesignDrawsThePlanAndSavesIt) {
 
   const RunResult result = runner_.runWhile([&] {
     ASSERT_TRUE(atPrompt(1)) << "no first prompt";
-    window_ = x_.findWindow("Vortell", seconds(20));
+    window_ = x_.findWindow("Vortell.*", seconds(20));
     ASSERT_NE(window_, "") << "no window";
 
     // Screen 1: "64", Backspace, Home, insert mode and "3" make 36; End
@@ -209,6 +210,50 @@ TEST_F(WindowSession, ATypedSessionChangesTheDesignDrawsThePlanAndSavesIt) {
   EXPECT_EQ(runner_.readFile("vortell.txt"),
             designWithValues(
                 {" 36 ", " 48 ", " 10 ", " 1 ", " 1.5 ", " 2 ", " 40 , 60 ", " 2 , 12 ", " .3 "}));
+}
+
+TEST_F(WindowSession, TheSheetKeyWritesTheSheetAndSaysSoInTheTitle) {
+  ASSERT_NE(x_.display(), "") << "Xvfb did not start";
+  runner_.setEnv("DISPLAY", x_.display());
+
+  std::string titled;
+  const RunResult result = runner_.runWhile([&] {
+    ASSERT_TRUE(atPrompt(1)) << "no first prompt";
+    window_ =
+        x_.findWindow("Vortell  \\(F9: weaver's sheet, Print Screen: picture\\)", seconds(20));
+    ASSERT_NE(window_, "") << "no window named with its keys";
+    // F9 on an editing screen is ignored like every function key.
+    x_.keys({"F9", "Return"});
+    // Nine editing screens, then the save prompt.
+    for (int prompt = 2; prompt <= 9; ++prompt) {
+      ASSERT_TRUE(atPrompt(prompt));
+      x_.keys({"Return"});
+    }
+    ASSERT_TRUE(atPrompt(10));
+    x_.keys({"F9"});
+    titled = x_.findWindow("Vortell  .*  -  sheet saved: vortell-sheet-[0-9]{8}-[0-9]{6}\\.pdf",
+                           seconds(20));
+    x_.type("1");
+    x_.keys({"Return"});
+    ASSERT_TRUE(atPrompt(11));
+    x_.type("1");
+    x_.keys({"Return"});
+  });
+
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(titled, window_) << "no notice in the title";
+  std::vector<std::filesystem::path> sheets;
+  for (const auto& entry : std::filesystem::directory_iterator(runner_.directory())) {
+    if (entry.path().filename().string().starts_with("vortell-sheet-")) {
+      sheets.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(sheets.size(), 1U) << "one sheet, from the save prompt only";
+  const std::vector<std::string> pages = pdfPages(sheets[0]);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_NE(pages.front().find("Fabric requirements: 256 strips"), std::string::npos);
+  EXPECT_NE(pages.back().find("Strip 256"), std::string::npos);
+  EXPECT_EQ(runner_.readFile("vortell.txt"), exampleFile());
 }
 
 }  // namespace
