@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures in docs/ with the program itself: the example
-# design planned headless, ENTER on every screen, no save, no other run.
+# design planned headless, ENTER on every screen, no save, no other run; and
+# two pages of its weaver's sheet, rendered with pdftoppm (poppler-utils).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
@@ -13,4 +14,7 @@ mkdir "$work/pictures"
     "$build/src/vortell" >/dev/null)
 cp "$work/pictures/008.png" "$root/docs/editing-colors.png"
 cp "$work/pictures/011.png" "$root/docs/plan.png"
-echo "docs/editing-colors.png and docs/plan.png remade."
+(cd "$work" && "$build/src/vortell" --sheet sheet.pdf)
+pdftoppm -r 60 -png -f 1 -l 1 -singlefile "$work/sheet.pdf" "$root/docs/sheet-first-page"
+pdftoppm -r 60 -png -f 2 -l 2 -singlefile "$work/sheet.pdf" "$root/docs/sheet-cutting-list"
+echo "docs/editing-colors.png, docs/plan.png and the two sheet pages remade."
