@@ -75,7 +75,7 @@ class SheetPages {
   PageWriter& pdf() { return *pdf_; }
   int page() const { return page_; }
   double y() const { return y_; }
-  double left() const { return kMargin; }
+  static double left() { return kMargin; }
   double right() const { return size_.width - kMargin; }
   double bottom() const { return size_.height - kBottom; }
   double room() const { return bottom() - y_; }
@@ -315,8 +315,9 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
   const double width = std::min(height * columns / rows, pages.right() - pages.left());
   const double top = pages.take(width * rows / columns + 8);
   if (pages.drawing()) {
-    const PalettePicture picture{f.picture.data() + kTop * kScreenWidth + kLeft, columns, rows,
-                                 kScreenWidth};
+    const PalettePicture picture{
+        f.picture.data() + static_cast<std::ptrdiff_t>(kTop) * kScreenWidth + kLeft, columns, rows,
+        kScreenWidth};
     pages.pdf().picture(pages.left(), top, width, width * rows / columns, picture);
   }
 }
@@ -357,7 +358,8 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
       const auto i = static_cast<std::size_t>(k);
       const CutSegment& s = list.segment(n, k);
       const double x = cellsLeft + ((k - 1) % perRow) * kCellWidth;
-      const double y = base + ((k - 1) / perRow) * 2 * kCellLeading;
+      const int row = (k - 1) / perRow;
+      const double y = base + row * 2 * kCellLeading;
       const double cellRight = x + kCellWidth - 10;
       pages.swatch(x, y, list.paletteColors[i]);
       pdf.text(
