@@ -75,7 +75,6 @@ class SheetPages {
   PageWriter& pdf() { return *pdf_; }
   int page() const { return page_; }
   double y() const { return y_; }
-  static double left() { return kMargin; }
   double right() const { return size_.width - kMargin; }
   double bottom() const { return size_.height - kBottom; }
   double room() const { return bottom() - y_; }
@@ -123,7 +122,7 @@ class SheetPages {
 
   // A paragraph wrapped at the right margin, one row per line.
   void paragraph(const PageFont& font, std::string_view s, double indent = 0) {
-    const double limit = right() - left() - indent;
+    const double limit = right() - kMargin - indent;
     std::size_t at = 0;
     while (at < s.size()) {
       std::size_t end = s.size();
@@ -140,7 +139,7 @@ class SheetPages {
         end = fit > at ? fit : s.size();
       }
       const double top = take(font.size * 1.4);
-      text(left() + indent, top + font.size, font, s.substr(at, end - at));
+      text(kMargin + indent, top + font.size, font, s.substr(at, end - at));
       at = end;
       while (at < s.size() && s[at] == ' ') {
         ++at;
@@ -154,12 +153,12 @@ class SheetPages {
     if (!drawing()) {
       return;
     }
-    pdf_->text(left(), kHeaderBaseline, kHeaderFont, designLine_);
+    pdf_->text(kMargin, kHeaderBaseline, kHeaderFont, designLine_);
     const std::string number =
         "Page " + std::to_string(page_) + " of " + std::to_string(pageCount_);
     pdf_->text(right() - pdf_->textWidth(kHeaderFont, number), kHeaderBaseline, kHeaderFont,
                number);
-    pdf_->line(left(), kHeaderBaseline + 6, right(), kHeaderBaseline + 6, 0.5, kRule);
+    pdf_->line(kMargin, kHeaderBaseline + 6, right(), kHeaderBaseline + 6, 0.5, kRule);
   }
 
   PageWriter* pdf_;
@@ -188,7 +187,7 @@ std::string designLine(const RugDesign& design, const StripPlan& plan) {
 void heading(SheetPages& pages, std::string_view title) {
   pages.skip(6);
   const double top = pages.take(kHeadingFont.size * 1.6);
-  pages.text(pages.left(), top + kHeadingFont.size, kHeadingFont, title);
+  pages.text(kMargin, top + kHeadingFont.size, kHeadingFont, title);
 }
 
 void designSection(SheetPages& pages, const SheetFacts& f) {
@@ -245,7 +244,7 @@ void colorSection(SheetPages& pages, const SheetFacts& f) {
                   "The length of each colour over all strips, and its area at the "
                   "strip width of " +
                       inches(f.design.stripWidth) + ".");
-  const double l = pages.left();
+  const double l = kMargin;
   const std::array<double, 7> columns{l + 118, l + 178, l + 234, l + 302,
                                       l + 360, l + 420, l + 480};
   const std::array<const char*, 7> titles{"inches", "yards", "cm",  "metres",
@@ -312,13 +311,13 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
   }
   heading(pages, "The plan's picture");
   const double height = std::min(pages.room() - 8, 360.0);
-  const double width = std::min(height * columns / rows, pages.right() - pages.left());
+  const double width = std::min(height * columns / rows, pages.right() - kMargin);
   const double top = pages.take(width * rows / columns + 8);
   if (pages.drawing()) {
     const PalettePicture picture{
         f.picture.data() + static_cast<std::ptrdiff_t>(kTop) * kScreenWidth + kLeft, columns, rows,
         kScreenWidth};
-    pages.pdf().picture(pages.left(), top, width, width * rows / columns, picture);
+    pages.pdf().picture(kMargin, top, width, width * rows / columns, picture);
   }
 }
 
@@ -334,7 +333,7 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
                   "\"from\", the mark where the colour begins, in inches from the strip's start.");
   pages.skip(4);
 
-  const double cellsLeft = pages.left() + kStripColumn;
+  const double cellsLeft = kMargin + kStripColumn;
   const int perRow = std::max(1, static_cast<int>((pages.right() - cellsLeft) / kCellWidth));
   const int segmentRows = (list.segmentCount + perRow - 1) / perRow;
   const double stripHeight = std::max(3, 2 * segmentRows) * kCellLeading + 6;
@@ -347,13 +346,13 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
     }
     PageWriter& pdf = pages.pdf();
     if (n % 2 == 0) {
-      pdf.fillRect(pages.left() - 4, top - 1, pages.right() - pages.left() + 8, stripHeight - 4,
+      pdf.fillRect(kMargin - 4, top - 1, pages.right() - kMargin + 8, stripHeight - 4,
                    Rgb{238, 238, 238});
     }
     const double base = top + 9.5;
-    pdf.text(pages.left(), base, kStripFont, "Strip " + std::to_string(n));
-    pdf.text(pages.left(), base + kCellLeading, kCellFont, inches(length));
-    pdf.text(pages.left(), base + 2 * kCellLeading, kCellFont, centimetres(length));
+    pdf.text(kMargin, base, kStripFont, "Strip " + std::to_string(n));
+    pdf.text(kMargin, base + kCellLeading, kCellFont, inches(length));
+    pdf.text(kMargin, base + 2 * kCellLeading, kCellFont, centimetres(length));
     for (int k = 1; k <= list.segmentCount; ++k) {
       const auto i = static_cast<std::size_t>(k);
       const CutSegment& s = list.segment(n, k);
@@ -378,7 +377,7 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
 int compose(PageWriter* pdf, PageWriter& measure, Paper paper, const SheetFacts& f, int pageCount) {
   SheetPages pages(pdf, measure, paper, designLine(f.design, f.plan), pageCount);
   const double top = pages.take(kTitleFont.size * 1.5);
-  pages.text(pages.left(), top + kTitleFont.size, kTitleFont, "Weaver's sheet");
+  pages.text(kMargin, top + kTitleFont.size, kTitleFont, "Weaver's sheet");
   designSection(pages, f);
   requirementsSection(pages, f);
   colorSection(pages, f);
