@@ -12,7 +12,6 @@
 #include "plan/SheetText.h"
 #include "plan/Summary.h"
 #include "platform/Palette.h"
-#include "services/Arithmetic.h"
 
 namespace vortell {
 
@@ -298,9 +297,10 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
   constexpr int kLeft = 300;
   constexpr int kTop = 29;
   constexpr int kBottomRow = 330;
-  const Wide span = f.design.length != 0 ? Wide(300) * f.design.width / f.design.length : 0;
+  const double span =
+      f.design.length != 0 ? 300.0 * f.design.width / static_cast<double>(f.design.length) : 0;
   const int right =
-      static_cast<int>(std::clamp<Wide>(std::nearbyint(kLeft + span), kLeft, kScreenWidth - 1));
+      static_cast<int>(std::clamp<double>(std::nearbyint(kLeft + span), kLeft, kScreenWidth - 1));
   const int columns = right - kLeft + 1;
   const int rows = kBottomRow - kTop + 1;
 

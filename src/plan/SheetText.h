@@ -2,14 +2,14 @@
 // number text (NumberText) without the sign position a non-negative number
 // keeps on the screen, so "45.09", ".2", "-1.5"; and a converted length
 // rounded to a number of decimals, since the conversion's last digits mean
-// nothing at the cutting table.
+// nothing at the cutting table (the rounding is the display's, not a
+// formula of the plan).
 #pragma once
 
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "services/Arithmetic.h"
 #include "services/NumberText.h"
 
 namespace vortell {
@@ -25,11 +25,12 @@ inline std::string sheetNumber(float value) {
 
 // REQUIRES: 0 <= decimals <= 4.
 inline std::string sheetNumber(float value, int decimals) {
-  Wide scale = 1;
+  double scale = 1;
   for (int i = 0; i < decimals; ++i) {
     scale *= 10;
   }
-  return sheetNumber(store(divide(std::nearbyint(Wide(value) * scale), scale)));
+  return sheetNumber(
+      static_cast<float>(std::nearbyint(static_cast<double>(value) * scale) / scale));
 }
 
 }  // namespace vortell
