@@ -44,6 +44,7 @@ int runCommandLine(const vortell::CommandLine& line) {
   std::string errors;
   const int status =
       vortell::writeSheetFiles(line, "vortell.txt", vortell::makePdfPageWriter, errors);
+  vortell::releasePdfResources();
   std::fputs(errors.c_str(), stderr);
   return status;
 }
@@ -60,6 +61,13 @@ int main(int argc, char** argv) {
       return runCommandLine(line);
     }
   }
+  // What the sheet key's writers leave in the font caches goes at the end.
+  struct PdfResources {
+    PdfResources() = default;
+    PdfResources(const PdfResources&) = delete;
+    PdfResources& operator=(const PdfResources&) = delete;
+    ~PdfResources() { releasePdfResources(); }
+  } pdfResources;
   try {
     SdlPlatform platform;
     GraphicsScreen screen(platform);

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <array>
 #include <cstddef>
@@ -238,6 +239,11 @@ std::string PdfPageWriter::finish() {
     throw std::runtime_error(cairo_status_to_string(status));
   }
   return std::move(state_->bytes);
+}
+
+void releasePdfResources() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 std::unique_ptr<PageWriter> makePdfPageWriter(Paper paper) {

@@ -39,4 +39,10 @@ class PdfPageWriter final : public PageWriter {
 
 std::unique_ptr<PageWriter> makePdfPageWriter(Paper paper);
 
+// Gives back what cairo and the font library keep between documents (font
+// caches, the font configuration), so that a leak check at the program's
+// end finds nothing. REQUIRES: no PdfPageWriter is alive; a later writer
+// starts the caches afresh.
+void releasePdfResources();
+
 }  // namespace vortell

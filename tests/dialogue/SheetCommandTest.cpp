@@ -38,6 +38,7 @@ struct Written {
 
 class SheetCommand : public ::testing::Test {
  protected:
+  void TearDown() override { releasePdfResources(); }
   void writeDesign(const RugDesign& design) {
     runner_.writeFile("vortell.txt", ParameterFile::write(design));
   }

@@ -71,7 +71,10 @@ TEST_F(SdlWindowTest, OpensOneTitledWindowAndClosesIt) {
   const std::uint32_t id = platform.windowId();
   SDL_Window* window = SDL_GetWindowFromID(id);
   ASSERT_NE(window, nullptr);
-  EXPECT_STREQ(SDL_GetWindowTitle(window), "Vortell");
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Vortell  (F9: weaver's sheet, Print Screen: picture)");
+  platform.notice("sheet saved: rug.pdf");
+  EXPECT_STREQ(SDL_GetWindowTitle(window),
+               "Vortell  (F9: weaver's sheet, Print Screen: picture)  -  sheet saved: rug.pdf");
   EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0U);
   // The dummy desktop is 1024 by 768: room for scale 1 only.
   int width = 0;
