@@ -28,6 +28,7 @@ TEST(MessageEnd, BeepsWritesTheMessageAndEndsNormally) {
       {PlanOutcome::LongestStripUnbounded, true, 1, "ERROR: BETWEEN #95 AND #96"},
       {PlanOutcome::PicksCannotRise, true, 1, "ERROR: PICKS CANNOT REACH THE TOP OF THE RUG"},
       {PlanOutcome::StripsCannotFill, true, 1, "ERROR: STRIPS CANNOT FILL A PICK"},
+      {PlanOutcome::PiecesTooShort, true, 1, "ERROR: PIECES TOO SHORT TO FILL A PICK"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
