@@ -338,6 +338,16 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
   const int segmentRows = (list.segmentCount + perRow - 1) / perRow;
   const double stripHeight = std::max(3, 2 * segmentRows) * kCellLeading + 6;
 
+  // Every strip has its samples in the same places: one group for all.
+  std::vector<Sample> samples;
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    const int column = (k - 1) % perRow;
+    const int row = (k - 1) / perRow;
+    samples.push_back({column * kCellWidth, row * 2 * kCellLeading,
+                       StandardPalette[list.paletteColors[static_cast<std::size_t>(k)] & 15U]});
+  }
+  const int group = pages.drawing() ? pages.pdf().sampleGroup(samples, kSwatch) : 0;
+
   for (int n = 1; n <= list.stripCount(); ++n) {
     const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
     const double top = pages.take(stripHeight);
@@ -350,6 +360,7 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
                    Rgb{238, 238, 238});
     }
     const double base = top + 9.5;
+    pdf.drawSampleGroup(group, cellsLeft, base);
     pdf.text(kMargin, base, kStripFont, "Strip " + std::to_string(n));
     pdf.text(kMargin, base + kCellLeading, kCellFont, inches(length));
     pdf.text(kMargin, base + 2 * kCellLeading, kCellFont, centimetres(length));
@@ -360,7 +371,6 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
       const int row = (k - 1) / perRow;
       const double y = base + row * 2 * kCellLeading;
       const double cellRight = x + kCellWidth - 10;
-      pages.swatch(x, y, list.paletteColors[i]);
       pdf.text(
           x + kSwatch + 3, y, kCellNameFont,
           shown(list.colors[i]) + " " + std::string(StandardPaletteNames[list.paletteColors[i]]));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,13 @@ struct PageFont {
   friend bool operator==(const PageFont&, const PageFont&) = default;
 };
 
+// A colour sample of a group: where it stands, relative to the group.
+struct Sample {
+  double x = 0;
+  double y = 0;  // baseline
+  Rgb color{0, 0, 0};
+};
+
 // Pixels of colour numbers 0 to 15, row by row.
 struct PalettePicture {
   const std::uint8_t* pixels = nullptr;
@@ -60,6 +68,12 @@ class PageWriter {
   // A colour sample: a square of the side from x on, standing on the
   // baseline y, filled in the colour and framed in black.
   virtual void sample(double x, double y, double side, Rgb color) = 0;
+  // A group of samples drawn the same way in many places (the samples of
+  // every strip of a cutting list): defined once, drawn at any offset.
+  // Drawing a group costs about as much as one sample. Returns the group.
+  virtual int sampleGroup(std::span<const Sample> samples, double side) = 0;
+  // REQUIRES: group was returned by sampleGroup of this writer.
+  virtual void drawSampleGroup(int group, double x, double y) = 0;
   // The picture scaled to width by height points, each pixel a square block.
   // REQUIRES: every pixel of the picture is a colour number 0 to 15.
   virtual void picture(double x, double y, double width, double height,

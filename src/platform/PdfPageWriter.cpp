@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <stdexcept>
@@ -45,10 +46,6 @@ struct FontGlyphs {
   cairo_scaled_font_t* scaled = nullptr;
   std::array<unsigned long, 128> index{};
   std::array<double, 128> advance{};
-  // U+25A0 BLACK SQUARE and U+25A1 WHITE SQUARE, for colour samples.
-  unsigned long filled = 0;
-  unsigned long open = 0;
-  cairo_text_extents_t filledBox{};
   std::vector<cairo_glyph_t> pending;
 };
 
@@ -60,6 +57,11 @@ struct PdfPageWriter::State {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   std::vector<FontGlyphs> fonts;
+  struct Group {
+    cairo_surface_t* surface;
+    cairo_rectangle_t box;
+  };
+  std::vector<Group> groups;
 
   FontGlyphs& glyphsOf(const PageFont& font) {
     for (FontGlyphs& f : fonts) {
@@ -100,8 +102,6 @@ struct PdfPageWriter::State {
         f.advance[i] = extents.x_advance;
       }
     }
-    glyphOf("\u25A0", f.filled, f.filledBox);
-    glyphOf("\u25A1", f.open, extents);
     fonts.push_back(std::move(f));
     return fonts.back();
   }
@@ -131,6 +131,9 @@ PdfPageWriter::PdfPageWriter(Paper paper) : state_(std::make_unique<State>()) {
 }
 
 PdfPageWriter::~PdfPageWriter() {
+  for (const State::Group& g : state_->groups) {
+    cairo_surface_destroy(g.surface);
+  }
   for (FontGlyphs& f : state_->fonts) {
     cairo_scaled_font_destroy(f.scaled);
   }
@@ -166,19 +169,57 @@ void PdfPageWriter::fillRect(double x, double y, double width, double height, Rg
   cairo_fill(state_->cr);
 }
 
+namespace {
+
+constexpr double kSampleFrameWidth = 0.5;
+
+// The square and its frame, the lower left corner at (x, y).
+void drawSample(cairo_t* cr, double x, double y, double side, Rgb color) {
+  setColor(cr, color);
+  cairo_rectangle(cr, x, y - side, side, side);
+  cairo_fill_preserve(cr);
+  setColor(cr, kSampleFrame);
+  cairo_set_line_width(cr, kSampleFrameWidth);
+  cairo_stroke(cr);
+}
+
+}  // namespace
+
 void PdfPageWriter::sample(double x, double y, double side, Rgb color) {
-  // The squares' box at size 1, to scale and place them by.
-  const FontGlyphs& unit = state_->glyphsOf({FontStyle::Regular, 1, kSampleFrame});
-  const cairo_text_extents_t& box = unit.filledBox;
-  if (box.width <= 0) {
-    return;
+  drawSample(state_->cr, x, y, side, color);
+}
+
+int PdfPageWriter::sampleGroup(std::span<const Sample> samples, double side) {
+  // The group's box, with room for the frames.
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+  for (const Sample& sample : samples) {
+    left = std::min(left, sample.x);
+    top = std::min(top, sample.y - side);
+    right = std::max(right, sample.x + side);
+    bottom = std::max(bottom, sample.y);
   }
-  const double size = side / box.width;
-  const double left = x - box.x_bearing * size;
-  FontGlyphs& filled = state_->glyphsOf({FontStyle::Regular, size, color});
-  filled.pending.push_back({filled.filled, left, y});
-  FontGlyphs& frame = state_->glyphsOf({FontStyle::Regular, size, kSampleFrame});
-  frame.pending.push_back({frame.open, left, y});
+  const cairo_rectangle_t box{left - 1, top - 1, right - left + 2, bottom - top + 2};
+  cairo_surface_t* group = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &box);
+  cairo_t* cr = cairo_create(group);
+  for (const Sample& sample : samples) {
+    drawSample(cr, sample.x, sample.y, side, sample.color);
+  }
+  cairo_destroy(cr);
+  state_->groups.push_back({group, box});
+  return static_cast<int>(state_->groups.size()) - 1;
+}
+
+void PdfPageWriter::drawSampleGroup(int group, double x, double y) {
+  const State::Group& g = state_->groups.at(static_cast<std::size_t>(group));
+  cairo_t* cr = state_->cr;
+  cairo_save(cr);
+  cairo_set_source_surface(cr, g.surface, x, y);
+  cairo_rectangle(cr, x + g.box.x, y + g.box.y, g.box.width, g.box.height);
+  cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 void PdfPageWriter::line(double x1, double y1, double x2, double y2, double lineWidth, Rgb color) {

@@ -1,9 +1,8 @@
 // PdfPageWriter is the PageWriter of the desktop: a PDF made in memory
 // with cairo, text in the DejaVu Sans typeface (Debian's fonts-dejavu-core),
-// laid out glyph by glyph from the font's advances (no kerning). Colour
-// samples are two glyphs of the typeface (U+25A0 in the colour, U+25A1 in
-// black over it), which cost far less in a PDF than a filled and framed
-// rectangle; pictures keep their pixels square and unsmoothed.
+// laid out glyph by glyph from the font's advances (no kerning). A group of
+// colour samples is stored once in the file (a form) and each drawing of it
+// refers to it; pictures keep their pixels square and unsmoothed.
 #pragma once
 
 #include <memory>
@@ -27,6 +26,8 @@ class PdfPageWriter final : public PageWriter {
   void fillRect(double x, double y, double width, double height, Rgb color) override;
   void line(double x1, double y1, double x2, double y2, double lineWidth, Rgb color) override;
   void sample(double x, double y, double side, Rgb color) override;
+  int sampleGroup(std::span<const Sample> samples, double side) override;
+  void drawSampleGroup(int group, double x, double y) override;
   void picture(double x, double y, double width, double height,
                const PalettePicture& picture) override;
   void nextPage() override;

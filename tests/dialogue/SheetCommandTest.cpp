@@ -23,12 +23,10 @@ namespace {
 
 using test::ProgramRunner;
 
-// Blanks and line ends as single blanks and the colour samples (the
-// squares U+25A0 and U+25A1) left out, so that texts laid out in columns can
-// be searched for.
+// Blanks and line ends as single blanks, so that texts laid out in columns
+// can be searched for.
 std::string squeezed(const std::string& text) {
-  const std::string words = std::regex_replace(text, std::regex("\xE2\x96[\xA0\xA1]"), "");
-  return std::regex_replace(words, std::regex("\\s+"), " ");
+  return std::regex_replace(text, std::regex("\\s+"), " ");
 }
 
 struct Written {
@@ -157,7 +155,7 @@ TEST_F(SheetCommand, StripCountFollowsTheScheduleForEveryIncrement) {
   }
 }
 
-TEST_F(SheetCommand, FirstPageShowsThePlansPictureInThePaletteColours) {
+TEST_F(SheetCommand, ThePictureAndTheSamplesAreInThePaletteColours) {
   writeDesign(test::exampleDesign());
   ASSERT_EQ(write(sheetLine()).status, 0);
   const test::RenderedPage page = test::renderPage(runner_.path("sheet.pdf"), 1);
@@ -171,6 +169,18 @@ TEST_F(SheetCommand, FirstPageShowsThePlansPictureInThePaletteColours) {
   EXPECT_GT(count({170, 0, 0}), 2000);
   EXPECT_GT(count({255, 255, 85}), 2000);
   EXPECT_LT(count({0, 170, 0}), 50);  // green is not in the design
+
+  // The cutting list shows each segment's colour beside it: a sample of
+  // each of the three colours for every strip on the page.
+  const test::RenderedPage list = test::renderPage(runner_.path("sheet.pdf"), 2);
+  ASSERT_GT(list.width, 0);
+  const auto samples = [&list](std::array<unsigned char, 3> color) {
+    return std::count(list.pixels.begin(), list.pixels.end(), color);
+  };
+  for (const std::array<unsigned char, 3> color :
+       {std::array<unsigned char, 3>{0, 0, 170}, {170, 0, 0}, {255, 255, 85}}) {
+    EXPECT_GT(samples(color), 17 * 9) << "17 strips of samples, 5 by 5 pixels less the frame";
+  }
 }
 
 TEST_F(SheetCommand, CuttingListCsvIsWrittenAsTheSpreadsheetTable) {
