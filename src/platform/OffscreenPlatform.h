@@ -3,7 +3,6 @@
 // keys. The command line draws the plan's picture on it for the sheet.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "platform/Platform.h"
@@ -21,8 +20,8 @@ class OffscreenPlatform final : public Platform {
   void displayChanged() override {}
   void closeDisplay() override {}
   void lineInputBegins() override {}
-  std::optional<Key> pollKey() override { return std::nullopt; }
   Key waitKey() override { return Key::endOfInput(); }
+  Interruption interruption() override { return Interruption::None; }
   void discardTypeAhead() override {}
   void bell() override {}
 };

@@ -67,7 +67,7 @@ TEST_F(WindowEndings, EveryBreakEndingClosesTheWindowCleanly) {
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     const RunResult result = runner_.runWhile([&] {
-      const std::string window = x_.findWindow("Vortell", seconds(20));
+      const std::string window = x_.findWindow("Vortell  \\(.*\\)", seconds(20));
       ASSERT_NE(window, "") << "no window";
       pictureWithRow(window, 14, std::regex("    Type new value \\(\\+ENTER\\) to change: .*"));
       x_.keys({"ctrl+c"});
@@ -96,7 +96,7 @@ TEST_F(WindowEndings, ClosingTheWindowEndsALongPictureWithNothingSaved) {
   const std::string design = slowDesign();
   runner_.writeFile("vortell.txt", design);
   const RunResult result = runner_.runWhile([&] {
-    const std::string window = x_.findWindow("Vortell", seconds(20));
+    const std::string window = x_.findWindow("Vortell  \\(.*\\)", seconds(20));
     ASSERT_NE(window, "") << "no window";
     for (int screen = 0; screen < 9; ++screen) {
       x_.keys({"Return"});
@@ -114,7 +114,7 @@ TEST_F(WindowEndings, TheBreakKeyInTheWindowEndsALongPicture) {
   runner_.writeFile("vortell.txt", design);
   runner_.outputToNull = true;
   const RunResult result = runner_.runWhile([&] {
-    const std::string window = x_.findWindow("Vortell", seconds(20));
+    const std::string window = x_.findWindow("Vortell  \\(.*\\)", seconds(20));
     ASSERT_NE(window, "") << "no window";
     // Nine screens kept as they are; the last answer starts the picture.
     for (int screen = 0; screen < 9; ++screen) {
@@ -135,7 +135,7 @@ TEST_F(WindowEndings, TheBreakKeyInTheWindowEndsALongPicture) {
 TEST_F(WindowEndings, StartedFromTheMenuTheReportAndTheKeyPromptAreInTheWindow) {
   runner_.outputToNull = true;  // and no vortell.txt: "File not found"
   const RunResult result = runner_.runWhile([&] {
-    const std::string window = x_.findWindow("Vortell", seconds(20));
+    const std::string window = x_.findWindow("Vortell  \\(.*\\)", seconds(20));
     ASSERT_NE(window, "") << "no window for the report";
     const Framebuffer shown =
         pictureWithRow(window, 4, std::regex("Hit any key to return to system"));
@@ -155,7 +155,7 @@ TEST_F(WindowEndings, StartedFromTheMenuTheSizeMessageStaysUntilAKey) {
   design.replace(design.find("20 , 30 , 50"), 12, "20 , 30 , 40");
   runner_.writeFile("vortell.txt", design);
   const RunResult result = runner_.runWhile([&] {
-    const std::string window = x_.findWindow("Vortell", seconds(20));
+    const std::string window = x_.findWindow("Vortell  \\(.*\\)", seconds(20));
     ASSERT_NE(window, "") << "no window for the message";
     const Framebuffer shown = pictureWithRow(window, 1, std::regex(".*100.*"));
     EXPECT_NE(rowTrimmed(shown, 1), "") << screenDump(shown);

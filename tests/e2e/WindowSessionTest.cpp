@@ -104,7 +104,7 @@ TEST_F(WindowSession, ATypedSessionChangesTheDesignDrawsThePlanAndSavesIt) {
 
   const RunResult result = runner_.runWhile([&] {
     ASSERT_TRUE(atPrompt(1)) << "no first prompt";
-    window_ = x_.findWindow("Vortell.*", seconds(20));
+    window_ = x_.findWindow("Vortell  \\(.*\\)", seconds(20));
     ASSERT_NE(window_, "") << "no window";
 
     // Screen 1: "64", Backspace, Home, insert mode and "3" make 36; End
@@ -219,8 +219,8 @@ TEST_F(WindowSession, TheSheetKeyWritesTheSheetAndSaysSoInTheTitle) {
   std::string titled;
   const RunResult result = runner_.runWhile([&] {
     ASSERT_TRUE(atPrompt(1)) << "no first prompt";
-    window_ =
-        x_.findWindow("Vortell  \\(F9: weaver's sheet, Print Screen: picture\\)", seconds(20));
+    window_ = x_.findWindow("Vortell  \\(F9: weaver's sheet, F12 or Print Screen: picture\\)",
+                            seconds(20));
     ASSERT_NE(window_, "") << "no window named with its keys";
     // F9 on an editing screen is ignored like every function key.
     x_.keys({"F9", "Return"});
@@ -231,7 +231,7 @@ TEST_F(WindowSession, TheSheetKeyWritesTheSheetAndSaysSoInTheTitle) {
     }
     ASSERT_TRUE(atPrompt(10));
     x_.keys({"F9"});
-    titled = x_.findWindow("Vortell  .*  -  sheet saved: vortell-sheet-[0-9]{8}-[0-9]{6}\\.pdf",
+    titled = x_.findWindow("Vortell  \\(.*\\) - sheet saved: vortell-sheet-[0-9]{8}-[0-9]{6}\\.pdf",
                            seconds(20));
     x_.type("1");
     x_.keys({"Return"});

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iomanip>
+#include <optional>
 #include <vector>
 
 #include "PlanFixtures.h"
@@ -71,8 +72,7 @@ TEST(RoundingPoints, StripSchedule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point);
-    PlanningScreen s;
-    const StripPlan plan = planStrips(designOf(c.rug), s.console);
+    const StripPlan plan = *planStrips(designOf(c.rug));
     EXPECT_SAME_SINGLE(plan.totalWeftLength, c.totalWeftLength);
     EXPECT_SAME_SINGLE(plan.stripCount, c.stripCount);
   }
@@ -96,10 +96,11 @@ TEST(RoundingPoints, LongestStrip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point);
-    PlanningScreen s;
     const RugDesign design = designOf(c.rug);
-    const StripPlan plan = planStrips(design, s.console);
-    EXPECT_SAME_SINGLE(findLongestStrip(design, plan, s.console), c.longest);
+    const StripPlan plan = *planStrips(design);
+    const std::optional<float> longest = findLongestStrip(design, plan);
+    ASSERT_TRUE(longest.has_value());
+    EXPECT_SAME_SINGLE(*longest, c.longest);
   }
 }
 

@@ -12,6 +12,10 @@
 namespace vortell::test {
 namespace {
 
+// The window's title: the program's name and the keys that take the plan out
+// of the window.
+const std::string kTitle = "Vortell  (F9: weaver's sheet, F12 or Print Screen: picture)";
+
 TEST(LargestScale, IsTheWholeNumberScaleThatFitsBothWays) {
   struct Case {
     int width, height, scale;
@@ -71,10 +75,10 @@ TEST_F(SdlWindowTest, OpensOneTitledWindowAndClosesIt) {
   const std::uint32_t id = platform.windowId();
   SDL_Window* window = SDL_GetWindowFromID(id);
   ASSERT_NE(window, nullptr);
-  EXPECT_STREQ(SDL_GetWindowTitle(window), "Vortell  (F9: weaver's sheet, Print Screen: picture)");
+  // The title names the keys that take the plan out of the window.
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), kTitle);
   platform.notice("sheet saved: rug.pdf");
-  EXPECT_STREQ(SDL_GetWindowTitle(window),
-               "Vortell  (F9: weaver's sheet, Print Screen: picture)  -  sheet saved: rug.pdf");
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), kTitle + " - sheet saved: rug.pdf");
   EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0U);
   // The dummy desktop is 1024 by 768: room for scale 1 only.
   int width = 0;
@@ -112,12 +116,12 @@ TEST_F(SdlWindowTest, ANoticeStandsInTheTitleForItsTimeAndThenGoes) {
   SDL_Window* sdl = SDL_GetWindowFromID(window->id());
   EXPECT_EQ(window->updateNotice(), -1) << "no notice";
   window->showNotice("saved a.png", std::chrono::hours(1));
-  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Vortell - saved a.png");
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(sdl)), kTitle + " - saved a.png");
   EXPECT_GT(window->updateNotice(), 0) << "the wait must end when the title is due back";
-  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Vortell - saved a.png");
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(sdl)), kTitle + " - saved a.png");
   window->showNotice("saved b.png", std::chrono::seconds(0));
   EXPECT_EQ(window->updateNotice(), -1);
-  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Vortell");
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(sdl)), kTitle);
 }
 
 TEST_F(SdlWindowTest, TheWindowShowsThePaletteColoursBeforeEveryKeyWait) {
@@ -328,15 +332,15 @@ TEST_F(SdlWindowTest, PrintScreenAndF12SaveThePictureNameItInTheTitleAndAreNoKey
   SdlPlatform platform({null_.get(), null_.get()});
   ASSERT_TRUE(platform.openDisplay(pixels_));
   SDL_Window* window = SDL_GetWindowFromID(platform.windowId());
-  EXPECT_STREQ(SDL_GetWindowTitle(window), "Vortell");
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), kTitle);
   paintTestPattern(pixels_, 3);
   push(keyDown(SDLK_PRINTSCREEN));
   push(keyDown(SDLK_F12));  // a second one within the same second
   push(textInput("z"));
   EXPECT_EQ(drainKeys(platform), std::vector<Key>{Key::character('z')});
   const std::string title = SDL_GetWindowTitle(window);
-  EXPECT_TRUE(
-      std::regex_match(title, std::regex("Vortell - saved vortell-[0-9]{8}-[0-9]{6}-2\\.png")))
+  EXPECT_TRUE(std::regex_match(
+      title, std::regex("Vortell  \\(.*\\) - saved vortell-[0-9]{8}-[0-9]{6}-2\\.png")))
       << title;
 
   std::vector<std::filesystem::path> saved;
