@@ -8,8 +8,16 @@
 // A bottom edge at 30 (a rug of length 0) makes every drawing call fail with
 // "Division by zero"; a point beyond the screen's 16-bit pixel range is
 // GraphicsScreen's "Overflow".
+//
+// The weft's boxes share most of their coordinates with the box before (a
+// pick's two sides, the pen position where the last piece ended), so the
+// viewport remembers the last values it mapped on each axis; a mapping is a
+// pure function of its value, so a remembered result is the same bits.
 // The viewport draws into screen, which must outlive it.
 #pragma once
+
+#include <array>
+#include <cstdint>
 
 #include "services/Arithmetic.h"
 #include "services/GraphicsScreen.h"
@@ -18,8 +26,7 @@ namespace vortell {
 
 class RugViewport {
  public:
-  RugViewport(GraphicsScreen& screen, float bottomEdge)
-      : screen_(screen), bottomEdge_(bottomEdge) {}
+  RugViewport(GraphicsScreen& screen, float bottomEdge);
 
   // A solid line in the current foreground colour.
   void drawLine(float x1, float y1, float x2, float y2);
@@ -27,22 +34,49 @@ class RugViewport {
   // nearest whole number, ties to even.
   void fillBox(float x1, float y1, float x2, float y2, float color);
 
+  // The pixel row that a rug y inside the outline is drawn in.
+  std::int16_t pixelRow(float y);
+
   // The screen position of a rug point, as the drawing calls pass it on.
-  Point map(float x, float y) const { return map(x, y, scale()); }
+  Point map(float x, float y) const { return {mapX(x, scale()), mapY(y, scale())}; }
 
  private:
-  // Computed afresh for every drawing call and never rounded.
-  Wide scale() const { return divide(300, Wide(bottomEdge_) - 30); }
-  static Point map(float x, float y, Wide scale) {
+  // The same value for every drawing call, never rounded; for a bottom edge
+  // at 30 every call divides by zero again.
+  Wide scale() const {
+    if (!hasScale_) {
+      return divide(300, Wide(bottomEdge_) - 30);
+    }
+    return scale_;
+  }
+  static float mapX(float x, Wide scale) {
     const float dx = store(Wide(x) - 200);
-    const float sx = store(scale * dx + 300);
+    return store(scale * dx + 300);
+  }
+  static float mapY(float y, Wide scale) {
     const float dy = store(Wide(y) - 30);
-    const float sy = store(scale * dy + 30);
-    return {sx, sy};
+    return store(scale * dy + 30);
+  }
+
+  // The last two values mapped on one axis and their screen positions.
+  struct Remembered {
+    std::array<float, 2> from{};
+    std::array<float, 2> to{};
+    std::array<bool, 2> held{};
+    std::uint8_t older = 0;
+  };
+  template <float (*Map)(float, Wide)>
+  float mapped(Remembered& memo, float value);
+  Point mappedPoint(float x, float y) {
+    return {mapped<&RugViewport::mapX>(xs_, x), mapped<&RugViewport::mapY>(ys_, y)};
   }
 
   GraphicsScreen& screen_;
   float bottomEdge_;
+  bool hasScale_ = false;
+  Wide scale_ = 0;
+  Remembered xs_;
+  Remembered ys_;
 };
 
 }  // namespace vortell

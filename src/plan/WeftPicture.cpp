@@ -4,6 +4,7 @@
 
 #include "plan/RugViewport.h"
 #include "plan/SegmentList.h"
+#include "plan/VisiblePicks.h"
 #include "plan/WeftLayout.h"
 #include "services/Arithmetic.h"
 #include "services/Console.h"
@@ -39,7 +40,19 @@ PlanOutcome drawWeftPicture(const RugDesign& design, StripPlan& plan, Console& c
   }
   fitSegments(segments, plan.longestStripLength, design.width);
 
-  const LayoutResult laid = layWeft(rug, segments, viewport);
+  VisiblePicks picks(viewport, rug);
+  LayoutResult laid;
+  try {
+    laid = layWeft(rug, segments, picks);
+  } catch (...) {
+    picks.flush();
+    throw;
+  }
+  if (laid.end == LayoutEnd::Top) {
+    picks.finishAtTop();
+  } else {
+    picks.flush();
+  }
   switch (laid.end) {
     case LayoutEnd::PicksCannotRise:
       return PlanOutcome::PicksCannotRise;

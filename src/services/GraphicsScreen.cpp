@@ -92,6 +92,11 @@ long long stepWithThreeQuarters(long long numerator, long long denominator) {
   return (4 * numerator + 3 * denominator) / (4 * denominator);
 }
 
+// The C library's memset, called rather than expanded inline: the inline
+// expansion (a string store) is slow to start on the short rows of a piece
+// of weft and slower than the library on long rows as well.
+void* (*const volatile fillBytes)(void*, int, std::size_t) = std::memset;
+
 }  // namespace
 
 GraphicsScreen::GraphicsScreen(Platform& platform) : platform_(platform) {}
@@ -241,7 +246,7 @@ void GraphicsScreen::fillBox(PixelPoint a, PixelPoint b, std::uint8_t color) {
   const auto width = static_cast<std::size_t>(right - left) + 1;
   std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(top) * kScreenWidth + left;
   for (int y = top; y <= bottom; ++y, row += kScreenWidth) {
-    std::memset(row, color, width);
+    fillBytes(row, color, width);
   }
 }
 
