@@ -58,18 +58,30 @@ class RugViewport {
     return store(scale * dy + 30);
   }
 
-  // The last two values mapped on one axis and their screen positions.
+  // A screen coordinate and, where it lies in the 16-bit pixel range, the
+  // pixel it is drawn at.
+  struct Mapped {
+    float at = 0;
+    std::int16_t pixel = 0;
+    bool whole = false;
+  };
+  // The last two values mapped on one axis and their screen coordinates.
   struct Remembered {
     std::array<float, 2> from{};
-    std::array<float, 2> to{};
+    std::array<Mapped, 2> to{};
     std::array<bool, 2> held{};
     std::uint8_t older = 0;
   };
   template <float (*Map)(float, Wide)>
-  float mapped(Remembered& memo, float value);
-  Point mappedPoint(float x, float y) {
-    return {mapped<&RugViewport::mapX>(xs_, x), mapped<&RugViewport::mapY>(ys_, y)};
-  }
+  Mapped mapped(Remembered& memo, float value);
+  // The last few colours and their whole numbers.
+  struct Colors {
+    std::array<float, 4> from{};
+    std::array<std::int16_t, 4> to{};
+    std::uint8_t held = 0;
+    std::uint8_t next = 0;
+  };
+  std::int16_t wholeColor(float color);
 
   GraphicsScreen& screen_;
   float bottomEdge_;
@@ -77,6 +89,7 @@ class RugViewport {
   Wide scale_ = 0;
   Remembered xs_;
   Remembered ys_;
+  Colors colors_;
 };
 
 }  // namespace vortell

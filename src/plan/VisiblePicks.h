@@ -11,9 +11,9 @@
 // laid, so whatever is drawn looks as if every box had been. A box that
 // could be a drawing fault (outside the outline, a colour beyond the 16-bit
 // range) is drawn at once, after everything that waits, so that the fault
-// comes where it came before. flush() draws whatever still waits, in order: the picture
-// calls it when the layout stops, and before any fault travels on, so that
-// the screen at a fault is the one the fault found.
+// comes where it came before. flush() draws whatever still waits, in order:
+// the picture calls it when the layout stops short of the top, and before
+// any fault from the layout travels on.
 //
 // The picks reach the viewport, which must outlive this object.
 #pragma once
@@ -31,7 +31,18 @@ class VisiblePicks {
   VisiblePicks(RugViewport& viewport, const WeftGeometry& rug);
 
   // One piece of weft; y1 is the lower side of its pick, y2 the upper.
-  void fillBox(float x1, float y1, float x2, float y2, float color);
+  void fillBox(float x1, float y1, float x2, float y2, float color) {
+    if (!started_ || !(y1 == current_.bottom)) {
+      startPick(y1, y2);
+    }
+    if (!waiting_) {
+      viewport_.fillBox(x1, y1, x2, y2, color);
+    } else if (current_.inside && insideColumns(x1) && insideColumns(x2) && drawable(color)) {
+      current_.boxes.push_back({x1, x2, color});
+    } else {
+      drawNow(x1, y1, x2, y2, color);
+    }
+  }
   // The layout reached the top: the last pick is complete.
   void finishAtTop();
   // Draws every box that still waits.
@@ -39,29 +50,34 @@ class VisiblePicks {
 
  private:
   struct Box {
-    float x1, y1, x2, y2, color;
+    float x1, x2, color;
   };
   struct Pick {
+    float bottom = 0;
+    float top = 0;
     std::vector<Box> boxes;
+    bool inside = false;    // between the top and bottom edges
     bool hideable = false;  // inside one pixel row, the outline, drawable colours
   };
 
-  bool inside(const Box& box) const;
+  bool insideColumns(float x) const { return x >= kRugLeft && x <= right_; }
+  // The colour converts to a whole number without a fault: the nearest whole
+  // number of anything strictly between these bounds lies in -32768..32767.
+  static bool drawable(float color) { return color > -32768.5F && color < 32767.5F; }
   void startPick(float bottom, float top);
+  void drawNow(float x1, float y1, float x2, float y2, float color);
   void draw(Pick& pick);
 
   RugViewport& viewport_;
   // Only a rug with the usual orientation (positive width, length and pick
   // thickness) has picks that run edge to edge above one another.
   bool enabled_ = false;
-  float left_ = kRugLeft;
   float right_ = 0;
-  float top_ = kRugTop;
-  float bottom_ = 0;
-  Pick held_;     // complete, hideable, waiting for the current one to end
+  float bottomEdge_ = 0;
+  Pick held_;     // complete and hideable, waiting for the current one to end
   Pick current_;  // the pick being laid
   bool started_ = false;
-  float currentBottom_ = 0;
+  bool waiting_ = false;  // the current pick's boxes wait rather than being drawn
 };
 
 }  // namespace vortell

@@ -170,7 +170,7 @@ void GraphicsScreen::draw(Point from, Point to, std::int16_t color, std::int16_t
       drawLine({a.x, a.y}, {a.x, b.y}, c, bits);
       break;
     case ShapeKind::FilledBox:
-      fillBox(a, b, c);
+      fillPixels(a, b, c);
       break;
   }
   changed();
@@ -231,7 +231,17 @@ void GraphicsScreen::drawLine(PixelPoint from, PixelPoint to, std::uint8_t color
   }
 }
 
-void GraphicsScreen::fillBox(PixelPoint a, PixelPoint b, std::uint8_t color) {
+void GraphicsScreen::fillBox(PixelPoint from, PixelPoint to, std::int16_t color,
+                             std::source_location place) {
+  if (!selected_) {
+    throw FatalError(ErrorCode::IllegalFunctionCall, place);
+  }
+  currentPoint_ = to;
+  fillPixels(from, to, resolveColor(color));
+  changed();
+}
+
+void GraphicsScreen::fillPixels(PixelPoint a, PixelPoint b, std::uint8_t color) {
   int left = std::min(a.x, b.x);
   int right = std::max(a.x, b.x);
   int top = std::min(a.y, b.y);

@@ -68,6 +68,12 @@ class GraphicsScreen {
   void draw(Point from, Point to, std::int16_t color, std::int16_t pattern, ShapeKind kind,
             SourcePlace place = SourcePlace::current());
 
+  // The filled box of draw() for corners already converted to pixels, as
+  // draw() converts them; the current point becomes to. For callers that
+  // convert many points once each (the weft picture).
+  void fillBox(PixelPoint from, PixelPoint to, std::int16_t color,
+               std::source_location place = std::source_location::current());
+
   // Every pixel colour 0, the current point back to the centre.
   void clear();
   // The current point back to the centre (the restart of a run).
@@ -114,7 +120,7 @@ class GraphicsScreen {
   PixelPoint convert(Point point, SourcePlace place);
   std::uint8_t resolveColor(std::int16_t color) const;
   void drawLine(PixelPoint from, PixelPoint to, std::uint8_t color, std::uint16_t pattern);
-  void fillBox(PixelPoint a, PixelPoint b, std::uint8_t color);
+  void fillPixels(PixelPoint a, PixelPoint b, std::uint8_t color);
 
   std::uint32_t displaySwitches_ = 0;
   bool interruptible_ = false;
