@@ -2,9 +2,82 @@
 
 #include <SDL.h>
 
-namespace vortell {
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
 
-SdlBell::SdlBell() {
+namespace vortell {
+namespace {
+
+// Drivers that SDL uses only when they are named.
+bool onlyWhenNamed(std::string_view driver) { return driver == "disk" || driver == "dummy"; }
+
+bool isPlaybackNode(std::string_view name) {
+  return name.size() > 4 && name.starts_with("pcmC") && name.ends_with('p');
+}
+
+}  // namespace
+
+AlsaPlaces AlsaPlaces::ofThisMachine() {
+  AlsaPlaces places;
+  places.configurations.emplace_back("/etc/asound.conf");
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    places.configurations.push_back(std::filesystem::path(home) / ".asoundrc");
+  }
+  return places;
+}
+
+bool alsaCanPlay(const AlsaPlaces& places) {
+  std::error_code error;
+  for (const auto& file : places.configurations) {
+    if (std::filesystem::exists(file, error)) {
+      return true;
+    }
+  }
+  std::filesystem::directory_iterator entries(places.devices, error);
+  if (error) {
+    return false;
+  }
+  for (const auto& entry : entries) {
+    if (isPlaybackNode(entry.path().filename().native())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool sndioServerRuns(const AlsaPlaces& places) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(places.sndioSockets, error);
+  if (error) {
+    return false;
+  }
+  for (const auto& entry : entries) {
+    if (entry.is_socket(error)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string audioDriverList(const std::vector<std::string>& sdlDrivers, bool withAlsa,
+                            bool withSndioServer) {
+  std::string list;
+  for (const std::string& driver : sdlDrivers) {
+    const bool left =
+        (driver == "alsa" && !withAlsa) || (driver == "sndio" && !withAlsa && !withSndioServer);
+    if (onlyWhenNamed(driver) || left) {
+      continue;
+    }
+    if (!list.empty()) {
+      list += ',';
+    }
+    list += driver;
+  }
+  return list;
+}
+
+SdlBell::SdlBell(AlsaPlaces alsa) : alsa_(std::move(alsa)) {
   const int samples = kBellRate * kBellMilliseconds / 1000;
   const int halfPeriod = kBellRate / kBellHertz / 2;
   tone_.resize(static_cast<std::size_t>(samples));
@@ -23,8 +96,20 @@ void SdlBell::close() {
   }
 }
 
+bool SdlBell::chooseDrivers() {
+  if (SDL_getenv("SDL_AUDIODRIVER") != nullptr) {
+    return true;  // the user's choice, as SDL takes it
+  }
+  std::vector<std::string> drivers;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    drivers.emplace_back(SDL_GetAudioDriver(i));
+  }
+  const std::string list = audioDriverList(drivers, alsaCanPlay(alsa_), sndioServerRuns(alsa_));
+  return !list.empty() && SDL_SetHint(SDL_HINT_AUDIODRIVER, list.c_str()) == SDL_TRUE;
+}
+
 bool SdlBell::openDevice() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!chooseDrivers() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return false;
   }
   SDL_AudioSpec wanted{};
@@ -52,6 +137,10 @@ bool SdlBell::ring() {
   SDL_ClearQueuedAudio(device_);
   return SDL_QueueAudio(device_, tone_.data(),
                         static_cast<Uint32>(tone_.size() * sizeof(tone_[0]))) == 0;
+}
+
+std::uint32_t SdlBell::queuedBytes() const {
+  return device_ == 0 ? 0 : SDL_GetQueuedAudioSize(device_);
 }
 
 }  // namespace vortell

@@ -144,6 +144,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Framebuffer& pixels) {
     return nullptr;
   }
   const int scale = desktopScale();
+  // The picture is drawn into the window's own software surface; without
+  // this SDL opens a hidden GL context to test for an acceleration that the
+  // surface never uses (tens of megabytes and a thread pool with Mesa). A
+  // user's SDL_FRAMEBUFFER_ACCELERATION still decides.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_Window* window =
       SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);

@@ -86,3 +86,119 @@ TEST(SdlBell, WithoutASoundDeviceTheBellIsTheTerminalsOrSilent) {
 
 }  // namespace
 }  // namespace vortell::test
+
+namespace vortell::test {
+namespace {
+
+TEST(SdlBell, AlsaCanPlayOnAPlaybackDeviceOrAConfiguration) {
+  struct Case {
+    std::vector<std::string> devices;  // files made in the device folder
+    bool configuration;
+    bool canPlay;
+  };
+  const Case cases[] = {
+      {{}, false, false},
+      {{"controlC0", "pcmC0D0c", "timer", "seq"}, false, false},  // capture only
+      {{"controlC0", "pcmC0D0c", "pcmC0D3p"}, false, true},
+      {{}, true, true},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory directory;
+    AlsaPlaces places;
+    places.devices = directory.path() / "snd";
+    std::filesystem::create_directory(places.devices);
+    for (const std::string& name : c.devices) {
+      std::ofstream(places.devices / name).put('\0');
+    }
+    places.configurations = {directory.path() / "asound.conf"};
+    if (c.configuration) {
+      std::ofstream(places.configurations.front()) << "pcm.!default { type null }\n";
+    }
+    EXPECT_EQ(alsaCanPlay(places), c.canPlay) << c.devices.size() << " " << c.configuration;
+  }
+  AlsaPlaces nowhere;
+  nowhere.devices = "/nonexistent/snd";
+  EXPECT_FALSE(alsaCanPlay(nowhere));
+}
+
+TEST(SdlBell, DriversAreSdlsOwnOrderLessTheOnesWithNothingToPlayOn) {
+  const std::vector<std::string> sdl{"pulseaudio", "alsa", "sndio", "pipewire",
+                                     "dsp",        "disk", "dummy"};
+  struct Case {
+    bool alsa, sndioServer;
+    std::string list;
+  };
+  const Case cases[] = {
+      {false, false, "pulseaudio,pipewire,dsp"},
+      {false, true, "pulseaudio,sndio,pipewire,dsp"},
+      {true, false, "pulseaudio,alsa,sndio,pipewire,dsp"},
+      {true, true, "pulseaudio,alsa,sndio,pipewire,dsp"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(audioDriverList(sdl, c.alsa, c.sndioServer), c.list) << c.alsa << c.sndioServer;
+  }
+  EXPECT_EQ(audioDriverList({"alsa", "disk", "dummy"}, false, false), "");
+}
+
+TEST(SdlBell, WithASoundDeviceTheToneIsQueuedAtOnce) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlBell bell;
+  ASSERT_TRUE(bell.ring());
+  const std::uint32_t toneBytes = kBellRate * kBellMilliseconds / 1000 * sizeof(std::int16_t);
+  const std::uint32_t queued = bell.queuedBytes();
+  EXPECT_GT(queued, 0U);
+  EXPECT_LE(queued, toneBytes);
+  // A second bell starts the tone again rather than adding to it.
+  ASSERT_TRUE(bell.ring());
+  EXPECT_LE(bell.queuedBytes(), toneBytes);
+}
+
+// Standard error, caught in a file while the object lives.
+class CaughtStandardError {
+ public:
+  explicit CaughtStandardError(const std::filesystem::path& file)
+      : file_(file), saved_(dup(STDERR_FILENO)) {
+    Fd caught(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    dup2(caught.get(), STDERR_FILENO);
+  }
+  ~CaughtStandardError() { restore(); }
+  CaughtStandardError(const CaughtStandardError&) = delete;
+  CaughtStandardError& operator=(const CaughtStandardError&) = delete;
+  std::string text() {
+    restore();
+    std::ifstream in(file_);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  void restore() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+      saved_ = -1;
+    }
+  }
+  std::filesystem::path file_;
+  int saved_;
+};
+
+TEST(SdlBell, WithNoDriverNamedAndNoSoundCardNothingReachesTheTerminal) {
+  unsetenv("SDL_AUDIODRIVER");
+  ScratchDirectory directory;
+  AlsaPlaces nothing;
+  nothing.devices = directory.path() / "snd";
+  nothing.configurations = {directory.path() / "asoundrc"};
+  nothing.sndioSockets = directory.path() / "sndio";
+  CaughtStandardError caught(directory.path() / "stderr");
+  {
+    SdlBell bell(nothing);
+    // Where a sound server runs the bell may sound; either way it is quiet
+    // on the terminal.
+    static_cast<void>(bell.ring());
+    static_cast<void>(bell.ring());
+  }
+  EXPECT_EQ(caught.text(), "");
+}
+
+}  // namespace
+}  // namespace vortell::test
