@@ -8,7 +8,8 @@ set -euo pipefail
 
 run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont libcairo2-dev fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
-               xvfb xdotool x11-apps desktop-file-utils clang-format git acl attr poppler-utils)
+               xvfb xdotool x11-apps desktop-file-utils clang-format git acl attr poppler-utils
+               python3 time)
 
 wanted=("${run_packages[@]}")
 if [[ "${1:-run}" == "test" ]]; then
