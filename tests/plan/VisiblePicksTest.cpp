@@ -1,0 +1,156 @@
+// Leaving out the picks that the next pick paints over: the picture, and the
+// screen at a drawing fault, must be exactly those of drawing every box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PlanFixtures.h"
+#include "plan/RugViewport.h"
+#include "plan/SegmentList.h"
+#include "plan/StripPlan.h"
+#include "plan/VisiblePicks.h"
+#include "plan/WeftLayout.h"
+#include "services/FatalError.h"
+
+namespace vortell {
+namespace {
+
+using test::PlanningScreen;
+
+struct Drawn {
+  Framebuffer pixels{};
+  std::string fault;  // the error's code, or "" when the layout ended
+  int drawings = 0;   // drawing calls that reached the screen
+};
+
+// The picture's set-up, then the layout either straight into the viewport
+// or through VisiblePicks, as the weft picture draws it.
+Drawn draw(const RugDesign& design, bool leaveOutHidden) {
+  PlanningScreen s;
+  Drawn drawn;
+  try {
+    StripPlan plan = planStrips(design, s.console);
+    const WeftGeometry rug = weftGeometry(design, plan);
+    RugViewport viewport(s.screen, rug.bottomEdge);
+    viewport.drawLine(kRugLeft, kRugTop, rug.rightEdge, kRugTop);
+    SegmentList segments = segmentListOf(design);
+    const float longest =
+        design.increment != 0 ? findLongestStrip(design, plan, s.console) : plan.firstStripLength;
+    fitSegments(segments, longest, design.width);
+    if (leaveOutHidden) {
+      VisiblePicks picks(viewport, rug);
+      try {
+        const LayoutResult result = layWeft(rug, segments, picks);
+        if (result.end == LayoutEnd::Top) {
+          picks.finishAtTop();
+        } else {
+          picks.flush();
+        }
+      } catch (...) {
+        picks.flush();
+        throw;
+      }
+    } else {
+      layWeft(rug, segments, viewport);
+    }
+  } catch (const FatalError& error) {
+    drawn.fault = std::to_string(static_cast<int>(error.code()));
+  }
+  drawn.pixels = s.screen.pixels();
+  drawn.drawings = s.platform.displayChanges();
+  return drawn;
+}
+
+RugDesign dense() {
+  RugDesign design = test::exampleDesign();
+  design.width = 40;
+  design.length = 600;
+  design.picksPerInch = 40;
+  design.segmentCount = 60;
+  for (int k = 1; k <= 60; ++k) {
+    design.segmentSizes[k] = k % 3 == 0 ? 2.0F : 1.5F;
+    design.segmentColors[k] = static_cast<float>(k % 15 + 1);
+  }
+  design.increment = .05F;
+  return design;
+}
+
+TEST(VisiblePicks, ThePictureIsThatOfDrawingEveryBox) {
+  struct Case {
+    std::string name;
+    RugDesign design;
+    bool leavesOut;  // most picks lie within one pixel row
+  };
+  std::vector<Case> cases;
+  cases.push_back({"example", test::exampleDesign(), false});
+  cases.push_back({"example without increment", test::exampleWithoutIncrement(), false});
+  cases.push_back({"dense", dense(), true});
+  RugDesign wide = test::exampleDesign();  // clipped at the right border
+  wide.width = 90;
+  wide.length = 40;
+  wide.picksPerInch = 30;
+  cases.push_back({"wide", wide, true});
+  // Strips far longer than the width: halving stops at 500 segments and the
+  // carries run past the opposite edge, outside the outline.
+  RugDesign spilling = test::exampleDesign();
+  spilling.width = 2;
+  spilling.length = 300;
+  spilling.picksPerInch = 20;
+  spilling.ratio = 2000;
+  cases.push_back({"spilling", spilling, false});
+  RugDesign oddColours = dense();  // colours beyond 15, not whole, negative
+  oddColours.segmentColors[2] = 2.5F;
+  oddColours.segmentColors[5] = 300;
+  oddColours.segmentColors[7] = -4;
+  cases.push_back({"odd colours", oddColours, true});
+  RugDesign zeroSizes = dense();  // zero-length pieces: one-pixel columns
+  zeroSizes.segmentSizes[1] = 0;
+  zeroSizes.segmentSizes[2] = 3.5F;
+  cases.push_back({"zero sizes", zeroSizes, true});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn every = draw(c.design, false);
+    const Drawn visible = draw(c.design, true);
+    EXPECT_EQ(visible.fault, every.fault);
+    EXPECT_TRUE(visible.pixels == every.pixels);
+    if (c.leavesOut) {
+      EXPECT_LT(visible.drawings * 2, every.drawings)
+          << "drawn " << visible.drawings << " of " << every.drawings;
+    } else {
+      EXPECT_LE(visible.drawings, every.drawings);
+    }
+  }
+}
+
+TEST(VisiblePicks, AFaultComesWithTheScreenOfDrawingEveryBox) {
+  std::vector<RugDesign> designs;
+  // A carry so long that its far end lies beyond the 16-bit pixel range.
+  RugDesign farCarry = dense();
+  farCarry.width = 1;
+  farCarry.ratio = 2e7F;
+  farCarry.increment = 0;
+  designs.push_back(farCarry);
+  // A colour that is no 16-bit whole number, met only in the sixtieth
+  // segment, in the second pick, while the first waits to be left out.
+  RugDesign badColour = dense();
+  badColour.segmentColors[60] = 1e6F;
+  designs.push_back(badColour);
+  for (const RugDesign& design : designs) {
+    const Drawn every = draw(design, false);
+    const Drawn visible = draw(design, true);
+    ASSERT_EQ(every.fault, std::to_string(static_cast<int>(ErrorCode::Overflow)));
+    EXPECT_EQ(visible.fault, every.fault);
+    EXPECT_TRUE(visible.pixels == every.pixels);
+    // The weft laid before the fault is on the screen.
+    EXPECT_GT(std::count_if(visible.pixels.begin(), visible.pixels.end(),
+                            [](std::uint8_t p) { return p != 0 && p != 15; }),
+              0);
+  }
+}
+
+}  // namespace
+}  // namespace vortell
