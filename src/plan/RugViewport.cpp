@@ -7,32 +7,61 @@ RugViewport::RugViewport(GraphicsScreen& screen, float bottomEdge)
   const Wide span = Wide(bottomEdge_) - 30;
   if (span != 0) {
     scale_ = divide(300, span);
+    roughScale_ = static_cast<double>(scale_);
     hasScale_ = true;
   }
 }
 
 template <float (*Map)(float, Wide)>
-RugViewport::Mapped RugViewport::mapped(Remembered& memo, float value) {
-  // Compared as numbers: -0 and +0 map alike, and a NaN is never found.
-  for (std::uint8_t i = 0; i < 2; ++i) {
-    if (memo.held[i] && memo.from[i] == value) {
-      return memo.to[i];
+RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner) const {
+  constexpr float kNearOrigin = 0x1p30F;
+  constexpr double kInRange = 32000;
+  constexpr double kShift = 65536;  // makes every value in range positive
+  if (hasScale_ && std::fabs(value) < kNearOrigin) {
+    // Near the origin the single difference is exactly the stored one: the
+    // extended difference is exact, or so close to the origin that both
+    // round to the same single.
+    const float offset = value - origin;
+    const double rough = roughScale_ * offset + corner;
+    if (std::fabs(rough) < kInRange) {
+      // The exact mapping lies within half a unit in the last place of a
+      // single (|v| / 2^24) of the true value, the double result much
+      // nearer; the margin is four times their sum.
+      const double margin = (std::fabs(rough) + 1) * 0x1p-21;
+      const double shifted = rough + kShift;
+      const auto below = static_cast<std::int32_t>(shifted);
+      const double fraction = shifted - below;
+      if (std::fabs(fraction - 0.5) > margin) {
+        const std::int32_t pixel = below - static_cast<std::int32_t>(kShift) + (fraction > 0.5);
+        return {static_cast<std::int16_t>(pixel), true};
+      }
     }
   }
-  Mapped result;
-  result.at = Map(value, scale());
-  // Only a coordinate that converts without a fault is converted here; the
-  // others go to the screen as they are, which reports the fault.
-  result.whole = result.at > -32768.5F && result.at < 32767.5F;
-  if (result.whole) {
-    result.pixel = toWhole(result.at);
+  const float at = Map(value, scale());
+  if (!(at > -32768.5F && at < 32767.5F)) {
+    return {};
   }
+  return {toWhole(at), true};
+}
+
+template <float (*Map)(float, Wide)>
+RugViewport::Pixel RugViewport::remembered(Remembered& memo, float value, float origin,
+                                           float corner) const {
+  // Compared as numbers: -0 and +0 map alike, and a NaN is never found.
+  for (std::uint8_t i = 0; i < memo.held; ++i) {
+    if (memo.value[i] == value) {
+      return memo.pixel[i];
+    }
+  }
+  const Pixel pixel = pixelOf<Map>(value, origin, corner);
   const std::uint8_t slot = memo.older;
-  memo.from[slot] = value;
-  memo.to[slot] = result;
-  memo.held[slot] = true;
+  memo.value[slot] = value;
+  memo.pixel[slot] = pixel;
   memo.older = static_cast<std::uint8_t>(1 - slot);
-  return result;
+  if (memo.held < 2) {
+    ++memo.held;
+  }
+  return pixel;
 }
 
 std::int16_t RugViewport::wholeColor(float color) {
@@ -51,30 +80,37 @@ std::int16_t RugViewport::wholeColor(float color) {
   return whole;
 }
 
+std::int16_t RugViewport::pixelColumn(float x) {
+  const Pixel column = remembered<&RugViewport::mapX>(columns_, x, 200, 300);
+  return column.whole ? column.at : toWhole(mapX(x, scale()));
+}
+
 std::int16_t RugViewport::pixelRow(float y) {
-  const Mapped row = mapped<&RugViewport::mapY>(ys_, y);
-  return row.whole ? row.pixel : toWhole(row.at);
+  const Pixel row = remembered<&RugViewport::mapY>(rows_, y, 30, 30);
+  return row.whole ? row.at : toWhole(mapY(y, scale()));
 }
 
 void RugViewport::drawLine(float x1, float y1, float x2, float y2) {
-  const Mapped ax = mapped<&RugViewport::mapX>(xs_, x1);
-  const Mapped ay = mapped<&RugViewport::mapY>(ys_, y1);
-  const Mapped bx = mapped<&RugViewport::mapX>(xs_, x2);
-  const Mapped by = mapped<&RugViewport::mapY>(ys_, y2);
-  screen_.draw({ax.at, ay.at}, {bx.at, by.at}, kForegroundColor, kSolidLine, ShapeKind::Line);
+  const Wide s = scale();
+  screen_.draw({mapX(x1, s), mapY(y1, s)}, {mapX(x2, s), mapY(y2, s)}, kForegroundColor, kSolidLine,
+               ShapeKind::Line);
 }
 
 void RugViewport::fillBox(float x1, float y1, float x2, float y2, float color) {
-  const Mapped ax = mapped<&RugViewport::mapX>(xs_, x1);
-  const Mapped ay = mapped<&RugViewport::mapY>(ys_, y1);
-  const Mapped bx = mapped<&RugViewport::mapX>(xs_, x2);
-  const Mapped by = mapped<&RugViewport::mapY>(ys_, y2);
+  const Pixel ax = remembered<&RugViewport::mapX>(columns_, x1, 200, 300);
+  const Pixel ay = remembered<&RugViewport::mapY>(rows_, y1, 30, 30);
+  const Pixel bx = remembered<&RugViewport::mapX>(columns_, x2, 200, 300);
+  const Pixel by = remembered<&RugViewport::mapY>(rows_, y2, 30, 30);
   const std::int16_t c = wholeColor(color);
   if (ax.whole && ay.whole && bx.whole && by.whole) {
-    screen_.fillBox({ax.pixel, ay.pixel}, {bx.pixel, by.pixel}, c);
-  } else {
-    screen_.draw({ax.at, ay.at}, {bx.at, by.at}, c, kSolidLine, ShapeKind::FilledBox);
+    screen_.fillBox({ax.at, ay.at}, {bx.at, by.at}, c);
+    return;
   }
+  // Beyond the pixel range: the screen converts the exact values and
+  // reports the fault.
+  const Wide s = scale();
+  screen_.draw({mapX(x1, s), mapY(y1, s)}, {mapX(x2, s), mapY(y2, s)}, c, kSolidLine,
+               ShapeKind::FilledBox);
 }
 
 }  // namespace vortell

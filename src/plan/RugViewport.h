@@ -9,14 +9,16 @@
 // "Division by zero"; a point beyond the screen's 16-bit pixel range is
 // GraphicsScreen's "Overflow".
 //
-// The weft's boxes share most of their coordinates with the box before (a
-// pick's two sides, the pen position where the last piece ended), so the
-// viewport remembers the last values it mapped on each axis; a mapping is a
-// pure function of its value, so a remembered result is the same bits.
+// A box needs only the pixels its corners fall on. Most of them are found
+// with double precision arithmetic: where the double result lies clearly
+// away from a pixel's edge (much farther than the rounding of the exact
+// mapping can move it), it falls on the same pixel as the exact mapping. A
+// coordinate near an edge, or far out, is mapped exactly.
 // The viewport draws into screen, which must outlive it.
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "services/Arithmetic.h"
@@ -34,7 +36,10 @@ class RugViewport {
   // nearest whole number, ties to even.
   void fillBox(float x1, float y1, float x2, float y2, float color);
 
-  // The pixel row that a rug y inside the outline is drawn in.
+  // The pixel column of a rug x and the pixel row of a rug y, as the screen
+  // converts the mapped values. REQUIRES: the mapped value lies in the
+  // 16-bit pixel range (inside the outline it does), else "Overflow".
+  std::int16_t pixelColumn(float x);
   std::int16_t pixelRow(float y);
 
   // The screen position of a rug point, as the drawing calls pass it on.
@@ -58,22 +63,25 @@ class RugViewport {
     return store(scale * dy + 30);
   }
 
-  // A screen coordinate and, where it lies in the 16-bit pixel range, the
-  // pixel it is drawn at.
-  struct Mapped {
-    float at = 0;
-    std::int16_t pixel = 0;
+  // The pixel a rug coordinate is drawn at, as GraphicsScreen converts the
+  // mapped value; whole is false when the mapped value lies outside the
+  // 16-bit pixel range (the screen's fault to report).
+  struct Pixel {
+    std::int16_t at = 0;
     bool whole = false;
   };
-  // The last two values mapped on one axis and their screen coordinates.
+  template <float (*Map)(float, Wide)>
+  Pixel pixelOf(float value, float origin, float corner) const;
+  // The same, remembering the last two values of an axis: a box shares its
+  // pick's sides with the box before, and begins where that one ended.
   struct Remembered {
-    std::array<float, 2> from{};
-    std::array<Mapped, 2> to{};
-    std::array<bool, 2> held{};
+    std::array<float, 2> value{};
+    std::array<Pixel, 2> pixel{};
     std::uint8_t older = 0;
+    std::uint8_t held = 0;
   };
   template <float (*Map)(float, Wide)>
-  Mapped mapped(Remembered& memo, float value);
+  Pixel remembered(Remembered& memo, float value, float origin, float corner) const;
   // The last few colours and their whole numbers.
   struct Colors {
     std::array<float, 4> from{};
@@ -87,8 +95,9 @@ class RugViewport {
   float bottomEdge_;
   bool hasScale_ = false;
   Wide scale_ = 0;
-  Remembered xs_;
-  Remembered ys_;
+  double roughScale_ = 0;  // scale_ to double precision, for the quick pixel
+  Remembered columns_;
+  Remembered rows_;
   Colors colors_;
 };
 

@@ -1,6 +1,9 @@
 // Rug coordinates onto screen pixels, and the colour numbers of the boxes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "PlanFixtures.h"
 #include "plan/RugViewport.h"
 #include "services/FatalError.h"
@@ -69,6 +72,58 @@ TEST(RugViewport, BottomEdgeAt30DividesByZero) {
   } catch (const FatalError& error) {
     EXPECT_EQ(error.code(), ErrorCode::DivisionByZero);
   }
+}
+
+}  // namespace
+}  // namespace vortell
+
+namespace vortell {
+namespace {
+
+// The pixel of every value near a pixel's edge, and of values that map
+// exactly onto an edge (a tie, rounded to even), is the exact mapping's,
+// for rugs of several scales.
+TEST(RugViewport, PixelsAreThoseOfTheExactMappingNearEveryEdge) {
+  const float bottomEdges[] = {78, 630, 33, 31.25F, 330, 1030, 30.0001F, 12345.678F};
+  for (const float bottomEdge : bottomEdges) {
+    test::PlanningScreen s;
+    RugViewport viewport(s.screen, bottomEdge);
+    const double scale = 300 / (static_cast<double>(bottomEdge) - 30);
+    int checked = 0;
+    // Around the rug value of each pixel edge c - 0.5, 64 singles either side.
+    for (int c = -200; c <= 900; ++c) {
+      for (const bool across : {true, false}) {
+        const float origin = across ? 200 : 30;
+        const float corner = across ? 300 : 30;
+        const auto guess =
+            static_cast<float>(origin + (static_cast<double>(c) - 0.5 - corner) / scale);
+        float value = guess;
+        for (int i = 0; i < 64; ++i) {
+          value = std::nextafter(value, -1e30F);
+        }
+        for (int i = 0; i < 129; ++i, value = std::nextafter(value, 1e30F)) {
+          const Point exact = viewport.map(across ? value : 200, across ? 30 : value);
+          const float mapped = across ? exact.x : exact.y;
+          if (!(mapped > -32768 && mapped < 32767)) {
+            continue;
+          }
+          const std::int16_t expected = toWhole(mapped);
+          const std::int16_t pixel =
+              across ? viewport.pixelColumn(value) : viewport.pixelRow(value);
+          ASSERT_EQ(pixel, expected) << "bottom edge " << bottomEdge << (across ? " x " : " y ")
+                                     << value << " maps to " << mapped;
+          ++checked;
+        }
+      }
+    }
+    EXPECT_GT(checked, 1000) << bottomEdge;
+  }
+  // Exact ties: x 230 maps to 487.5 and y 77.92 to 329.5 at scale 6.25.
+  test::PlanningScreen s;
+  RugViewport viewport(s.screen, 78);
+  EXPECT_EQ(viewport.map(230, 30).x, 487.5F);
+  EXPECT_EQ(viewport.pixelColumn(230), 488);
+  EXPECT_EQ(viewport.pixelColumn(229.84F), toWhole(viewport.map(229.84F, 30).x));
 }
 
 }  // namespace
