@@ -1,5 +1,7 @@
 #include "plan/RugViewport.h"
 
+#include <algorithm>
+
 namespace vortell {
 
 RugViewport::RugViewport(GraphicsScreen& screen, float bottomEdge)
@@ -111,6 +113,34 @@ void RugViewport::fillBox(float x1, float y1, float x2, float y2, float color) {
   const Wide s = scale();
   screen_.draw({mapX(x1, s), mapY(y1, s)}, {mapX(x2, s), mapY(y2, s)}, c, kSolidLine,
                ShapeKind::FilledBox);
+}
+
+void RugViewport::fillPieces(float y1, float y2, const WeftPiece* pieces, std::size_t count) {
+  const Pixel bottom = remembered<&RugViewport::mapY>(rows_, y1, 30, 30);
+  const Pixel top = remembered<&RugViewport::mapY>(rows_, y2, 30, 30);
+  constexpr std::size_t kBatch = 64;
+  std::array<Pixel, kBatch + 1> columns{};
+  for (std::size_t first = 0; first < count; first += kBatch) {
+    const std::size_t n = std::min(kBatch, count - first);
+    const WeftPiece* batch = pieces + first;
+    // Each piece begins where the one before ended: one new column each.
+    columns[0] = remembered<&RugViewport::mapX>(columns_, batch[0].x1, 200, 300);
+    for (std::size_t i = 0; i < n; ++i) {
+      columns[i + 1] = pixelOf<&RugViewport::mapX>(batch[i].x2, 200, 300);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const Pixel from = i == 0 || batch[i].x1 == batch[i - 1].x2
+                             ? columns[i]
+                             : pixelOf<&RugViewport::mapX>(batch[i].x1, 200, 300);
+      const std::int16_t c = wholeColor(batch[i].color);
+      if (from.whole && columns[i + 1].whole && bottom.whole && top.whole) {
+        screen_.fillBox({from.at, bottom.at}, {columns[i + 1].at, top.at}, c);
+      } else {
+        fillBox(batch[i].x1, y1, batch[i].x2, y2, batch[i].color);
+      }
+    }
+    remembered<&RugViewport::mapX>(columns_, batch[n - 1].x2, 200, 300);
+  }
 }
 
 }  // namespace vortell

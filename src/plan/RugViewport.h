@@ -19,12 +19,20 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "services/Arithmetic.h"
 #include "services/GraphicsScreen.h"
 
 namespace vortell {
+
+// One piece of weft of a pick: from x1 to x2 in a colour.
+struct WeftPiece {
+  float x1 = 0;
+  float x2 = 0;
+  float color = 0;
+};
 
 class RugViewport {
  public:
@@ -35,6 +43,13 @@ class RugViewport {
   // A filled box between two corners in any order; color is rounded to the
   // nearest whole number, ties to even.
   void fillBox(float x1, float y1, float x2, float y2, float color);
+
+  // The pieces of one pick, between y1 (its lower side) and y2, drawn in
+  // order as fillBox draws them; the pixels of all are found first, which
+  // lets the processor work on several at once.
+  // REQUIRES: every corner lies inside the rug's outline and every colour
+  // is a 16-bit whole number once rounded, so that nothing can fault.
+  void fillPieces(float y1, float y2, const WeftPiece* pieces, std::size_t count);
 
   // The pixel column of a rug x and the pixel row of a rug y, as the screen
   // converts the mapped values. REQUIRES: the mapped value lies in the

@@ -26,22 +26,22 @@ void VisiblePicks::startPick(float bottom, float top) {
   current_.bottom = bottom;
   current_.top = top;
   current_.boxes.clear();
-  current_.inside = enabled_ && bottom <= bottomEdge_ && top >= kRugTop && bottom > top;
-  current_.hideable = current_.inside && viewport_.pixelRow(bottom) == viewport_.pixelRow(top);
-  // With nothing held and nothing to hide, there is no reason to wait.
-  waiting_ = current_.hideable || !held_.boxes.empty();
+  // The boxes of a pick inside the outline wait, to be left out or drawn
+  // together; the others are drawn as they come.
+  current_.waits = enabled_ && bottom <= bottomEdge_ && top >= kRugTop && bottom > top;
+  current_.hideable = current_.waits && viewport_.pixelRow(bottom) == viewport_.pixelRow(top);
 }
 
 void VisiblePicks::drawNow(float x1, float y1, float x2, float y2, float color) {
   current_.hideable = false;
   flush();
-  waiting_ = false;
+  current_.waits = false;
   viewport_.fillBox(x1, y1, x2, y2, color);
 }
 
 void VisiblePicks::draw(Pick& pick) {
-  for (const Box& box : pick.boxes) {
-    viewport_.fillBox(box.x1, pick.bottom, box.x2, pick.top, box.color);
+  if (!pick.boxes.empty()) {
+    viewport_.fillPieces(pick.bottom, pick.top, pick.boxes.data(), pick.boxes.size());
   }
   pick.boxes.clear();
   pick.hideable = false;

@@ -18,6 +18,7 @@
 // The picks reach the viewport, which must outlive this object.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "plan/RugViewport.h"
@@ -32,12 +33,12 @@ class VisiblePicks {
 
   // One piece of weft; y1 is the lower side of its pick, y2 the upper.
   void fillBox(float x1, float y1, float x2, float y2, float color) {
-    if (!started_ || !(y1 == current_.bottom)) {
+    if (!(y1 == current_.bottom)) {
       startPick(y1, y2);
     }
-    if (!waiting_) {
+    if (!current_.waits) {
       viewport_.fillBox(x1, y1, x2, y2, color);
-    } else if (current_.inside && insideColumns(x1) && insideColumns(x2) && drawable(color)) {
+    } else if (insideColumns(x1) && insideColumns(x2) && drawable(color)) {
       current_.boxes.push_back({x1, x2, color});
     } else {
       drawNow(x1, y1, x2, y2, color);
@@ -49,14 +50,14 @@ class VisiblePicks {
   void flush();
 
  private:
-  struct Box {
-    float x1, x2, color;
-  };
   struct Pick {
-    float bottom = 0;
+    // No pick yet: NaN equals no lower side.
+    float bottom = std::numeric_limits<float>::quiet_NaN();
     float top = 0;
-    std::vector<Box> boxes;
-    bool inside = false;    // between the top and bottom edges
+    std::vector<WeftPiece> boxes;
+    // Between the top and bottom edges, with every box so far inside the
+    // outline: the boxes wait, to be left out or drawn together.
+    bool waits = false;
     bool hideable = false;  // inside one pixel row, the outline, drawable colours
   };
 
@@ -77,7 +78,6 @@ class VisiblePicks {
   Pick held_;     // complete and hideable, waiting for the current one to end
   Pick current_;  // the pick being laid
   bool started_ = false;
-  bool waiting_ = false;  // the current pick's boxes wait rather than being drawn
 };
 
 }  // namespace vortell

@@ -125,7 +125,7 @@ void GraphicsScreen::deselect() {
 }
 
 void GraphicsScreen::clear() {
-  pixels_.fill(0);
+  fillBytes(pixels_.data(), 0, pixels_.size());
   currentPoint_ = kCentre;
   changed();
 }
