@@ -40,7 +40,8 @@ RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner)
     }
   }
   const float at = Map(value, scale());
-  if (!(at > -32768.5F && at < 32767.5F)) {
+  const bool inRange = at > -32768.5F && at < 32767.5F;  // false for a NaN too
+  if (!inRange) {
     return {};
   }
   return {toWhole(at), true};

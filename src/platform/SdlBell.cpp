@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
@@ -14,6 +15,15 @@ bool onlyWhenNamed(std::string_view driver) { return driver == "disk" || driver 
 
 bool isPlaybackNode(std::string_view name) {
   return name.size() > 4 && name.starts_with("pcmC") && name.ends_with('p');
+}
+
+// Whether some entry of the folder is one that wanted; false for a folder
+// that cannot be read.
+template <class Wanted>
+bool anyEntry(const std::filesystem::path& folder, Wanted wanted) {
+  std::error_code error;
+  const std::filesystem::directory_iterator entries(folder, error);
+  return !error && std::any_of(begin(entries), end(entries), wanted);
 }
 
 }  // namespace
@@ -29,35 +39,20 @@ AlsaPlaces AlsaPlaces::ofThisMachine() {
 
 bool alsaCanPlay(const AlsaPlaces& places) {
   std::error_code error;
-  for (const auto& file : places.configurations) {
-    if (std::filesystem::exists(file, error)) {
-      return true;
-    }
-  }
-  std::filesystem::directory_iterator entries(places.devices, error);
-  if (error) {
-    return false;
-  }
-  for (const auto& entry : entries) {
-    if (isPlaybackNode(entry.path().filename().native())) {
-      return true;
-    }
-  }
-  return false;
+  const auto exists = [&error](const std::filesystem::path& file) {
+    return std::filesystem::exists(file, error);
+  };
+  return std::ranges::any_of(places.configurations, exists) ||
+         anyEntry(places.devices, [](const std::filesystem::directory_entry& entry) {
+           return isPlaybackNode(entry.path().filename().native());
+         });
 }
 
 bool sndioServerRuns(const AlsaPlaces& places) {
-  std::error_code error;
-  std::filesystem::directory_iterator entries(places.sndioSockets, error);
-  if (error) {
-    return false;
-  }
-  for (const auto& entry : entries) {
-    if (entry.is_socket(error)) {
-      return true;
-    }
-  }
-  return false;
+  return anyEntry(places.sndioSockets, [](const std::filesystem::directory_entry& entry) {
+    std::error_code error;
+    return entry.is_socket(error);
+  });
 }
 
 std::string audioDriverList(const std::vector<std::string>& sdlDrivers, bool withAlsa,
@@ -101,6 +96,7 @@ bool SdlBell::chooseDrivers() {
     return true;  // the user's choice, as SDL takes it
   }
   std::vector<std::string> drivers;
+  drivers.reserve(static_cast<std::size_t>(std::max(0, SDL_GetNumAudioDrivers())));
   for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
     drivers.emplace_back(SDL_GetAudioDriver(i));
   }
