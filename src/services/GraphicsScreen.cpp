@@ -173,6 +173,10 @@ void GraphicsScreen::draw(Point from, Point to, std::int16_t color, std::int16_t
       fillPixels(a, b, c);
       break;
   }
+  drawn();
+}
+
+void GraphicsScreen::drawn() {
   changed();
   if (interruptible_) {
     switch (platform_.interruption()) {
@@ -238,7 +242,7 @@ void GraphicsScreen::fillBox(PixelPoint from, PixelPoint to, std::int16_t color,
   }
   currentPoint_ = to;
   fillPixels(from, to, resolveColor(color));
-  changed();
+  drawn();
 }
 
 void GraphicsScreen::fillPixels(PixelPoint a, PixelPoint b, std::uint8_t color) {

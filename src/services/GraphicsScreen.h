@@ -121,6 +121,9 @@ class GraphicsScreen {
   std::uint8_t resolveColor(std::int16_t color) const;
   void drawLine(PixelPoint from, PixelPoint to, std::uint8_t color, std::uint16_t pattern);
   void fillPixels(PixelPoint a, PixelPoint b, std::uint8_t color);
+  // After every drawing operation: tells the platform, and ends the program
+  // while Interruptible when a break key or a close request waits.
+  void drawn();
 
   std::uint32_t displaySwitches_ = 0;
   bool interruptible_ = false;

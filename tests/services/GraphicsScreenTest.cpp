@@ -386,22 +386,32 @@ TEST(GraphicsScreen, WhileInterruptibleADrawingEndsAtAWaitingBreakOrClose) {
   };
   for (const Case c : {Case{"break", Interruption::Break, EndKind::BreakWhileBusy},
                        Case{"close", Interruption::Close, EndKind::Close}}) {
-    SCOPED_TRACE(c.name);
-    Selected s;
-    s.platform.interruptAt(3, c.waiting);
-    int drawn = 0;
-    try {
-      const GraphicsScreen::Interruptible interruptible(s.screen);
-      for (; drawn < 10; ++drawn) {
-        s.screen.draw({1, 1}, {2, 2}, 4, kSolid, ShapeKind::FilledBox);
+    // Both ways of filling a box: between single points and between pixels.
+    for (const bool pixels : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (pixels ? ", pixel corners" : ", single corners"));
+      Selected s;
+      const auto fill = [&] {
+        if (pixels) {
+          s.screen.fillBox({1, 1}, {2, 2}, 4);
+        } else {
+          s.screen.draw({1, 1}, {2, 2}, 4, kSolid, ShapeKind::FilledBox);
+        }
+      };
+      s.platform.interruptAt(3, c.waiting);
+      int drawn = 0;
+      try {
+        const GraphicsScreen::Interruptible interruptible(s.screen);
+        for (; drawn < 10; ++drawn) {
+          fill();
+        }
+        ADD_FAILURE() << "no end";
+      } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.kind, c.end);
       }
-      ADD_FAILURE() << "no end";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.kind, c.end);
+      EXPECT_EQ(drawn, 2) << "the third drawing finds it and ends";
+      // Outside the picture the keys wait for the next prompt.
+      fill();
     }
-    EXPECT_EQ(drawn, 2) << "the third drawing finds it and ends";
-    // Outside the picture the keys wait for the next prompt.
-    s.screen.draw({1, 1}, {2, 2}, 4, kSolid, ShapeKind::FilledBox);
   }
 }
 
