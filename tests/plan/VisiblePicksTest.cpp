@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,18 @@ Drawn draw(const RugDesign& design, bool leaveOutHidden) {
   PlanningScreen s;
   Drawn drawn;
   try {
-    StripPlan plan = planStrips(design, s.console);
+    const std::optional<StripPlan> planned = planStrips(design);
+    if (!planned) {
+      ADD_FAILURE() << "no plan";
+      return drawn;
+    }
+    StripPlan plan = *planned;
     const WeftGeometry rug = weftGeometry(design, plan);
     RugViewport viewport(s.screen, rug.bottomEdge);
     viewport.drawLine(kRugLeft, kRugTop, rug.rightEdge, kRugTop);
     SegmentList segments = segmentListOf(design);
     const float longest =
-        design.increment != 0 ? findLongestStrip(design, plan, s.console) : plan.firstStripLength;
+        design.increment != 0 ? findLongestStrip(design, plan).value() : plan.firstStripLength;
     fitSegments(segments, longest, design.width);
     if (leaveOutHidden) {
       VisiblePicks picks(viewport, rug);
