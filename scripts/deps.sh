@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vortell needs that are missing.
 #   deps.sh run    what building and running the program needs
-#   deps.sh test   that, and what the test suite needs
+#   deps.sh web    that, and what building the web page needs
+#   deps.sh test   all of these, and what the test suite needs
 # As root the missing packages are installed with apt-get; otherwise the
 # exact install line is printed and the script fails.
 set -euo pipefail
@@ -10,8 +11,12 @@ run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont libcairo2
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
                xvfb xdotool x11-apps desktop-file-utils clang-format git acl attr poppler-utils
                python3 time)
+web_packages=(emscripten nodejs npm chromium)
 
 wanted=("${run_packages[@]}")
+if [[ "${1:-run}" == "web" || "${1:-run}" == "test" ]]; then
+  wanted+=("${web_packages[@]}")
+fi
 if [[ "${1:-run}" == "test" ]]; then
   wanted+=("${test_packages[@]}")
 fi

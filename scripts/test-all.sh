@@ -41,6 +41,12 @@ for width in 128 64; do
   "$dir/tests/plan_tests" --gtest_brief=1
 done
 
+echo "== The web page in a real browser"
+VORTELL_JOBS=$jobs bash "$root/scripts/build-web.sh"
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+VORTELL_BINARY="$root/build/test/src/vortell" \
+  node --test --test-concurrency=1 "$root/tests/web/page.test.js"
+
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 build "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

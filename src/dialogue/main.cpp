@@ -3,6 +3,8 @@
 // the program together; every way out unwinds to here, so that the display
 // and the terminal are restored on every path. With command-line options it
 // writes the weaver's sheet and the cutting list instead, with no window.
+// Built with emscripten it is the program of the web page: no command line
+// and no sheet (its writers need cairo), the screen in the page's canvas.
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -13,16 +15,47 @@
 #include "design/ParameterFile.h"
 #include "dialogue/CommandLine.h"
 #include "dialogue/RunLoop.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/WebPlatform.h"
+#else
 #include "dialogue/SheetCommand.h"
 #include "dialogue/SheetKey.h"
 #include "platform/PdfPageWriter.h"
 #include "platform/SdlPlatform.h"
+#endif
 #include "services/Console.h"
 #include "services/FatalError.h"
 #include "services/GraphicsScreen.h"
 #include "services/ProgramExit.h"
 
 namespace {
+
+// One whole dialogue on platform, with sheetKeyFor(screen) as the sheet key's
+// action; every way out of the program ends here, with the exit status.
+template <typename SheetKeyFor>
+int runDialogue(vortell::Platform& platform, SheetKeyFor sheetKeyFor) {
+  using namespace vortell;
+  GraphicsScreen screen(platform);
+  Console console(screen, platform);
+  ProgramExit programExit(console, screen, platform);
+  ParameterFile file;
+  RunLoop loop(console, screen, file, sheetKeyFor(screen));
+  try {
+    loop.run();
+  } catch (const ProgramEnd& end) {
+    return programExit.finish(end);
+  } catch (const FatalError& error) {
+    return programExit.fatal(error);
+  } catch (const std::bad_alloc&) {
+    return programExit.fatal(FatalError(ErrorCode::OutOfMemory));
+  }
+}
+
+void cannotStart(const std::exception& failure) {
+  std::fprintf(stderr, "Vortell cannot start: %s\n", failure.what());
+}
+
+#if !defined(__EMSCRIPTEN__)
 
 // The command-line actions; returns the exit status.
 int runCommandLine(const vortell::CommandLine& line) {
@@ -49,7 +82,28 @@ int runCommandLine(const vortell::CommandLine& line) {
   return status;
 }
 
+#endif
+
 }  // namespace
+
+#if defined(__EMSCRIPTEN__)
+
+int main() {
+  using namespace vortell;
+  int status = 255;
+  try {
+    WebPlatform platform;
+    status = runDialogue(platform, [](const GraphicsScreen&) { return RunLoop::SheetKeyAction{}; });
+  } catch (const std::exception& failure) {
+    cannotStart(failure);
+  }
+  // main itself returned to the browser long ago, at the first wait for a
+  // key; the end and its status go to the page.
+  WebPlatform::programEnded(status);
+  return status;
+}
+
+#else
 
 int main(int argc, char** argv) {
   using namespace vortell;
@@ -70,26 +124,17 @@ int main(int argc, char** argv) {
   } pdfResources;
   try {
     SdlPlatform platform;
-    GraphicsScreen screen(platform);
-    Console console(screen, platform);
-    ProgramExit programExit(console, screen, platform);
-    ParameterFile file;
     // The sheet key writes the plan on the screen; the title says so.
-    RunLoop loop(console, screen, file, [&](const RugDesign& design, const StripPlan& plan) {
-      platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.paper,
-                                         makePdfPageWriter, std::time(nullptr)));
+    return runDialogue(platform, [&](const GraphicsScreen& screen) {
+      return [&](const RugDesign& design, const StripPlan& plan) {
+        platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.paper,
+                                           makePdfPageWriter, std::time(nullptr)));
+      };
     });
-    try {
-      loop.run();
-    } catch (const ProgramEnd& end) {
-      return programExit.finish(end);
-    } catch (const FatalError& error) {
-      return programExit.fatal(error);
-    } catch (const std::bad_alloc&) {
-      return programExit.fatal(FatalError(ErrorCode::OutOfMemory));
-    }
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "Vortell cannot start: %s\n", failure.what());
+    cannotStart(failure);
   }
   return 255;
 }
+
+#endif

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Serves Vortell's web page on this machine (http://127.0.0.1:8437/, or the
+# port given), building it first when it is missing. Ends with Ctrl+C.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+site="$root/build/web/site"
+port=${1:-8437}
+if [[ ! -f "$site/index.html" ]]; then
+  bash "$root/scripts/build-web.sh"
+fi
+echo "Vortell is at http://127.0.0.1:$port/"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"

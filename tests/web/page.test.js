@@ -1,0 +1,231 @@
+// Vortell's web page typed through in a real browser. At every prompt the
+// canvas must show, bit for bit, what the desktop program's snapshot shows
+// for the same keys; the design file the page keeps must be byte for byte the
+// one the desktop program writes, and must outlive a reload.
+'use strict';
+
+const { after, before, describe, test: nodeTest } = require('node:test');
+const fs = require('node:fs');
+const {
+  assert, exampleDesign, launchBrowser, pictureDifference, runDesktop, serveSite, textRow,
+} = require('./support');
+
+const enters = (n) => '\r'.repeat(n);
+
+// No test waits without end: one that does not finish in this long fails.
+const test = (name, body) => nodeTest(name, { timeout: 120000 }, body);
+
+// A design of the weaver's own: other labels, other values.
+const ownDesign = Buffer.from([
+  'Rug width', ' 36 ', 'Rug length', ' 60 ', 'Picks', ' 8 ', 'Strip width', ' 1.5 ',
+  'Ratio', ' 2 ', 'Segments', ' 4 ', 'Sizes', ' 10 , 20 , 30 , 40 ', 'Colours',
+  ' 2 , 5 , 11 , 13 ', 'Increment', ' .5 ', '',
+].join('\r\n'), 'latin1');
+
+function withLine(design, lineIndex, value) {
+  const lines = design.toString('latin1').split('\r\n');
+  lines[lineIndex] = value;
+  return Buffer.from(lines.join('\r\n'), 'latin1');
+}
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A fresh page (its own storage) that starts with design in the browser's
+// storage, or with none at all.
+async function openPage(design = null) {
+  const context = await browser.newContext({ viewport: { width: 1300, height: 1000 } });
+  if (design !== null) {
+    await context.addInitScript((text) => {
+      if (sessionStorage.getItem('seeded') === null) {
+        localStorage.setItem('vortell.txt', text);
+        sessionStorage.setItem('seeded', '1');
+      }
+    }, design.toString('latin1'));
+  }
+  const page = await context.newPage();
+  const failures = [];
+  page.on('pageerror', (error) => failures.push(error.message));
+  page.failures = failures;
+  await page.goto(server.url);
+  return page;
+}
+
+// Waits until the program has taken every key and waits for the next with
+// at least `prompts` prompts begun on the picture, or has ended.
+function settled(page, prompts) {
+  return page.evaluate((n) => window.vortell.settled(n), prompts);
+}
+
+async function pixels(page, which) {
+  const base64 = await page.evaluate((live) => {
+    const data = live
+        ? document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data
+        : window.vortell.promptPicture;
+    let text = '';
+    for (let i = 0; i < data.length; i += 8192) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
+    }
+    return btoa(text);
+  }, which === 'live');
+  return new Uint8Array(Buffer.from(base64, 'base64'));
+}
+
+async function assertPromptPicture(page, snapshots, number) {
+  assert.ok(number <= snapshots.length, `the desktop program reached prompt ${number}`);
+  const difference = pictureDifference(await pixels(page, 'prompt'), snapshots[number - 1].rgba);
+  assert.equal(difference, null, `prompt ${number}: the canvas differs from the desktop snapshot`);
+}
+
+// Types keys (the desktop's bytes: CR ends an answer, 8 is Backspace, 27 Esc)
+// into the page and compares the canvas at every prompt that begins with the
+// desktop snapshot of the same number, counted after the first `offset`
+// prompts of the page. Returns what the page settled in last.
+async function typeAndCompare(page, keys, snapshots, offset = 0) {
+  const named = { '\b': 'Backspace', '\u001b': 'Escape' };
+  let state = await settled(page, 1);
+  for (const key of keys) {
+    if (named[key]) {
+      await page.keyboard.press(named[key]);
+    } else if (key !== '\r') {
+      await page.keyboard.type(key);
+    } else {
+      await page.keyboard.press('Enter');
+      state = await settled(page, state.prompts + 1);
+      if (state.state === 'ended') break;
+      await assertPromptPicture(page, snapshots, state.prompts - offset);
+    }
+  }
+  return state;
+}
+
+async function downloadDesign(page) {
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.click('#download-design'),
+  ]);
+  assert.equal(download.suggestedFilename(), 'vortell.txt');
+  return fs.readFileSync(await download.path());
+}
+
+describe('the page shows what the desktop program shows', () => {
+  const sessions = [
+    { name: 'the worked example, every screen kept', keys: enters(9) + '1\r1\r' },
+    { name: 'the example saved as it is', keys: enters(9) + '\r1\r' },
+    { name: 'a changed width, saved and read back by the next run',
+      keys: '60\r' + enters(8) + '\r\r' + enters(9) + '1\r1\r' },
+    { name: 'a new count with sizes that do not total 100, then sizes and colours',
+      keys: enters(5) + '2\r40\r50\r\r40\r60\r2\r12\r\r1\r1\r' },
+    { name: 'refused entries: text, a number too large, a second number',
+      keys: 'abc\r1E39\r1,2\r' + enters(9) + '1\r1\r' },
+    { name: 'the line editor: Backspace, Esc, Home and insert',
+      keys: '3\b4\x1b25\r' + enters(8) + '1\r1\r' },
+  ];
+  for (const session of sessions) {
+    test(session.name, async () => {
+      const expected = runDesktop(exampleDesign, session.keys);
+      assert.equal(expected.status, 0, 'the desktop program ends normally');
+      const page = await openPage();
+      const state = await typeAndCompare(page, session.keys, expected.snapshots);
+      assert.equal(state.state, 'ended');
+      assert.equal(state.prompts, expected.snapshots.length, 'as many prompts as the desktop');
+      assert.equal(await page.evaluate(() => window.vortell.exitStatus), 0);
+      assert.ok(await page.isVisible('#start-again'), 'the page offers to start again');
+      assert.deepEqual(await downloadDesign(page), expected.design, 'the design file, byte for byte');
+      assert.deepEqual(page.failures, []);
+      await page.context().close();
+    });
+  }
+});
+
+test('a fatal report (picks per inch 0) waits for a key, then the page offers to start again',
+     async () => {
+       const design = withLine(exampleDesign, 5, ' 0 ');
+       const keys = enters(9);
+       const expected = runDesktop(design, keys);
+       assert.equal(expected.status, 255);
+       const report = expected.output.trim();
+       assert.match(report, /^Division by zero in module VORTELL {2}at address [0-9A-F]{4}:[0-9A-F]{4}$/);
+
+       const page = await openPage(design);
+       let state = await typeAndCompare(page, keys, expected.snapshots);
+       assert.equal(state.state, 'waiting', 'the key prompt waits');
+       assert.equal(state.prompts, expected.snapshots.length);
+       const screen = await pixels(page, 'live');
+       const rows = Array.from({ length: 30 }, (_, i) => textRow(screen, i + 1));
+       const at = rows.indexOf(report);
+       assert.ok(at >= 0, `the report is on the screen:\n${rows.join('\n')}`);
+       assert.equal(rows[at + 2], 'Hit any key to return to system');
+
+       await page.keyboard.type('x');
+       state = await settled(page, 0);
+       assert.equal(state.state, 'ended');
+       assert.equal(await page.evaluate(() => window.vortell.exitStatus), 255);
+       assert.ok(await page.isHidden('#screen'), 'the display is back to the text screen');
+       assert.ok(await page.isVisible('#start-again'));
+
+       await page.click('#start-again');
+       state = await settled(page, 1);
+       assert.equal(state.state, 'waiting');
+       await assertPromptPicture(page, expected.snapshots, 1);
+       assert.deepEqual(page.failures, []);
+       await page.context().close();
+     });
+
+test('sizes in the file that do not total 100 end the first run on the text screen', async () => {
+  const design = withLine(exampleDesign, 13, ' 20 , 30 , 49 ');
+  const expected = runDesktop(design, '');
+  assert.equal(expected.status, 0);
+  assert.equal(expected.snapshots.length, 0);
+  const page = await openPage(design);
+  const state = await settled(page, 1);
+  assert.equal(state.state, 'ended');
+  assert.equal(await page.evaluate(() => window.vortell.exitStatus), 0);
+  const shown = (await page.textContent('#text-screen')).trim();
+  assert.ok(shown.length > 0, 'the message stays on the text screen');
+  assert.ok(expected.output.includes(shown), `the desktop printed "${shown}" too`);
+  await page.context().close();
+});
+
+test('a design opened from the disk is planned, saved, downloaded and kept across a reload',
+     async () => {
+       const keys = '45\r' + enters(8) + '\r1\r';
+       const expected = runDesktop(ownDesign, keys);
+       assert.equal(expected.status, 0);
+       assert.notDeepEqual(expected.design, ownDesign, 'the save changed the file');
+
+       const page = await openPage();
+       await settled(page, 1);
+       await page.setInputFiles('#design-file',
+                                { name: 'mine.txt', mimeType: 'text/plain', buffer: ownDesign });
+       assert.deepEqual(await downloadDesign(page), ownDesign, 'the opened file replaces the design');
+       // The run under way goes on with the design it read; the next run reads
+       // the opened one.
+       const example = runDesktop(exampleDesign, enters(9) + '1\r\r');
+       let state = await typeAndCompare(page, enters(9) + '1\r\r', example.snapshots);
+       const offset = state.prompts - 1;
+       await assertPromptPicture(page, expected.snapshots, 1);
+       state = await typeAndCompare(page, keys, expected.snapshots, offset);
+       assert.equal(state.state, 'ended');
+       assert.equal(state.prompts - offset, expected.snapshots.length);
+       assert.deepEqual(await downloadDesign(page), expected.design, 'saved as the desktop saves');
+
+       const next = runDesktop(expected.design, '');
+       await page.reload();
+       state = await settled(page, 1);
+       assert.equal(state.state, 'waiting');
+       await assertPromptPicture(page, next.snapshots, 1);
+       assert.deepEqual(await downloadDesign(page), expected.design, 'kept across the reload');
+       assert.deepEqual(page.failures, []);
+       await page.context().close();
+     });

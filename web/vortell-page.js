@@ -1,0 +1,349 @@
+// The web page's half of Vortell: it runs the program (vortell.js, built
+// with emscripten) and gives it a screen, a keyboard, a bell and its design
+// file. The program's platform calls the hooks of `page` below.
+//
+// The design file vortell.txt lives in the browser's storage (localStorage),
+// byte for byte; a first visit starts with the example design. The program
+// reads and writes it in its working folder, and the page stores it again
+// whenever the program waits for a key and when it ends, so a save at the
+// save prompt survives a reload.
+//
+// For tests and for anyone watching from outside, window.vortell tells what
+// the program is doing: state ("loading", "running", "waiting" for a key,
+// "ended"), prompts (how many prompts began on the picture), promptPicture
+// (the canvas's pixels when the last of them began) and exitStatus.
+'use strict';
+
+(() => {
+  const kWidth = 640;
+  const kHeight = 480;
+  const kDesignKey = 'vortell.txt';
+  const kFolder = '/vortell';
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+  const textScreen = document.getElementById('text-screen');
+  const notice = document.getElementById('notice');
+  const startAgain = document.getElementById('start-again');
+
+  const status = { state: 'loading', prompts: 0, promptPicture: null, exitStatus: null };
+  window.vortell = status;
+  let watchers = [];
+  // A promise that settles once the program has taken every key typed and
+  // waits for the next, with at least `prompts` prompts begun on the picture,
+  // or once it has ended.
+  status.settled = (prompts) => new Promise((resolve) => {
+    watchers.push({ prompts, resolve });
+    tell();
+  });
+  function setState(state) {
+    status.state = state;
+    tell();
+  }
+  function tell() {
+    watchers = watchers.filter((w) => {
+      const done = status.state === 'ended' ||
+          (status.state === 'waiting' && presses.length === 0 && status.prompts >= w.prompts);
+      if (done) w.resolve({ state: status.state, prompts: status.prompts });
+      return !done;
+    });
+  }
+
+  // ---- the design in the browser's storage, as bytes ----
+
+  function storedDesign() {
+    let text = null;
+    try {
+      text = window.localStorage.getItem(kDesignKey);
+    } catch (e) {
+      text = null;
+    }
+    if (text === null) return null;
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+    return bytes;
+  }
+
+  function storeDesign(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 4096) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
+    }
+    try {
+      window.localStorage.setItem(kDesignKey, text);
+      return true;
+    } catch (e) {
+      say('This browser did not keep the design: ' + e.message);
+      return false;
+    }
+  }
+
+  function sameBytes(a, b) {
+    if (a === null || b === null || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  let program = null;  // the running program's module, while it runs
+
+  // Stores the program's design file when it differs from the stored one.
+  function keepDesign() {
+    if (program === null) return;
+    let bytes;
+    try {
+      bytes = program.FS.readFile(kFolder + '/' + kDesignKey);
+    } catch (e) {
+      return;  // no file: nothing to keep
+    }
+    if (!sameBytes(bytes, storedDesign())) storeDesign(bytes);
+  }
+
+  function say(text) { notice.textContent = text; }
+
+  // ---- the screen ----
+
+  let displayOpen = false;
+
+  function fitScreen() {
+    const stage = canvas.parentElement;
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / kWidth,
+                                                  stage.clientHeight * ratio / kHeight)));
+    canvas.style.width = (kWidth * scale / ratio) + 'px';
+    canvas.style.height = (kHeight * scale / ratio) + 'px';
+  }
+
+  function focusScreen() {
+    (displayOpen ? canvas : textScreen).focus({ preventScroll: true });
+  }
+
+  function showDisplay(open) {
+    displayOpen = open;
+    canvas.hidden = !open;
+    textScreen.hidden = open;
+    fitScreen();
+    focusScreen();
+  }
+
+  function timeName(when) {
+    const two = (n) => String(n).padStart(2, '0');
+    return 'vortell-' + when.getFullYear() + two(when.getMonth() + 1) + two(when.getDate()) +
+        '-' + two(when.getHours()) + two(when.getMinutes()) + two(when.getSeconds()) + '.png';
+  }
+
+  // The address of the last download is let go at the next one: let go at
+  // once, the browser may not have started to fetch it.
+  let lastDownload = null;
+
+  function download(blob, name) {
+    if (lastDownload !== null) URL.revokeObjectURL(lastDownload);
+    lastDownload = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = lastDownload;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+  }
+
+  function savePicture() {
+    const name = timeName(new Date());
+    canvas.toBlob((blob) => { if (blob) download(blob, name); }, 'image/png');
+  }
+
+  // ---- the keyboard and the bell ----
+
+  let presses = [];
+  let pressWaiter = null;
+  let audio = null;
+  let tone = null;
+  let printScreenDown = false;
+
+  function wakeAudio() {
+    // Browsers allow sound only after the first key or click.
+    try {
+      if (audio === null) audio = new AudioContext();
+      if (audio.state === 'suspended') audio.resume();
+    } catch (e) {
+      audio = null;
+    }
+  }
+
+  document.addEventListener('keydown', (event) => {
+    if (event.target instanceof HTMLInputElement || event.isComposing) return;
+    if (event.metaKey) return;  // the browser's own shortcuts
+    event.preventDefault();
+    wakeAudio();
+    if (event.key === 'PrintScreen' || event.key === 'F12') {
+      printScreenDown = event.key === 'PrintScreen';
+      savePicture();
+      return;
+    }
+    presses.push({ key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey,
+                   meta: event.metaKey });
+    if (pressWaiter !== null) {
+      const wake = pressWaiter;
+      pressWaiter = null;
+      wake();
+    }
+  });
+  document.addEventListener('keyup', (event) => {
+    // Some systems take Print Screen for themselves and give only its release.
+    if (event.key === 'PrintScreen') {
+      if (!printScreenDown) savePicture();
+      printScreenDown = false;
+    }
+  });
+
+  const turns = new MessageChannel();
+  let turnWaiters = [];
+  turns.port1.onmessage = () => {
+    const waiters = turnWaiters;
+    turnWaiters = [];
+    for (const wake of waiters) wake();
+  };
+
+  // The hooks the program's platform calls.
+  const page = {
+    textClear() { textScreen.textContent = ''; },
+    textWrite(text) {
+      textScreen.textContent += text.replace(/\r\n/g, '\n').replace(/[\r\x07]/g, '');
+    },
+    openDisplay() { showDisplay(true); },
+    closeDisplay() { showDisplay(false); },
+    present(rgba) {
+      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), kWidth, kHeight), 0, 0);
+    },
+    promptBegins(withPicture) {
+      if (withPicture) {
+        status.promptPicture = context.getImageData(0, 0, kWidth, kHeight).data;
+        status.prompts += 1;
+      }
+    },
+    takePress() { return presses.length > 0 ? presses.shift() : null; },
+    discardPresses() { presses = []; },
+    pressArrives() {
+      keepDesign();
+      if (presses.length > 0) return Promise.resolve();
+      setState('waiting');
+      return new Promise((resolve) => {
+        pressWaiter = () => {
+          setState('running');
+          resolve();
+        };
+      });
+    },
+    yieldTurn() {
+      return new Promise((resolve) => {
+        turnWaiters.push(resolve);
+        turns.port2.postMessage(0);
+      });
+    },
+    programEnded(exitStatus) { ended(exitStatus); },
+    bell(hertz, milliseconds, level) {
+      if (audio === null || audio.state !== 'running') return;
+      if (tone !== null) tone.stop();
+      const gain = new GainNode(audio, { gain: level });
+      tone = new OscillatorNode(audio, { type: 'square', frequency: hertz });
+      tone.connect(gain).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + milliseconds / 1000);
+    },
+  };
+
+  // ---- running the program ----
+
+  let wasmBinary = null;
+  let example = null;
+
+  function ended(exitStatus) {
+    keepDesign();
+    program = null;
+    presses = [];
+    pressWaiter = null;
+    status.exitStatus = exitStatus;
+    setState('ended');
+    startAgain.hidden = false;
+    startAgain.focus();
+  }
+
+  function start() {
+    startAgain.hidden = true;
+    setState('running');
+    status.prompts = 0;
+    status.promptPicture = null;
+    status.exitStatus = null;
+    textScreen.textContent = '';
+    showDisplay(false);
+    let design = storedDesign();
+    if (design === null) {
+      design = example;
+      storeDesign(design);
+    }
+    createVortell({
+      vortellPage: page,
+      wasmBinary,
+      noInitialRun: false,
+      preRun: [(module) => {
+        program = module;
+        module.FS.mkdir(kFolder);
+        module.FS.chdir(kFolder);
+        module.FS.writeFile(kDesignKey, design);
+      }],
+      print: (text) => console.log(text),
+      printErr: (text) => console.error(text),
+      onAbort: (what) => {
+        say('Vortell stopped: ' + what);
+        ended(null);
+      },
+    });
+  }
+
+  // ---- the buttons ----
+
+  document.getElementById('design-file').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    event.target.value = '';
+    focusScreen();
+    if (!file) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (!storeDesign(bytes)) return;
+    if (program !== null) program.FS.writeFile(kFolder + '/' + kDesignKey, bytes);
+    say('Opened ' + file.name + (program !== null ? '; the next run reads it.' : '.'));
+  });
+
+  document.getElementById('download-design').addEventListener('click', () => {
+    keepDesign();
+    const bytes = storedDesign();
+    if (bytes !== null) download(new Blob([bytes], { type: 'text/plain' }), kDesignKey);
+    focusScreen();
+  });
+
+  document.getElementById('picture').addEventListener('click', () => {
+    savePicture();
+    focusScreen();
+  });
+
+  startAgain.addEventListener('click', () => {
+    say('');
+    start();
+  });
+
+  window.addEventListener('resize', fitScreen);
+  window.addEventListener('focus', focusScreen);
+  document.addEventListener('mouseup', (event) => {
+    if (!(event.target instanceof HTMLButtonElement || event.target instanceof HTMLLabelElement ||
+          event.target instanceof HTMLInputElement)) {
+      focusScreen();
+    }
+  });
+
+  Promise.all([
+    fetch('vortell.wasm').then((r) => r.arrayBuffer()),
+    fetch('example-design.txt').then((r) => r.arrayBuffer()),
+  ]).then(([binary, design]) => {
+    wasmBinary = binary;
+    example = new Uint8Array(design);
+    start();
+  }, (failure) => say('Vortell could not be loaded: ' + failure.message));
+})();
