@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 
 #include "platform/Font.h"
+#include "services/BitCast.h"
 
 namespace vortell {
 namespace {
@@ -34,7 +34,7 @@ constexpr std::array<std::uint64_t, 256> makeRowMasks() {
     for (int x = 0; x < kGlyphWidth; ++x) {
       row[static_cast<std::size_t>(x)] = ((bits >> (7 - x)) & 1U) != 0 ? 0xFF : 0;
     }
-    masks[bits] = std::bit_cast<std::uint64_t>(row);
+    masks[bits] = bitCast<std::uint64_t>(row);
   }
   return masks;
 }

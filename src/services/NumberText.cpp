@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
+#include "services/BitCast.h"
 #include "services/FatalError.h"
 
 namespace vortell {
@@ -103,7 +103,7 @@ struct ExactDigits {
 };
 
 ExactDigits exactDigits(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = bitCast<std::uint32_t>(value);
   const std::uint32_t field = (bits >> 23) & 0xFF;
   const std::uint32_t fraction = bits & 0x7FFFFF;
   // magnitude = whole * 2^power
@@ -461,7 +461,7 @@ double nearestDouble(std::uint64_t mantissa, int exponent) {
     ++leading;
   }
   const auto field = static_cast<std::uint64_t>(leading) + 1023;
-  return std::bit_cast<double>((field << 52) | (kept & ((std::uint64_t{1} << 52) - 1)));
+  return bitCast<double>((field << 52) | (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
 double toDouble(const DecimalText& d, int writtenExponent, bool negative) {

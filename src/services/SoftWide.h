@@ -17,11 +17,12 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 #include <utility>
+
+#include "services/BitCast.h"
 
 namespace vortell {
 
@@ -193,7 +194,7 @@ class SoftWide {
   // A float or double: its fraction bits and exponent field widths.
   template <class Bits, int kFraction, int kExponent, class Binary>
   static constexpr SoftWide fromBinary(Binary value) {
-    const auto bits = std::bit_cast<Bits>(value);
+    const auto bits = bitCast<Bits>(value);
     const bool negative = (bits >> (kFraction + kExponent)) != 0;
     const int field = static_cast<int>((bits >> kFraction) & ((Bits{1} << kExponent) - 1));
     const Bits fraction = bits & ((Bits{1} << kFraction) - 1);
@@ -227,10 +228,10 @@ class SoftWide {
       const Bits payload = isNaN() ? (Bits{1} << (kFraction - 1)) |
                                          static_cast<Bits>((significand_ << 2) >> (65 - kFraction))
                                    : 0;
-      return std::bit_cast<Binary>(sign | (Bits{maxField} << kFraction) | payload);
+      return bitCast<Binary>(sign | (Bits{maxField} << kFraction) | payload);
     }
     if (significand_ == 0) {
-      return std::bit_cast<Binary>(sign);
+      return bitCast<Binary>(sign);
     }
     if (const int leading = biasedExponent() - kBias;
         leading >= 1 - binaryBias && leading <= binaryBias) {
@@ -248,10 +249,10 @@ class SoftWide {
         ++field;
       }
       if (field >= maxField) {
-        return std::bit_cast<Binary>(sign | (Bits{maxField} << kFraction));
+        return bitCast<Binary>(sign | (Bits{maxField} << kFraction));
       }
-      return std::bit_cast<Binary>(sign | (static_cast<Bits>(field) << kFraction) |
-                                   (static_cast<Bits>(kept) & ((Bits{1} << kFraction) - 1)));
+      return bitCast<Binary>(sign | (static_cast<Bits>(field) << kFraction) |
+                             (static_cast<Bits>(kept) & ((Bits{1} << kFraction) - 1)));
     }
     const Parts p = parts();
     const int top = 63 - std::countl_zero(p.bits);  // position of the leading bit
@@ -282,10 +283,10 @@ class SoftWide {
       field = 0;  // subnormal
     }
     if (field >= maxField) {
-      return std::bit_cast<Binary>(sign | (Bits{maxField} << kFraction));
+      return bitCast<Binary>(sign | (Bits{maxField} << kFraction));
     }
-    return std::bit_cast<Binary>(sign | (static_cast<Bits>(field) << kFraction) |
-                                 (static_cast<Bits>(kept) & ((Bits{1} << kFraction) - 1)));
+    return bitCast<Binary>(sign | (static_cast<Bits>(field) << kFraction) |
+                           (static_cast<Bits>(kept) & ((Bits{1} << kFraction) - 1)));
   }
 
   // The not-a-number an operation on a not-a-number gives: the operand with
