@@ -158,7 +158,11 @@ test('a fatal report (picks per inch 0) waits for a key, then the page offers to
        assert.match(report, /^Division by zero in module VORTELL {2}at address [0-9A-F]{4}:[0-9A-F]{4}$/);
 
        const page = await openPage(design);
-       let state = await typeAndCompare(page, keys, expected.snapshots);
+       let state = await typeAndCompare(page, enters(8), expected.snapshots);
+       // ENTER on the increment screen plans the rug: the report and its key
+       // prompt follow, with no new prompt of a line.
+       await page.keyboard.press('Enter');
+       state = await settled(page, 0);
        assert.equal(state.state, 'waiting', 'the key prompt waits');
        assert.equal(state.prompts, expected.snapshots.length);
        const screen = await pixels(page, 'live');
@@ -211,8 +215,10 @@ test('a design opened from the disk is planned, saved, downloaded and kept acros
        assert.deepEqual(await downloadDesign(page), ownDesign, 'the opened file replaces the design');
        // The run under way goes on with the design it read; the next run reads
        // the opened one.
-       const example = runDesktop(exampleDesign, enters(9) + '1\r\r');
-       let state = await typeAndCompare(page, enters(9) + '1\r\r', example.snapshots);
+       const example = runDesktop(exampleDesign, enters(9) + '1\r');
+       await typeAndCompare(page, enters(9) + '1\r', example.snapshots);
+       await page.keyboard.press('Enter');
+       let state = await settled(page, example.snapshots.length + 1);
        const offset = state.prompts - 1;
        await assertPromptPicture(page, expected.snapshots, 1);
        state = await typeAndCompare(page, keys, expected.snapshots, offset);
