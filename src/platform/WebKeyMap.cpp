@@ -132,7 +132,7 @@ std::optional<Key> controlCharacter(const WebKeyPress& press) {
   constexpr std::string_view kLetterPlace = "Key";
   if (press.code.size() == kLetterPlace.size() + 1 && press.code.starts_with(kLetterPlace)) {
     const char letter = press.code.back();
-    if (letter >= 'A' && letter <= 'Z' && !(press.key.size() == 1 && press.key[0] < 0x7F)) {
+    if (letter >= 'A' && letter <= 'Z' && (press.key.size() != 1 || press.key[0] >= 0x7F)) {
       return Key::character(static_cast<std::uint8_t>(letter - 'A' + 1));
     }
   }
