@@ -50,7 +50,8 @@ namespace vortell {
 namespace {
 
 // About one display frame: while the program draws, the page gets a turn
-// (and the canvas a present) no more often than this.
+// (and the canvas a present) once this long has passed since its last turn,
+// so a picture that takes less is shown whole at the prompt that follows.
 constexpr double kFrameMs = 16;
 constexpr std::size_t kPressTextSize = 64;
 
@@ -98,15 +99,15 @@ void WebPlatform::present() {
   }
   pagePresent(rgba_.data());
   behind_ = false;
-  lastPresentMs_ = emscripten_get_now();
 }
 
 void WebPlatform::displayChanged() {
   behind_ = true;
-  if (emscripten_get_now() - lastPresentMs_ >= kFrameMs) {
+  if (emscripten_get_now() - lastTurnMs_ >= kFrameMs) {
     present();
     pageYield();
     pageHadTurn_ = true;
+    lastTurnMs_ = emscripten_get_now();
   }
 }
 
@@ -169,6 +170,7 @@ Key WebPlatform::waitKey() {
     }
     pageAwaitPress();
     pageHadTurn_ = true;
+    lastTurnMs_ = emscripten_get_now();
   }
 }
 

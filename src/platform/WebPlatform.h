@@ -61,7 +61,7 @@ class WebPlatform final : public Platform {
   std::vector<std::uint32_t> rgba_;
   bool behind_ = false;      // the pixels changed since the last present
   bool pageHadTurn_ = true;  // the page may have taken key presses since the last look
-  double lastPresentMs_ = 0;
+  double lastTurnMs_ = 0;    // when the page last had a turn (ms)
   std::deque<Key> keys_;
 };
 
