@@ -236,7 +236,7 @@ void GraphicsScreen::drawLine(PixelPoint from, PixelPoint to, std::uint8_t color
 }
 
 void GraphicsScreen::fillBox(PixelPoint from, PixelPoint to, std::int16_t color,
-                             std::source_location place) {
+                             SourcePlace place) {
   if (!selected_) {
     throw FatalError(ErrorCode::IllegalFunctionCall, place);
   }

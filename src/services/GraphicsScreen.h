@@ -72,7 +72,7 @@ class GraphicsScreen {
   // draw() converts them; the current point becomes to. For callers that
   // convert many points once each (the weft picture).
   void fillBox(PixelPoint from, PixelPoint to, std::int16_t color,
-               std::source_location place = std::source_location::current());
+               SourcePlace place = SourcePlace::current());
 
   // Every pixel colour 0, the current point back to the centre.
   void clear();
