@@ -5,16 +5,13 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ControlCodes.h"
 #include "platform/Cp437.h"
 
 namespace vortell {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kEscape = 27;
+using namespace controlCode;
 
 // The key of a cursor or editing key, in its plain or its Ctrl form.
 std::optional<Key> navigationKey(SDL_Keycode sym, bool ctrl) {

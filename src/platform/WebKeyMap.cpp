@@ -4,16 +4,13 @@
 #include <optional>
 #include <utility>
 
+#include "platform/ControlCodes.h"
 #include "platform/Cp437.h"
 
 namespace vortell {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kEscape = 27;
+using namespace controlCode;
 
 struct NamedKey {
   std::string_view name;
