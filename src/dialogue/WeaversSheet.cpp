@@ -40,6 +40,10 @@ constexpr double kStripColumn = 78;
 constexpr double kCellWidth = 142;
 constexpr double kCellLeading = 11;
 constexpr double kSwatch = 8;
+// The most segments a strip's entry lists one by one; a design of more gets
+// the list of many segments, with a mark every kMarkInterval segments.
+constexpr int kMostSegmentsInFull = 12;
+constexpr int kMarkInterval = 10;
 
 std::string inches(float value) { return sheetNumber(value) + " in"; }
 // Converted lengths to a tenth of a millimetre, yards and metres to the
@@ -321,12 +325,43 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
   }
 }
 
-void cuttingList(SheetPages& pages, const SheetFacts& f) {
-  const CuttingList& list = f.list;
-  if (pages.page() == 1) {
-    pages.newPage();
+// The strips' colour samples, one group for all strips: every strip has its
+// samples in the same places.
+int sampleGroupOf(SheetPages& pages, const CuttingList& list, int perRow, double columnWidth,
+                  double rowHeight) {
+  if (!pages.drawing()) {
+    return 0;
   }
-  heading(pages, "Cutting list");
+  std::vector<Sample> samples;
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    const int column = (k - 1) % perRow;
+    const int row = (k - 1) / perRow;
+    samples.push_back({column * columnWidth, row * rowHeight,
+                       StandardPalette[list.paletteColors[static_cast<std::size_t>(k)] & 15U]});
+  }
+  return pages.pdf().sampleGroup(samples, kSwatch);
+}
+
+// The grey band behind every second strip, so that a strip's lines are told
+// from its neighbours'.
+void stripBand(SheetPages& pages, int strip, double top, double height) {
+  if (strip % 2 == 0) {
+    pages.fill(kMargin - 4, top - 1, pages.right() - kMargin + 8, height - 4, Rgb{238, 238, 238});
+  }
+}
+
+// The strip's number and its length in inches and centimetres, in the
+// strip column.
+void stripHead(SheetPages& pages, int strip, float length, double base) {
+  pages.text(kMargin, base, kStripFont, "Strip " + std::to_string(strip));
+  pages.text(kMargin, base + kCellLeading, kCellFont, inches(length));
+  pages.text(kMargin, base + 2 * kCellLeading, kCellFont, centimetres(length));
+}
+
+// Every segment of every strip in full: its colour, its length in inches
+// and centimetres, and its mark; for designs whose segments fit the width of
+// the page or little more.
+void cellList(SheetPages& pages, const CuttingList& list) {
   pages.paragraph(kMarkFont,
                   "Each strip: its number and length, then its colour segments in sewing order. "
                   "For each segment: its colour, its length in inches and centimetres, and "
@@ -337,16 +372,7 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
   const int perRow = std::max(1, static_cast<int>((pages.right() - cellsLeft) / kCellWidth));
   const int segmentRows = (list.segmentCount + perRow - 1) / perRow;
   const double stripHeight = std::max(3, 2 * segmentRows) * kCellLeading + 6;
-
-  // Every strip has its samples in the same places: one group for all.
-  std::vector<Sample> samples;
-  for (int k = 1; k <= list.segmentCount; ++k) {
-    const int column = (k - 1) % perRow;
-    const int row = (k - 1) / perRow;
-    samples.push_back({column * kCellWidth, row * 2 * kCellLeading,
-                       StandardPalette[list.paletteColors[static_cast<std::size_t>(k)] & 15U]});
-  }
-  const int group = pages.drawing() ? pages.pdf().sampleGroup(samples, kSwatch) : 0;
+  const int group = sampleGroupOf(pages, list, perRow, kCellWidth, 2 * kCellLeading);
 
   for (int n = 1; n <= list.stripCount(); ++n) {
     const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
@@ -355,15 +381,10 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
       continue;
     }
     PageWriter& pdf = pages.pdf();
-    if (n % 2 == 0) {
-      pdf.fillRect(kMargin - 4, top - 1, pages.right() - kMargin + 8, stripHeight - 4,
-                   Rgb{238, 238, 238});
-    }
+    stripBand(pages, n, top, stripHeight);
     const double base = top + 9.5;
     pdf.drawSampleGroup(group, cellsLeft, base);
-    pdf.text(kMargin, base, kStripFont, "Strip " + std::to_string(n));
-    pdf.text(kMargin, base + kCellLeading, kCellFont, inches(length));
-    pdf.text(kMargin, base + 2 * kCellLeading, kCellFont, centimetres(length));
+    stripHead(pages, n, length, base);
     for (int k = 1; k <= list.segmentCount; ++k) {
       const auto i = static_cast<std::size_t>(k);
       const CutSegment& s = list.segment(n, k);
@@ -381,6 +402,137 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
       pdf.text(cellRight - pdf.textWidth(kCellFont, lengthCm), y + kCellLeading, kCellFont,
                lengthCm);
     }
+  }
+}
+
+// The segments every strip shares, once: segment number, colour sample,
+// colour number and name, and the percent of the strip, in sewing order,
+// column after column.
+void segmentKey(SheetPages& pages, const CuttingList& list) {
+  constexpr int kColumns = 3;
+  const double columnWidth = (pages.right() - kMargin) / kColumns;
+  const int rows = (list.segmentCount + kColumns - 1) / kColumns;
+  for (int row = 0; row < rows; ++row) {
+    const double top = pages.take(kCellLeading + 2);
+    const double base = top + 9;
+    for (int column = 0; column < kColumns; ++column) {
+      const int k = column * rows + row + 1;
+      if (k > list.segmentCount) {
+        break;
+      }
+      const auto i = static_cast<std::size_t>(k);
+      const double x = kMargin + column * columnWidth;
+      const std::string number = std::to_string(k);
+      pages.text(x + 18 - pages.width(kCellFont, number), base, kCellFont, number);
+      pages.swatch(x + 24, base, list.paletteColors[i]);
+      pages.text(
+          x + 24 + kSwatch + 4, base, kCellNameFont,
+          shown(list.colors[i]) + " " + std::string(StandardPaletteNames[list.paletteColors[i]]));
+      const std::string percent = shown(list.sizes[i]) + " %";
+      pages.text(x + columnWidth - 12 - pages.width(kCellFont, percent), base, kCellFont, percent);
+    }
+  }
+}
+
+// The first segment of each percent, in sewing order: a strip's segments of
+// one percent all have the same length.
+std::vector<int> firstOfEachPercent(const CuttingList& list) {
+  std::vector<int> firsts;
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    if (std::none_of(firsts.begin(), firsts.end(), [&](int j) {
+          return list.sizes[static_cast<std::size_t>(j)] == list.sizes[i];
+        })) {
+      firsts.push_back(k);
+    }
+  }
+  return firsts;
+}
+
+// One entry of a strip in the list of many segments: a bold label, a length
+// in inches at the right and, below it, the same in centimetres when given.
+void markCell(SheetPages& pages, double x, double y, std::string_view label,
+              const std::string& lengthIn, const std::string& lengthCm) {
+  const double cellRight = x + kCellWidth - 10;
+  pages.text(x, y, kCellNameFont, label);
+  pages.text(cellRight - pages.width(kCellFont, lengthIn), y, kCellFont, lengthIn);
+  if (!lengthCm.empty()) {
+    pages.text(cellRight - pages.width(kCellFont, lengthCm), y + kCellLeading, kCellFont, lengthCm);
+  }
+}
+
+// A design of many segments: the segments once, then per strip its length,
+// the length of its segments of each percent, and a mark every
+// kMarkInterval segments to check the sewn strip against.
+void markList(SheetPages& pages, const CuttingList& list) {
+  pages.paragraph(kMarkFont, "Every strip has the same " + std::to_string(list.segmentCount) +
+                                 " colour segments in this order, each the same percent of "
+                                 "its strip:");
+  pages.skip(2);
+  segmentKey(pages, list);
+  pages.skip(6);
+  pages.paragraph(
+      kMarkFont,
+      "Each strip: its number and length, then the length to cut for each of its segments of "
+      "a percent, in inches and centimetres, and every " +
+          std::to_string(kMarkInterval) +
+          " segments \"from\", the mark where that segment begins, in inches from the "
+          "strip's start.");
+  pages.skip(4);
+
+  const std::vector<int> percents = firstOfEachPercent(list);
+  std::vector<int> marks;
+  for (int k = kMarkInterval + 1; k <= list.segmentCount; k += kMarkInterval) {
+    marks.push_back(k);
+  }
+  const double cellsLeft = kMargin + kStripColumn;
+  const int perRow = std::max(1, static_cast<int>((pages.right() - cellsLeft) / kCellWidth));
+  // The lengths take two lines a row (inches, centimetres), the marks one.
+  const auto rowsOf = [perRow](std::size_t count) {
+    return (static_cast<int>(count) + perRow - 1) / perRow;
+  };
+  const int lines = 2 * rowsOf(percents.size()) + rowsOf(marks.size());
+  const double stripHeight = std::max(3, lines) * kCellLeading + 6;
+  const double marksTop = 2 * rowsOf(percents.size()) * kCellLeading;
+
+  for (int n = 1; n <= list.stripCount(); ++n) {
+    const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
+    const double top = pages.take(stripHeight);
+    if (!pages.drawing()) {
+      continue;
+    }
+    stripBand(pages, n, top, stripHeight);
+    const double base = top + 9.5;
+    stripHead(pages, n, length, base);
+    for (std::size_t i = 0; i < percents.size(); ++i) {
+      const int k = percents[i];
+      const float piece = list.segment(n, k).length;
+      const auto cell = static_cast<int>(i);
+      markCell(pages, cellsLeft + (cell % perRow) * kCellWidth,
+               base + (cell / perRow) * 2 * kCellLeading,
+               shown(list.sizes[static_cast<std::size_t>(k)]) + " % each", inches(piece),
+               centimetres(piece));
+    }
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      const int k = marks[i];
+      const auto cell = static_cast<int>(i);
+      markCell(pages, cellsLeft + (cell % perRow) * kCellWidth,
+               base + marksTop + (cell / perRow) * kCellLeading, "segment " + std::to_string(k),
+               "from " + sheetNumber(list.segment(n, k).start), "");
+    }
+  }
+}
+
+void cuttingList(SheetPages& pages, const SheetFacts& f) {
+  const CuttingList& list = f.list;
+  if (pages.page() == 1) {
+    pages.newPage();
+  }
+  heading(pages, "Cutting list");
+  if (list.segmentCount <= kMostSegmentsInFull) {
+    cellList(pages, list);
+  } else {
+    markList(pages, list);
   }
 }
 

@@ -12,8 +12,12 @@
 #include "design/ParameterFile.h"
 #include "dialogue/CommandLine.h"
 #include "dialogue/SheetCommand.h"
+#include "plan/CuttingList.h"
 #include "plan/CuttingListCsv.h"
+#include "plan/SheetText.h"
+#include "plan/StripPlan.h"
 #include "platform/PdfPageWriter.h"
+#include "support/DenseDesign.h"
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
 #include "support/SheetFiles.h"
@@ -121,6 +125,42 @@ TEST_F(SheetCommand, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
   EXPECT_NE(all.find("Strip 256"), std::string::npos);
   EXPECT_NE(all.find("67.94987 in"), std::string::npos);
   EXPECT_NE(all.find("from 33.97494"), std::string::npos);  // strip 256's yellow
+}
+
+// A design of many segments lists them once, then per strip the length of
+// each percent's pieces and a mark every ten segments, all the list's own
+// numbers.
+TEST_F(SheetCommand, DenseDesignListsTheSegmentsOnceAndEachStripsPiecesAndMarks) {
+  const RugDesign design = test::denseDesign();
+  writeDesign(design);
+  ASSERT_EQ(write(sheetLine()).status, 0);
+  const auto pages = test::pdfPages(runner_.path("sheet.pdf"));
+  EXPECT_EQ(stripNumbers(pages), oneTo(6247));
+
+  const CuttingList list = cuttingListOf(design, *planStrips(design));
+  std::string text;
+  for (const std::string& page : pages) {
+    text += page;
+  }
+  const std::string all = squeezed(text);
+  for (const char* key : {"1 2 green 1.5 %", "3 4 red 2", "59 15 white 1.5 %", "60 1 blue 2"}) {
+    EXPECT_NE(all.find(key), std::string::npos) << key;
+  }
+  // Each strip's lines as the layout keeps them: the first with the pieces
+  // in inches, the third with the first three marks.
+  const auto in = [](float v) { return sheetNumber(v) + " in"; };
+  for (const int n : {1, 2, 3127, 6247}) {
+    const std::string pieces = "Strip " + std::to_string(n) + " 1.5 % each " +
+                               in(list.segment(n, 1).length) + " 2 % each " +
+                               in(list.segment(n, 3).length);
+    const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
+    const std::string marks = sheetNumber(inchesToCentimetres(length), 2) + " cm" +
+                              " segment 11 from " + sheetNumber(list.segment(n, 11).start) +
+                              " segment 21 from " + sheetNumber(list.segment(n, 21).start) +
+                              " segment 31 from " + sheetNumber(list.segment(n, 31).start) + " ";
+    EXPECT_NE(all.find(pieces), std::string::npos) << pieces;
+    EXPECT_NE(all.find(marks), std::string::npos) << marks;
+  }
 }
 
 TEST_F(SheetCommand, PaperSizesAreA4AndUsLetter) {

@@ -3,7 +3,9 @@
 // and the sums a weaver checks.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "PlanFixtures.h"
@@ -157,6 +159,18 @@ TEST(CuttingList, DenseDesign) {
   EXPECT_EQ(list.segments.size(), 6247U * 60U);
   EXPECT_EQ(list.stripLengths, scheduleStrips(design, 6247));
   expectSumsAgree(list, design);
+  // The sheet gives one length for all of a strip's segments of a percent:
+  // each is that percent's piece, bit for bit.
+  for (int n = 1; n <= list.stripCount(); ++n) {
+    for (int k = 4; k <= list.segmentCount; ++k) {
+      const int same = k - 3;  // the same percent, three segments before
+      ASSERT_EQ(list.sizes[static_cast<std::size_t>(k)],
+                list.sizes[static_cast<std::size_t>(same)]);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(list.segment(n, k).length),
+                std::bit_cast<std::uint32_t>(list.segment(n, same).length))
+          << "strip " << n << " segment " << k;
+    }
+  }
 }
 
 TEST(Units, ConvertInchesToTheWeaversOtherUnits) {
