@@ -508,16 +508,17 @@ void markList(SheetPages& pages, const CuttingList& list) {
       const int k = percents[i];
       const float piece = list.segment(n, k).length;
       const auto cell = static_cast<int>(i);
-      markCell(pages, cellsLeft + (cell % perRow) * kCellWidth,
-               base + (cell / perRow) * 2 * kCellLeading,
+      const int row = cell / perRow;
+      markCell(pages, cellsLeft + (cell % perRow) * kCellWidth, base + row * 2 * kCellLeading,
                shown(list.sizes[static_cast<std::size_t>(k)]) + " % each", inches(piece),
                centimetres(piece));
     }
     for (std::size_t i = 0; i < marks.size(); ++i) {
       const int k = marks[i];
       const auto cell = static_cast<int>(i);
+      const int row = cell / perRow;
       markCell(pages, cellsLeft + (cell % perRow) * kCellWidth,
-               base + marksTop + (cell / perRow) * kCellLeading, "segment " + std::to_string(k),
+               base + marksTop + row * kCellLeading, "segment " + std::to_string(k),
                "from " + sheetNumber(list.segment(n, k).start), "");
     }
   }

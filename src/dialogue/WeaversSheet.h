@@ -2,9 +2,12 @@
 // with the design, the fabric requirements as the summary states them, the
 // fabric per colour and the plan's picture, then the cutting list over as
 // many pages as it needs, every strip with its length and its segments in
-// sewing order (colour, length, and the mark where the colour begins). Every
-// page names the design and carries its page number. Lengths in inches and
-// yards and in centimetres and metres.
+// sewing order (colour, length, and the mark where the colour begins). A
+// design of more than a dozen segments has them listed once instead (colour
+// and percent), and each strip its length, the length of its pieces of each
+// percent and a mark every ten segments. Every page names the design and
+// carries its page number. Lengths in inches and yards and in centimetres
+// and metres.
 #pragma once
 
 #include <string>
