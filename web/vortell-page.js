@@ -11,7 +11,10 @@
 // For tests and for anyone watching from outside, window.vortell tells what
 // the program is doing: state ("loading", "running", "waiting" for a key,
 // "ended"), prompts (how many prompts began on the picture), promptPicture
-// (the canvas's pixels when the last of them began) and exitStatus.
+// (the canvas's pixels when the last of them began; kept only when the
+// watcher asks for it by setting window.vortellKeepPromptPictures to true
+// before the page's script runs, as a copy of the canvas at every prompt
+// costs the weaver time) and exitStatus.
 'use strict';
 
 (() => {
@@ -27,6 +30,7 @@
   const startAgain = document.getElementById('start-again');
 
   const status = { state: 'loading', prompts: 0, promptPicture: null, exitStatus: null };
+  const keepPromptPictures = window.vortellKeepPromptPictures === true;
   window.vortell = status;
   let watchers = [];
   // A promise that settles once the program has taken every key typed and
@@ -103,6 +107,7 @@
   // ---- the screen ----
 
   let displayOpen = false;
+  let frame = null;  // the ImageData that carries the program's pixels to the canvas
 
   function fitScreen() {
     const stage = canvas.parentElement;
@@ -212,11 +217,16 @@
     openDisplay() { showDisplay(true); },
     closeDisplay() { showDisplay(false); },
     present(rgba) {
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), kWidth, kHeight), 0, 0);
+      // One image for every present: no 1.2 MB to allocate and collect each time.
+      if (frame === null) frame = new ImageData(kWidth, kHeight);
+      frame.data.set(rgba);
+      context.putImageData(frame, 0, 0);
     },
     promptBegins(withPicture) {
       if (withPicture) {
-        status.promptPicture = context.getImageData(0, 0, kWidth, kHeight).data;
+        if (keepPromptPictures) {
+          status.promptPicture = context.getImageData(0, 0, kWidth, kHeight).data;
+        }
         status.prompts += 1;
       }
     },

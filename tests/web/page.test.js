@@ -45,6 +45,8 @@ after(async () => {
 // storage, or with none at all.
 async function openPage(design = null) {
   const context = await browser.newContext({ viewport: { width: 1300, height: 1000 } });
+  // The page keeps the canvas of every prompt for the comparisons.
+  await context.addInitScript(() => { window.vortellKeepPromptPictures = true; });
   if (design !== null) {
     await context.addInitScript((text) => {
       if (sessionStorage.getItem('seeded') === null) {
