@@ -53,6 +53,10 @@ namespace {
 // (and the canvas a present) once this long has passed since its last turn,
 // so a picture that takes less is shown whole at the prompt that follows.
 constexpr double kFrameMs = 16;
+// The page's clock is a call out of the program, dearer than a change itself
+// (a box of weft, a glyph): it is read once every this many changes, a few
+// microseconds of drawing.
+constexpr int kChangesPerClockRead = 32;
 constexpr std::size_t kPressTextSize = 64;
 
 std::uint32_t canvasColour(const Rgb& c) {
@@ -103,6 +107,10 @@ void WebPlatform::present() {
 
 void WebPlatform::displayChanged() {
   behind_ = true;
+  if (++changesUnclocked_ < kChangesPerClockRead) {
+    return;
+  }
+  changesUnclocked_ = 0;
   if (emscripten_get_now() - lastTurnMs_ >= kFrameMs) {
     present();
     pageYield();

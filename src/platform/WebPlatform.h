@@ -59,9 +59,10 @@ class WebPlatform final : public Platform {
 
   const Framebuffer* pixels_ = nullptr;
   std::vector<std::uint32_t> rgba_;
-  bool behind_ = false;      // the pixels changed since the last present
-  bool pageHadTurn_ = true;  // the page may have taken key presses since the last look
-  double lastTurnMs_ = 0;    // when the page last had a turn (ms)
+  bool behind_ = false;       // the pixels changed since the last present
+  bool pageHadTurn_ = true;   // the page may have taken key presses since the last look
+  double lastTurnMs_ = 0;     // when the page last had a turn (ms)
+  int changesUnclocked_ = 0;  // changes since the clock was last read
   std::deque<Key> keys_;
 };
 
