@@ -33,7 +33,9 @@ libc = ctypes.CDLL(None, use_errno=True)
 
 def start_xvfb(screen):
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+    # -noreset: the server would otherwise reset after each run, its last
+    # client, and drop a connection that comes during the reset.
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0",
                                screen + "x24", "-nolisten", "tcp"],
                               pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)

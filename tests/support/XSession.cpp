@@ -119,10 +119,15 @@ XSession::XSession() {
   if (pipe(ready.data()) != 0) {
     return;
   }
-  pid_ = spawn(
-      *xvfb,
-      {"-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-      "", -1);
+  // An X server resets itself whenever its last client has gone, and drops
+  // every connection that arrives while it does: with no window manager or
+  // session holding a connection, each xdotool and xwd run and each program
+  // run is such a last client, and the program's next start could find its
+  // display refusing it. -noreset keeps the server as a desktop's is.
+  pid_ = spawn(*xvfb,
+               {"-displayfd", std::to_string(ready[1]), "-noreset", "-screen", "0", "1024x768x24",
+                "-nolisten", "tcp"},
+               "", -1);
   close(ready[1]);
   std::string number;
   const auto deadline = Clock::now() + seconds(20);
