@@ -107,11 +107,14 @@ std::int64_t areaOf(const std::vector<PixelBox>& boxes) {
   return area;
 }
 
+// The schedule is made once, as the program makes it before the picture
+// (BM_ExampleStripPlan measures it); each picture starts from a copy.
 void picture(benchmark::State& state, const RugDesign& design) {
   const std::vector<PixelBox> boxes = boxesOf(design);
+  const StripPlan planned = *planStrips(design);
   Screen s;
   for (auto _ : state) {
-    StripPlan plan = *planStrips(design);
+    StripPlan plan = planned;
     drawWeftPicture(design, plan, s.console, s.screen);
     benchmark::DoNotOptimize(s.screen.pixels().data());
     benchmark::DoNotOptimize(plan);
@@ -166,6 +169,29 @@ void BM_ClearAndOutline(benchmark::State& state) {
   }
 }
 
+// The layout alone, every piece handed to a sink that only counts them.
+struct CountingSink {
+  std::int64_t boxes = 0;
+  void fillBox(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, float /*color*/) { ++boxes; }
+};
+
+void layoutAlone(benchmark::State& state, const RugDesign& design) {
+  const StripPlan plan = *planStrips(design);
+  SegmentList list = segmentListOf(design);
+  fitSegments(list, design.increment != 0 ? *findLongestStrip(design, plan) : plan.firstStripLength,
+              design.width);
+  const WeftGeometry rug = weftGeometry(design, plan);
+  for (auto _ : state) {
+    CountingSink sink;
+    benchmark::DoNotOptimize(layWeft(rug, list, sink));
+    benchmark::DoNotOptimize(sink.boxes);
+  }
+}
+void BM_ExampleLayout(benchmark::State& state) { layoutAlone(state, exampleDesign()); }
+void BM_LargeLayout(benchmark::State& state) { layoutAlone(state, largeDesign()); }
+
+BENCHMARK(BM_ExampleLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargeLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExampleStripPlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClearAndOutline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExamplePicture)->Unit(benchmark::kMicrosecond);

@@ -119,10 +119,9 @@ void RugViewport::fillBox(float x1, float y1, float x2, float y2, float color) {
 void RugViewport::fillPieces(float y1, float y2, const WeftPiece* pieces, std::size_t count) {
   const Pixel bottom = remembered<&RugViewport::mapY>(rows_, y1, 30, 30);
   const Pixel top = remembered<&RugViewport::mapY>(rows_, y2, 30, 30);
-  constexpr std::size_t kBatch = 64;
-  std::array<Pixel, kBatch + 1> columns{};
-  for (std::size_t first = 0; first < count; first += kBatch) {
-    const std::size_t n = std::min(kBatch, count - first);
+  std::array<Pixel, kPieceBatch + 1>& columns = batchColumns_;
+  for (std::size_t first = 0; first < count; first += kPieceBatch) {
+    const std::size_t n = std::min(kPieceBatch, count - first);
     const WeftPiece* batch = pieces + first;
     // Each piece begins where the one before ended: one new column each.
     columns[0] = remembered<&RugViewport::mapX>(columns_, batch[0].x1, 200, 300);

@@ -114,6 +114,10 @@ class RugViewport {
   Remembered columns_;
   Remembered rows_;
   Colors colors_;
+  // The pixel columns of one batch of fillPieces, kept here so that a pick
+  // does not clear a fresh table first.
+  static constexpr std::size_t kPieceBatch = 64;
+  std::array<Pixel, kPieceBatch + 1> batchColumns_{};
 };
 
 }  // namespace vortell

@@ -10,9 +10,17 @@ constexpr float kMaxStrips = 9999;
 
 }  // namespace
 
+Wide stripGrowth(float firstStripLength, float increment) {
+  return divide(Wide(firstStripLength) * increment, 100);
+}
+
 float growStrip(float firstStripLength, float increment, float previous) {
+  return growStrip(stripGrowth(firstStripLength, increment), previous);
+}
+
+float growStrip(Wide growth, float previous) {
   // The growth step is never stored: it joins the previous length unrounded.
-  return store(divide(Wide(firstStripLength) * increment, 100) + previous);
+  return store(growth + previous);
 }
 
 std::optional<StripPlan> planStrips(const RugDesign& design) {
@@ -21,13 +29,14 @@ std::optional<StripPlan> planStrips(const RugDesign& design) {
   plan.totalWeftLength = store(Wide(design.width) * design.picksPerInch * design.length);
 
   float strip = store(Wide(design.ratio) * design.width);
+  const Wide growth = stripGrowth(plan.firstStripLength, design.increment);
   float woven = strip;
   float n = 2;
   for (;;) {
     if (n > kMaxStrips) {
       return std::nullopt;
     }
-    strip = growStrip(plan.firstStripLength, design.increment, strip);
+    strip = growStrip(growth, strip);
     woven = store(Wide(woven) + strip);
     if (!(woven < plan.totalWeftLength)) {
       break;
@@ -43,13 +52,19 @@ std::optional<StripPlan> planStrips(const RugDesign& design) {
 std::optional<float> findLongestStrip(const RugDesign& design, const StripPlan& plan) {
   float candidate = plan.firstStripLength;
   float laid = 0;
+  const Wide growth = stripGrowth(plan.firstStripLength, design.increment);
+  // The weft the rug takes, in inches of strip; the same on every pass, and
+  // worked out on the first, where its fault (if any) comes.
+  Wide limit = 0;
   // The pass count is a float of the formula, stepped through store() like every
   // other value; whole numbers up to kMaxStrips are exact in it.
   // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
   for (float pass = 1; pass <= kMaxStrips; pass = store(Wide(pass) + 1)) {
-    candidate = growStrip(plan.firstStripLength, design.increment, candidate);
+    candidate = growStrip(growth, candidate);
     laid = store(Wide(laid) + candidate);
-    const Wide limit = divide(Wide(design.width) * design.length, plan.pickThickness);
+    if (pass == 1) {
+      limit = divide(Wide(design.width) * design.length, plan.pickThickness);
+    }
     if (limit < laid) {
       return candidate;
     }

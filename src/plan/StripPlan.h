@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "design/RugDesign.h"
+#include "services/Arithmetic.h"
 
 namespace vortell {
 
@@ -18,8 +19,14 @@ struct StripPlan {
   float lastStripLength = 0;     // set by the weft picture
 };
 
+// What each strip grows over the one before, never stored:
+// (firstStripLength * increment) / 100, the same for every strip of a run.
+Wide stripGrowth(float firstStripLength, float increment);
+
 // The next strip: single((firstStripLength * increment) / 100 + previous).
 float growStrip(float firstStripLength, float increment, float previous);
+// The same, with the growth worked out once for the run by stripGrowth.
+float growStrip(Wide growth, float previous);
 
 // A plan with the first five fields filled; none when the strip count would
 // pass 9999 (PlanOutcome::TooManyStrips). Arithmetic faults throw FatalError.

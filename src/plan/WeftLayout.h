@@ -27,7 +27,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
+#include "plan/PieceEnd.h"
 #include "plan/SegmentList.h"
 #include "plan/StripPlan.h"
 #include "services/Arithmetic.h"
@@ -97,7 +99,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   }
   const Wide advancePerInch = divide(sizeTotal, 100);
   const Wide spreadPerInch = divide(sizeMagnitude, 100);
-  const Wide growth = divide(Wide(rug.firstStripLength) * rug.increment, 100);
+  const Wide growth = stripGrowth(rug.firstStripLength, rug.increment);
   const Wide widthMagnitude = fabs(Wide(rug.width));
 
   LayoutResult result;
@@ -150,7 +152,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   for (;;) {
     if (segmentIndex == list.count) {
       const float previousLength = stripLength;
-      stripLength = growStrip(rug.firstStripLength, rug.increment, stripLength);
+      stripLength = growStrip(growth, stripLength);
       segmentIndex = 1;
       ++result.strips;
       const Wide advance = stripLength * advancePerInch;
@@ -170,13 +172,18 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
       return stop(LayoutEnd::PiecesTooShort);
     }
 
-    const Wide piece = divide(Wide(list.sizes[segmentIndex]) * stripLength, 100);
+    const float size = list.sizes[segmentIndex];
     const float color = list.colors[segmentIndex];
+    // The piece and where it ends, as the rule has them; most ends are
+    // settled by the double estimate, which gives the same answers.
+    const auto piece = [&]() { return divide(Wide(size) * stripLength, 100); };
+    const PieceEnd quick(penX, size, stripLength, leftToRight);
 
     if (leftToRight) {
-      if (piece + penX > rightEdge) {
+      const std::optional<bool> passes = quick.above(rightEdge);
+      if (passes ? *passes : piece() + penX > rightEdge) {
         sink.fillBox(penX, pickBottom, rightEdge, pickTop, color);
-        const float carry = store(piece - (Wide(rightEdge) - penX));
+        const float carry = store(piece() - (Wide(rightEdge) - penX));
         if (Wide(pickBottom) - thickness < kRugTop) {
           break;
         }
@@ -189,14 +196,16 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
         penX = end;
         leftToRight = false;
       } else {
-        const float end = store(piece + penX);
+        const std::optional<float> stored = quick.stored();
+        const float end = stored ? *stored : store(piece() + penX);
         sink.fillBox(penX, pickBottom, end, pickTop, color);
         penX = end;
       }
     } else {
-      if (Wide(penX) - piece < kRugLeft) {
+      const std::optional<bool> passes = quick.below(kRugLeft);
+      if (passes ? *passes : Wide(penX) - piece() < kRugLeft) {
         sink.fillBox(penX, pickBottom, kRugLeft, pickTop, color);
-        const float carry = store(piece - (Wide(penX) - kRugLeft));
+        const float carry = store(piece() - (Wide(penX) - kRugLeft));
         if (Wide(pickBottom) - thickness < kRugTop) {
           break;
         }
@@ -209,7 +218,8 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
         penX = end;
         leftToRight = true;
       } else {
-        const float end = store(Wide(penX) - piece);
+        const std::optional<float> stored = quick.stored();
+        const float end = stored ? *stored : store(Wide(penX) - piece());
         sink.fillBox(penX, pickBottom, end, pickTop, color);
         penX = end;
       }
