@@ -17,6 +17,7 @@
 #include "plan/WeftPicture.h"
 #include "services/Console.h"
 #include "services/GraphicsScreen.h"
+#include "support/DenseDesign.h"
 #include "support/ExampleDesign.h"
 #include "support/FakePlatform.h"
 
@@ -29,21 +30,7 @@ using test::exampleDesign;
 
 // 600 inches long at 40 picks per inch (24000 picks), 40 inches wide, 60
 // segments of 1.5 and 2 %.
-RugDesign largeDesign() {
-  RugDesign design;
-  design.width = 40;
-  design.length = 600;
-  design.picksPerInch = 40;
-  design.stripWidth = 1;
-  design.ratio = 1.5F;
-  design.segmentCount = 60;
-  for (int k = 1; k <= 60; ++k) {
-    design.segmentSizes[k] = k % 3 == 0 ? 2.0F : 1.5F;
-    design.segmentColors[k] = static_cast<float>(k % 15 + 1);
-  }
-  design.increment = .05F;
-  return design;
-}
+using test::denseDesign;
 
 struct Screen {
   test::FakePlatform platform;
@@ -143,8 +130,8 @@ void memsetSameBoxes(benchmark::State& state, const RugDesign& design) {
 
 void BM_ExamplePicture(benchmark::State& state) { picture(state, exampleDesign()); }
 void BM_ExampleMemset(benchmark::State& state) { memsetSameBoxes(state, exampleDesign()); }
-void BM_LargePicture(benchmark::State& state) { picture(state, largeDesign()); }
-void BM_LargeMemset(benchmark::State& state) { memsetSameBoxes(state, largeDesign()); }
+void BM_LargePicture(benchmark::State& state) { picture(state, denseDesign()); }
+void BM_LargeMemset(benchmark::State& state) { memsetSameBoxes(state, denseDesign()); }
 
 void BM_ExampleStripPlan(benchmark::State& state) {
   const RugDesign design = exampleDesign();
@@ -188,7 +175,7 @@ void layoutAlone(benchmark::State& state, const RugDesign& design) {
   }
 }
 void BM_ExampleLayout(benchmark::State& state) { layoutAlone(state, exampleDesign()); }
-void BM_LargeLayout(benchmark::State& state) { layoutAlone(state, largeDesign()); }
+void BM_LargeLayout(benchmark::State& state) { layoutAlone(state, denseDesign()); }
 
 BENCHMARK(BM_ExampleLayout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeLayout)->Unit(benchmark::kMillisecond);

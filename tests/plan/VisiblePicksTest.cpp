@@ -15,6 +15,7 @@
 #include "plan/VisiblePicks.h"
 #include "plan/WeftLayout.h"
 #include "services/FatalError.h"
+#include "support/DenseDesign.h"
 
 namespace vortell {
 namespace {
@@ -70,19 +71,7 @@ Drawn draw(const RugDesign& design, bool leaveOutHidden) {
   return drawn;
 }
 
-RugDesign dense() {
-  RugDesign design = test::exampleDesign();
-  design.width = 40;
-  design.length = 600;
-  design.picksPerInch = 40;
-  design.segmentCount = 60;
-  for (int k = 1; k <= 60; ++k) {
-    design.segmentSizes[k] = k % 3 == 0 ? 2.0F : 1.5F;
-    design.segmentColors[k] = static_cast<float>(k % 15 + 1);
-  }
-  design.increment = .05F;
-  return design;
-}
+using test::denseDesign;
 
 TEST(VisiblePicks, ThePictureIsThatOfDrawingEveryBox) {
   struct Case {
@@ -93,7 +82,7 @@ TEST(VisiblePicks, ThePictureIsThatOfDrawingEveryBox) {
   std::vector<Case> cases;
   cases.push_back({"example", test::exampleDesign(), false});
   cases.push_back({"example without increment", test::exampleWithoutIncrement(), false});
-  cases.push_back({"dense", dense(), true});
+  cases.push_back({"dense", denseDesign(), true});
   RugDesign wide = test::exampleDesign();  // clipped at the right border
   wide.width = 90;
   wide.length = 40;
@@ -107,12 +96,12 @@ TEST(VisiblePicks, ThePictureIsThatOfDrawingEveryBox) {
   spilling.picksPerInch = 20;
   spilling.ratio = 2000;
   cases.push_back({"spilling", spilling, false});
-  RugDesign oddColours = dense();  // colours beyond 15, not whole, negative
+  RugDesign oddColours = denseDesign();  // colours beyond 15, not whole, negative
   oddColours.segmentColors[2] = 2.5F;
   oddColours.segmentColors[5] = 300;
   oddColours.segmentColors[7] = -4;
   cases.push_back({"odd colours", oddColours, true});
-  RugDesign zeroSizes = dense();  // zero-length pieces: one-pixel columns
+  RugDesign zeroSizes = denseDesign();  // zero-length pieces: one-pixel columns
   zeroSizes.segmentSizes[1] = 0;
   zeroSizes.segmentSizes[2] = 3.5F;
   cases.push_back({"zero sizes", zeroSizes, true});
@@ -135,14 +124,14 @@ TEST(VisiblePicks, ThePictureIsThatOfDrawingEveryBox) {
 TEST(VisiblePicks, AFaultComesWithTheScreenOfDrawingEveryBox) {
   std::vector<RugDesign> designs;
   // A carry so long that its far end lies beyond the 16-bit pixel range.
-  RugDesign farCarry = dense();
+  RugDesign farCarry = denseDesign();
   farCarry.width = 1;
   farCarry.ratio = 2e7F;
   farCarry.increment = 0;
   designs.push_back(farCarry);
   // A colour that is no 16-bit whole number, met only in the sixtieth
   // segment, in the second pick, while the first waits to be left out.
-  RugDesign badColour = dense();
+  RugDesign badColour = denseDesign();
   badColour.segmentColors[60] = 1e6F;
   designs.push_back(badColour);
   for (const RugDesign& design : designs) {
