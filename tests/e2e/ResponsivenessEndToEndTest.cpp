@@ -18,25 +18,12 @@
 
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
+#include "support/SlowDesign.h"
 
 namespace vortell::test {
 namespace {
 
 const std::string kKeepAll(9, '\r');
-
-// A design whose picture takes many minutes: a negative length and a tiny
-// ratio make pieces too short to move the pen while each strip still grows.
-std::string slowDesign() {
-  std::string sizes = " 100";
-  std::string colors = " 1";
-  for (int k = 2; k <= 500; ++k) {
-    sizes += " , 0";
-    colors += " , 4";
-  }
-  return "a\r\n 30 \r\nb\r\n-.6 \r\nc\r\n 10 \r\nd\r\n 1 \r\ne\r\n 1E-20 \r\nf\r\n 500 \r\n"
-         "g\r\n" +
-         sizes + " \r\nh\r\n" + colors + " \r\ni\r\n .2 \r\n";
-}
 
 class Responsiveness : public ::testing::Test {
  protected:
@@ -57,7 +44,7 @@ class Responsiveness : public ::testing::Test {
 };
 
 TEST_F(Responsiveness, TerminateHangUpAndBreakEndALongPicture) {
-  const std::string design = slowDesign();
+  const std::string design = slowDesignFile();
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(strsignal(signal));
     runner_.writeFile("vortell.txt", design);

@@ -12,6 +12,7 @@
 
 #include "support/ProgramRunner.h"
 #include "support/ScreenReader.h"
+#include "support/SlowDesign.h"
 #include "support/XSession.h"
 
 namespace vortell::test {
@@ -57,6 +58,15 @@ class WindowEndings : public ::testing::Test {
     return shown;
   }
 
+  // Keeps the nine screens as they are, so that the last answer starts the
+  // picture, and returns once the picture has begun.
+  void startThePicture(const std::string& window) {
+    for (int screen = 0; screen < 9; ++screen) {
+      x_.keys({"Return"});
+    }
+    pictureWithRow(window, 1, std::regex(".*"));
+  }
+
   ProgramRunner runner_;
   XSession x_;
 };
@@ -79,29 +89,13 @@ TEST_F(WindowEndings, EveryBreakEndingClosesTheWindowCleanly) {
   }
 }
 
-// A design whose picture takes many minutes (see the signal tests).
-std::string slowDesign() {
-  std::string sizes = " 100";
-  std::string colors = " 1";
-  for (int k = 2; k <= 500; ++k) {
-    sizes += " , 0";
-    colors += " , 4";
-  }
-  return "a\r\n 30 \r\nb\r\n-.6 \r\nc\r\n 10 \r\nd\r\n 1 \r\ne\r\n 1E-20 \r\nf\r\n 500 \r\n"
-         "g\r\n" +
-         sizes + " \r\nh\r\n" + colors + " \r\ni\r\n .2 \r\n";
-}
-
 TEST_F(WindowEndings, ClosingTheWindowEndsALongPictureWithNothingSaved) {
-  const std::string design = slowDesign();
+  const std::string design = slowDesignFile();
   runner_.writeFile("vortell.txt", design);
   const RunResult result = runner_.runWhile([&] {
     const std::string window = x_.findWindow("Vortell  \\(.*\\)", seconds(20));
     ASSERT_NE(window, "") << "no window";
-    for (int screen = 0; screen < 9; ++screen) {
-      x_.keys({"Return"});
-    }
-    pictureWithRow(window, 1, std::regex(".*"));
+    startThePicture(window);
     EXPECT_TRUE(x_.askToClose(window));
   });
   EXPECT_FALSE(result.timedOut);
@@ -110,17 +104,13 @@ TEST_F(WindowEndings, ClosingTheWindowEndsALongPictureWithNothingSaved) {
 }
 
 TEST_F(WindowEndings, TheBreakKeyInTheWindowEndsALongPicture) {
-  const std::string design = slowDesign();
+  const std::string design = slowDesignFile();
   runner_.writeFile("vortell.txt", design);
   runner_.outputToNull = true;
   const RunResult result = runner_.runWhile([&] {
     const std::string window = x_.findWindow("Vortell  \\(.*\\)", seconds(20));
     ASSERT_NE(window, "") << "no window";
-    // Nine screens kept as they are; the last answer starts the picture.
-    for (int screen = 0; screen < 9; ++screen) {
-      x_.keys({"Return"});
-    }
-    pictureWithRow(window, 1, std::regex(".*"));
+    startThePicture(window);
     x_.keys({"ctrl+c"});
     const Framebuffer shown =
         pictureWithRow(window, 2, std::regex("Hit any key to return to system"));
