@@ -1,21 +1,17 @@
 #include "dialogue/SheetKey.h"
 
-#include <array>
 #include <exception>
 #include <system_error>
 
 #include "dialogue/WeaversSheet.h"
 #include "platform/Files.h"
+#include "platform/TimestampedName.h"
 #include "services/FatalError.h"
 
 namespace vortell {
 
 std::string sheetFileName(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  std::array<char, 64> name{};
-  std::strftime(name.data(), name.size(), "vortell-sheet-%Y%m%d-%H%M%S.pdf", &local);
-  return name.data();
+  return timestampedName("vortell-sheet-%Y%m%d-%H%M%S.pdf", when);
 }
 
 std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,

@@ -9,6 +9,7 @@
 
 #include "platform/DesktopStreams.h"
 #include "platform/PngWriter.h"
+#include "platform/TimestampedName.h"
 
 namespace vortell {
 namespace {
@@ -18,11 +19,7 @@ constexpr int kMaxSameSecond = 1000;
 }  // namespace
 
 std::string screenshotName(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  std::array<char, 64> name{};
-  std::strftime(name.data(), name.size(), "vortell-%Y%m%d-%H%M%S.png", &local);
-  return name.data();
+  return timestampedName("vortell-%Y%m%d-%H%M%S.png", when);
 }
 
 std::optional<std::string> saveScreenshot(const Framebuffer& pixels) {
