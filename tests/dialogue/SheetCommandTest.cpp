@@ -241,6 +241,25 @@ TEST_P(SheetOnPaper, ThePictureAndTheSamplesAreInThePaletteColours) {
   }
 }
 
+// The plain writer's fonts have other widths than the desktop's, but the
+// sheet's layout is the same: the same pages, each with the same texts.
+TEST_F(SheetCommand, BothWritersGiveTheSamePagesOfText) {
+  writeDesign(test::exampleDesign());
+  for (const Paper paper : {Paper::A4, Paper::Letter}) {
+    SCOPED_TRACE(paper == Paper::A4 ? "A4" : "Letter");
+    makeWriter_ = makePdfPageWriter;
+    ASSERT_EQ(write(sheetLine(paper)).status, 0);
+    const auto cairo = test::pdfPages(runner_.path("sheet.pdf"));
+    makeWriter_ = makePlainPdfPageWriter;
+    ASSERT_EQ(write(sheetLine(paper)).status, 0);
+    const auto plain = test::pdfPages(runner_.path("sheet.pdf"));
+    ASSERT_EQ(plain.size(), cairo.size());
+    for (std::size_t p = 0; p < plain.size(); ++p) {
+      EXPECT_EQ(squeezed(plain[p]), squeezed(cairo[p])) << "page " << p + 1;
+    }
+  }
+}
+
 TEST_F(SheetCommand, CuttingListCsvIsWrittenAsTheSpreadsheetTable) {
   writeDesign(test::exampleDesign());
   CommandLine line;
