@@ -122,7 +122,7 @@ bool appendPdfNumber(std::string& out, double value, int places) {
   appendDigits(out, magnitude / scale);
   unsigned long long fraction = magnitude % scale;
   if (fraction != 0) {
-    std::size_t digits = static_cast<std::size_t>(places);
+    auto digits = static_cast<std::size_t>(places);
     while (fraction % 10 == 0) {
       fraction /= 10;
       --digits;

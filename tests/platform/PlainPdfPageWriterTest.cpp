@@ -33,7 +33,7 @@ Pixel pixelOf(Rgb c) { return {c.red, c.green, c.blue}; }
 std::map<std::string, int> afmWidths(const std::string& file) {
   std::map<std::string, int> widths;
   std::ifstream in(file);
-  const std::regex metrics("^C -?\\d+ ; WX (\\d+) ; N (\\S+) ;.*");
+  const std::regex metrics(R"(^C -?\d+ ; WX (\d+) ; N (\S+) ;.*)");
   std::smatch m;
   for (std::string line; std::getline(in, line);) {
     if (std::regex_match(line, m, metrics)) {
@@ -47,7 +47,7 @@ class PlainPdf : public ::testing::Test {
  protected:
   // Writes the document to a file and returns its path.
   std::filesystem::path written(PageWriter& writer) {
-    const std::filesystem::path file = folder_.path("page.pdf");
+    std::filesystem::path file = folder_.path("page.pdf");
     test::writeBytes(file, writer.finish());
     return file;
   }
@@ -112,7 +112,7 @@ TEST_F(PlainPdf, TextsReadBackInOrderOnTheirPages) {
             std::string::npos);
   const auto pages = test::pdfPages(file);
   ASSERT_EQ(pages.size(), 2U);
-  const std::regex first("^\\s*First line\\s+Second \\(line\\) \\\\ back\\s+caf\\? \\?\\s*$");
+  const std::regex first(R"(^\s*First line\s+Second \(line\) \\ back\s+caf\? \?\s*$)");
   EXPECT_TRUE(std::regex_match(pages[0], first)) << pages[0];
   EXPECT_TRUE(std::regex_match(pages[1], std::regex("^\\s*Page two\\s*$"))) << pages[1];
 }
@@ -170,14 +170,14 @@ TEST_F(PlainPdf, ShapesAndPicturesAreInTheirColoursWhereDrawn) {
 
   // Every palette colour, left to right and back in the second row, with
   // bytes beyond each row's width that are not part of the picture.
-  constexpr int kStride = 19;
+  constexpr std::size_t kStride = 19;
   std::array<std::uint8_t, 2 * kStride> colours{};
   colours.fill(7);
   for (int i = 0; i < 16; ++i) {
     colours[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-    colours[static_cast<std::size_t>(kStride + i)] = static_cast<std::uint8_t>(15 - i);
+    colours[kStride + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(15 - i);
   }
-  writer.picture(50, 500, 480, 60, {colours.data(), 16, 2, kStride});
+  writer.picture(50, 500, 480, 60, {colours.data(), 16, 2, static_cast<int>(kStride)});
   // An odd width and a run longer than the filter's longest.
   std::array<std::uint8_t, 131> run{};
   run.fill(1);

@@ -73,7 +73,8 @@ TEST(PortableDocument, TheTablePointsAtEveryObject) {
   const std::string head = "xref\n0 3\n0000000000 65535 f \n";
   ASSERT_EQ(file.compare(table, head.size(), head), 0);
   for (int n = 1; n <= 2; ++n) {
-    const std::string entry = file.substr(table + head.size() + (n - 1) * 20U, 20);
+    const std::string entry =
+        file.substr(table + head.size() + static_cast<std::size_t>(n - 1) * 20, 20);
     ASSERT_TRUE(std::regex_match(entry, std::regex("\\d{10} 00000 n \n"))) << entry;
     const std::size_t offset = std::stoul(entry.substr(0, 10));
     EXPECT_EQ(file.compare(offset, 8, std::to_string(n) + " 0 obj\n"), 0) << n;

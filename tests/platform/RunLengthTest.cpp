@@ -55,7 +55,7 @@ std::vector<std::uint8_t> counting(std::size_t n) {
   return bytes;
 }
 
-std::vector<std::uint8_t> joined(std::vector<std::vector<std::uint8_t>> parts) {
+std::vector<std::uint8_t> joined(const std::vector<std::vector<std::uint8_t>>& parts) {
   std::vector<std::uint8_t> all;
   for (const auto& part : parts) {
     all.insert(all.end(), part.begin(), part.end());
