@@ -1,6 +1,7 @@
 // The cost of the weaver's sheet: the cutting list, its CSV and the whole
-// PDF, for the worked example (256 strips of 3 segments) and the dense
-// design (6247 strips of 60 segments), from a plan whose picture is drawn.
+// PDF (by the desktop's cairo writer and by the web page's plain writer), for
+// the worked example (256 strips of 3 segments) and the dense design (6247
+// strips of 60 segments), from a plan whose picture is drawn.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "plan/StripPlan.h"
 #include "plan/WeftPicture.h"
 #include "platform/PdfPageWriter.h"
+#include "platform/PlainPdfPageWriter.h"
 #include "services/Console.h"
 #include "services/GraphicsScreen.h"
 #include "support/DenseDesign.h"
@@ -52,12 +54,13 @@ void csv(benchmark::State& state, const RugDesign& design) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-void sheet(benchmark::State& state, const RugDesign& design, Paper paper) {
+void sheet(benchmark::State& state, const RugDesign& design, Paper paper,
+           const PageWriterMaker& makeWriter = makePdfPageWriter) {
   const PlannedRug rug(design);
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::string pdf =
-        weaversSheet(rug.design, rug.plan, rug.screen.pixels(), paper, makePdfPageWriter);
+        weaversSheet(rug.design, rug.plan, rug.screen.pixels(), paper, makeWriter);
     bytes = pdf.size();
     benchmark::DoNotOptimize(pdf.data());
   }
@@ -73,6 +76,12 @@ void BM_DenseSheetA4(benchmark::State& state) { sheet(state, test::denseDesign()
 void BM_DenseSheetLetter(benchmark::State& state) {
   sheet(state, test::denseDesign(), Paper::Letter);
 }
+void BM_ExamplePlainSheetA4(benchmark::State& state) {
+  sheet(state, test::exampleDesign(), Paper::A4, makePlainPdfPageWriter);
+}
+void BM_DensePlainSheetA4(benchmark::State& state) {
+  sheet(state, test::denseDesign(), Paper::A4, makePlainPdfPageWriter);
+}
 
 BENCHMARK(BM_ExampleCuttingList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DenseCuttingList)->Unit(benchmark::kMillisecond);
@@ -81,6 +90,8 @@ BENCHMARK(BM_DenseCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExampleSheetA4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseSheetA4)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DenseSheetLetter)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExamplePlainSheetA4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DensePlainSheetA4)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace vortell

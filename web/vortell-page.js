@@ -8,6 +8,11 @@
 // whenever the program waits for a key and when it ends, so a save at the
 // save prompt survives a reload.
 //
+// At the save and another-run prompts the "Plan sheet" button presses the
+// program's sheet key (F9), which makes the PDF of the plan on the screen and
+// hands it here to download; the paper beside it starts as the browser's
+// locale has it (US Letter in the Americas that use it, A4 elsewhere).
+//
 // For tests and for anyone watching from outside, window.vortell tells what
 // the program is doing: state ("loading", "running", "waiting" for a key,
 // "ended"), prompts (how many prompts began on the picture), promptPicture
@@ -28,6 +33,8 @@
   const textScreen = document.getElementById('text-screen');
   const notice = document.getElementById('notice');
   const startAgain = document.getElementById('start-again');
+  const sheetButton = document.getElementById('sheet');
+  const paperChoice = document.getElementById('paper');
 
   const status = { state: 'loading', prompts: 0, promptPicture: null, exitStatus: null };
   const keepPromptPictures = window.vortellKeepPromptPictures === true;
@@ -174,8 +181,21 @@
     }
   }
 
+  // A key press for the program; wakes it if it waits for one.
+  function press(key) {
+    presses.push(key);
+    if (pressWaiter !== null) {
+      const wake = pressWaiter;
+      pressWaiter = null;
+      wake();
+    }
+  }
+
   document.addEventListener('keydown', (event) => {
-    if (event.target instanceof HTMLInputElement || event.isComposing) return;
+    if (event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement ||
+        event.isComposing) {
+      return;
+    }
     if (event.metaKey) return;  // the browser's own shortcuts
     event.preventDefault();
     wakeAudio();
@@ -184,13 +204,8 @@
       savePicture();
       return;
     }
-    presses.push({ key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey,
-                   meta: event.metaKey });
-    if (pressWaiter !== null) {
-      const wake = pressWaiter;
-      pressWaiter = null;
-      wake();
-    }
+    press({ key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey,
+            meta: event.metaKey });
   });
   document.addEventListener('keyup', (event) => {
     // Some systems take Print Screen for themselves and give only its release.
@@ -250,6 +265,10 @@
       });
     },
     programEnded(exitStatus) { ended(exitStatus); },
+    offerSheetKey(offered) { sheetButton.disabled = !offered; },
+    letterPaper() { return paperChoice.value === 'letter'; },
+    download(name, bytes, type) { download(new Blob([bytes], { type }), name); },
+    notice(text) { say(text); },
     bell(hertz, milliseconds, level) {
       if (audio === null || audio.state !== 'running') return;
       if (tone !== null) tone.stop();
@@ -272,6 +291,7 @@
     presses = [];
     pressWaiter = null;
     status.exitStatus = exitStatus;
+    sheetButton.disabled = true;
     setState('ended');
     startAgain.hidden = false;
     startAgain.focus();
@@ -334,6 +354,22 @@
     focusScreen();
   });
 
+  sheetButton.addEventListener('click', () => {
+    press({ key: 'F9', code: 'F9', ctrl: false, alt: false, meta: false });
+    focusScreen();
+  });
+
+  // US Letter where the browser's region uses it, A4 elsewhere.
+  const kLetterRegions = ['US', 'CA', 'MX', 'CL', 'CO', 'VE', 'PH', 'PR', 'GT', 'PA', 'CR', 'DO',
+                          'SV', 'NI', 'BZ'];
+  try {
+    const region = new Intl.Locale(navigator.language).maximize().region;
+    paperChoice.value = kLetterRegions.includes(region) ? 'letter' : 'a4';
+  } catch (e) {
+    paperChoice.value = 'a4';
+  }
+  paperChoice.addEventListener('change', focusScreen);
+
   startAgain.addEventListener('click', () => {
     say('');
     start();
@@ -343,7 +379,7 @@
   window.addEventListener('focus', focusScreen);
   document.addEventListener('mouseup', (event) => {
     if (!(event.target instanceof HTMLButtonElement || event.target instanceof HTMLLabelElement ||
-          event.target instanceof HTMLInputElement)) {
+          event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement)) {
       focusScreen();
     }
   });

@@ -32,11 +32,32 @@ class FunctionKeys {
   Console& console_;
 };
 
+// The sheet key is offered while this lives.
+class SheetKeyOffered {
+ public:
+  explicit SheetKeyOffered(const RunLoop::SheetKeyOffer& offer) : offer_(offer) { tell(true); }
+  ~SheetKeyOffered() { tell(false); }
+  SheetKeyOffered(const SheetKeyOffered&) = delete;
+  SheetKeyOffered& operator=(const SheetKeyOffered&) = delete;
+
+ private:
+  void tell(bool offered) const {
+    if (offer_) {
+      offer_(offered);
+    }
+  }
+  const RunLoop::SheetKeyOffer& offer_;
+};
+
 }  // namespace
 
 RunLoop::RunLoop(Console& console, GraphicsScreen& screen, ParameterFile& file,
-                 SheetKeyAction onSheetKey)
-    : console_(console), screen_(screen), file_(file), onSheetKey_(std::move(onSheetKey)) {}
+                 SheetKeyAction onSheetKey, SheetKeyOffer onSheetKeyOffered)
+    : console_(console),
+      screen_(screen),
+      file_(file),
+      onSheetKey_(std::move(onSheetKey)),
+      onSheetKeyOffered_(std::move(onSheetKeyOffered)) {}
 
 void RunLoop::run() {
   while (runOnce()) {
@@ -74,6 +95,7 @@ bool RunLoop::runOnce() {
       onSheetKey_(design, *plan);
     }
   });
+  const SheetKeyOffered offered(onSheetKeyOffered_);
   askSave(design);
   return askAnotherRun();
 }

@@ -5,7 +5,9 @@
 // state reaches the next. The program ends inside run(), by a ProgramEnd or
 // a FatalError unwinding to main.
 // At the save and another-run prompts the sheet key (F9, which the line
-// editor ignores) hands the run's design and plan to onSheetKey, if set.
+// editor ignores) hands the run's design and plan to onSheetKey, if set;
+// onSheetKeyOffered, if set, hears true as these prompts begin and false as
+// they end (however they end), so that a page can offer a button for it.
 // The loop works through console, screen and file, which must outlive it.
 #pragma once
 
@@ -22,9 +24,10 @@ namespace vortell {
 class RunLoop {
  public:
   using SheetKeyAction = std::function<void(const RugDesign&, const StripPlan&)>;
+  using SheetKeyOffer = std::function<void(bool offered)>;
 
   RunLoop(Console& console, GraphicsScreen& screen, ParameterFile& file,
-          SheetKeyAction onSheetKey = {});
+          SheetKeyAction onSheetKey = {}, SheetKeyOffer onSheetKeyOffered = {});
 
   [[noreturn]] void run();
   // One run; true when the weaver asks for another.
@@ -39,6 +42,7 @@ class RunLoop {
   GraphicsScreen& screen_;
   ParameterFile& file_;
   SheetKeyAction onSheetKey_;
+  SheetKeyOffer onSheetKeyOffered_;
 };
 
 }  // namespace vortell

@@ -14,14 +14,15 @@ std::string sheetFileName(std::time_t when) {
   return timestampedName("vortell-sheet-%Y%m%d-%H%M%S.pdf", when);
 }
 
-std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
-                               const Framebuffer& picture, Paper paper,
-                               const PageWriterMaker& makeWriter, std::time_t when) {
+std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
+                                 const Framebuffer& picture, Paper paper,
+                                 const PageWriterMaker& makeWriter, std::time_t when,
+                                 const SheetDelivery& deliver) {
   const std::string name = sheetFileName(when);
   // The run goes on whatever happens here: a sheet that cannot be made or
   // written is only a notice.
   try {
-    replaceWholeFile(name, weaversSheet(design, plan, picture, paper, makeWriter));
+    deliver(name, weaversSheet(design, plan, picture, paper, makeWriter));
     return "sheet saved: " + name;
   } catch (const std::system_error& error) {
     return "sheet not saved: " + error.code().message();
@@ -30,6 +31,14 @@ std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
   } catch (const std::exception& error) {
     return "sheet not saved: " + std::string(error.what());
   }
+}
+
+std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
+                               const Framebuffer& picture, Paper paper,
+                               const PageWriterMaker& makeWriter, std::time_t when) {
+  return deliverSheetOfScreen(
+      design, plan, picture, paper, makeWriter, when,
+      [](const std::string& name, const std::string& bytes) { replaceWholeFile(name, bytes); });
 }
 
 }  // namespace vortell

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "design/RugDesign.h"
@@ -21,9 +22,20 @@ inline constexpr SpecialKey kSheetKey = SpecialKey::F9;
 // "vortell-sheet-YYYYMMDD-HHMMSS.pdf" for the local time when.
 std::string sheetFileName(std::time_t when);
 
-// Writes the sheet (replacing a file of the same name whole, as a save does)
-// and returns the notice: "sheet saved: NAME" or "sheet not saved: WHY".
+// Where a finished sheet goes under its name: into the working directory,
+// or to the web page, which downloads it. Throws what writing it throws.
+using SheetDelivery = std::function<void(const std::string& name, const std::string& bytes)>;
+
+// Makes the sheet, hands it to deliver and returns the notice: "sheet saved:
+// NAME" or "sheet not saved: WHY".
 // REQUIRES: plan has been through the weft picture, which picture shows.
+std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
+                                 const Framebuffer& picture, Paper paper,
+                                 const PageWriterMaker& makeWriter, std::time_t when,
+                                 const SheetDelivery& deliver);
+
+// The sheet delivered into its file, replacing a file of the same name whole
+// as a save does.
 std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
                                const Framebuffer& picture, Paper paper,
                                const PageWriterMaker& makeWriter, std::time_t when);

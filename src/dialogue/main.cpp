@@ -3,23 +3,26 @@
 // the program together; every way out unwinds to here, so that the display
 // and the terminal are restored on every path. With command-line options it
 // writes the weaver's sheet and the cutting list instead, with no window.
-// Built with emscripten it is the program of the web page: no command line
-// and no sheet (its writers need cairo), the screen in the page's canvas.
+// Built with emscripten it is the program of the web page: no command line,
+// the screen in the page's canvas, and the sheet key (and the page's button
+// for it) downloads the sheet made by the plain PDF writer.
 #include <cstdio>
 #include <ctime>
 #include <exception>
 #include <new>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "design/ParameterFile.h"
 #include "dialogue/CommandLine.h"
 #include "dialogue/RunLoop.h"
+#include "dialogue/SheetKey.h"
 #if defined(__EMSCRIPTEN__)
+#include "platform/PlainPdfPageWriter.h"
 #include "platform/WebPlatform.h"
 #else
 #include "dialogue/SheetCommand.h"
-#include "dialogue/SheetKey.h"
 #include "platform/PdfPageWriter.h"
 #include "platform/SdlPlatform.h"
 #endif
@@ -31,15 +34,17 @@
 namespace {
 
 // One whole dialogue on platform, with sheetKeyFor(screen) as the sheet key's
-// action; every way out of the program ends here, with the exit status.
+// action and offered told when the key is offered; every way out of the
+// program ends here, with the exit status.
 template <typename SheetKeyFor>
-int runDialogue(vortell::Platform& platform, SheetKeyFor sheetKeyFor) {
+int runDialogue(vortell::Platform& platform, SheetKeyFor sheetKeyFor,
+                vortell::RunLoop::SheetKeyOffer offered = {}) {
   using namespace vortell;
   GraphicsScreen screen(platform);
   Console console(screen, platform);
   ProgramExit programExit(console, screen, platform);
   ParameterFile file;
-  RunLoop loop(console, screen, file, sheetKeyFor(screen));
+  RunLoop loop(console, screen, file, sheetKeyFor(screen), std::move(offered));
   try {
     loop.run();
   } catch (const ProgramEnd& end) {
@@ -93,7 +98,19 @@ int main() {
   int status = 255;
   try {
     WebPlatform platform;
-    status = runDialogue(platform, [](const GraphicsScreen&) { return RunLoop::SheetKeyAction{}; });
+    // The sheet key downloads the plan on the screen; the page's bar says so.
+    status = runDialogue(
+        platform,
+        [&](const GraphicsScreen& screen) {
+          return [&](const RugDesign& design, const StripPlan& plan) {
+            platform.notice(deliverSheetOfScreen(
+                design, plan, screen.pixels(), platform.paper(), makePlainPdfPageWriter,
+                std::time(nullptr), [&](const std::string& name, const std::string& bytes) {
+                  platform.download(name, bytes, "application/pdf");
+                }));
+          };
+        },
+        [&](bool offered) { platform.offerSheetKey(offered); });
   } catch (const std::exception& failure) {
     cannotStart(failure);
   }

@@ -44,6 +44,14 @@ EM_JS(int, pageTakePress, (char* key, int keySize, char* code, int codeSize), {
 EM_ASYNC_JS(void, pageAwaitPress, (), { await Module.vortellPage.pressArrives(); });
 // Gives the page one turn of its event loop (drawing, events) and comes back.
 EM_ASYNC_JS(void, pageYield, (), { await Module.vortellPage.yieldTurn(); });
+EM_JS(void, pageOfferSheetKey, (int offered), { Module.vortellPage.offerSheetKey(offered !== 0); });
+// 1 when the weaver has chosen US Letter, 0 for A4.
+EM_JS(int, pageLetterPaper, (), { return Module.vortellPage.letterPaper() ? 1 : 0; });
+EM_JS(void, pageDownload, (const char* name, const void* bytes, int size, const char* type), {
+  Module.vortellPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size),
+                              UTF8ToString(type));
+});
+EM_JS(void, pageNotice, (const char* text), { Module.vortellPage.notice(UTF8ToString(text)); });
 // clang-format on
 
 namespace vortell {
@@ -192,5 +200,15 @@ void WebPlatform::bell() {
 }
 
 void WebPlatform::programEnded(int status) { pageProgramEnded(status); }
+
+void WebPlatform::offerSheetKey(bool offered) { pageOfferSheetKey(offered ? 1 : 0); }
+
+Paper WebPlatform::paper() const { return pageLetterPaper() != 0 ? Paper::Letter : Paper::A4; }
+
+void WebPlatform::download(const std::string& name, std::string_view bytes, const char* type) {
+  pageDownload(name.c_str(), bytes.data(), static_cast<int>(bytes.size()), type);
+}
+
+void WebPlatform::notice(const std::string& text) { pageNotice(text.c_str()); }
 
 }  // namespace vortell

@@ -9,14 +9,18 @@
 // stays responsive. While a picture is drawn the program gives the page a turn
 // once per display frame, so the picture grows on the screen and keys typed
 // meanwhile join the queue; interruption() tells of a break key among them. The page has no window
-// to close and no redirected streams: the keyboard and the screen are always the page's.
+// to close and no redirected streams: the keyboard and the screen are always the page's. Files the
+// program gives the weaver (the plan's sheet) are the page's downloads.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/PageWriter.h"
 #include "platform/Platform.h"
 
 namespace vortell {
@@ -48,6 +52,16 @@ class WebPlatform final : public Platform {
   // Tells the page that the program has ended with status (after every
   // platform object is gone): the page then offers to start again.
   static void programEnded(int status);
+
+  // The page's "Plan sheet" button is usable while the sheet key is offered;
+  // it presses the key.
+  void offerSheetKey(bool offered);
+  // The paper the weaver has chosen on the page for the sheet.
+  Paper paper() const;
+  // The page downloads bytes as a file of the name and the media type.
+  void download(const std::string& name, std::string_view bytes, const char* type);
+  // A notice in the page's bar, as the window's title shows one.
+  void notice(const std::string& text);
 
  private:
   // Converts the pixels to the canvas's colours and shows them.

@@ -4,13 +4,20 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "design/ParameterFile.h"
 #include "dialogue/RunLoop.h"
 #include "dialogue/SheetKey.h"
+#include "plan/PlanOutcome.h"
+#include "plan/StripPlan.h"
+#include "plan/WeftPicture.h"
+#include "platform/PlainPdfPageWriter.h"
 #include "services/Console.h"
 #include "services/GraphicsScreen.h"
 #include "services/ProgramExit.h"
@@ -71,6 +78,91 @@ TEST(RunLoopSheetKey, HandsThePlanOnAtTheClosingPromptsOnly) {
   // Only the save prompt's own beep: the keys make no sound.
   EXPECT_EQ(platform.bells() - bellsBefore, 1);
   EXPECT_EQ(platform.keysLeft(), 0U);
+}
+
+// The offer of the key (the page's button) stands from the save prompt to
+// the end of the another-run prompt, and is taken back however the run ends.
+TEST(RunLoopSheetKey, IsOfferedOnlyWhileTheClosingPromptsLast) {
+  struct Case {
+    const char* name;
+    std::string keysAfterEditing;  // at the save prompt and after
+    EndKind end;
+    std::vector<bool> offers;
+  };
+  const std::string editing(9, '\r');
+  const Case cases[] = {
+      {"OneRun", "1\r1\r", EndKind::Normal, {true, false}},
+      {"TwoRuns", "1\r\r" + editing + "1\r1\r", EndKind::Normal, {true, false, true, false}},
+      {"BreakAtTheSavePrompt", "", EndKind::Break, {true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ProgramRunner folder;
+    folder.writeFile("vortell.txt", std::string(test::kExampleFile));
+    test::FakePlatform platform;
+    GraphicsScreen screen(platform);
+    Console console(screen, platform);
+    ParameterFile file(folder.path("vortell.txt").string());
+    std::vector<bool> offers;
+    std::vector<bool> offeredWhenPressed;
+    RunLoop loop(
+        console, screen, file,
+        [&](const RugDesign&, const StripPlan&) {
+          offeredWhenPressed.push_back(!offers.empty() && offers.back());
+        },
+        [&](bool offered) { offers.push_back(offered); });
+    platform.type(editing);
+    platform.press(kSheetKey);
+    if (c.end == EndKind::Break) {
+      platform.press(SpecialKey::Break);
+    }
+    platform.type(c.keysAfterEditing);
+    try {
+      loop.run();
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.kind, c.end);
+    }
+    EXPECT_EQ(offers, c.offers);
+    EXPECT_EQ(offeredWhenPressed, std::vector<bool>{true});
+  }
+}
+
+// The sheet goes wherever the back end sends it, under its timestamped name;
+// a sheet that cannot be made or delivered is a notice, not an end.
+TEST(SheetKey, DeliversTheSheetOrSaysWhyNot) {
+  test::FakePlatform platform;
+  GraphicsScreen screen(platform);
+  Console console(screen, platform);
+  screen.select();
+  const RugDesign design = test::exampleDesign();
+  StripPlan plan = *planStrips(design);
+  ASSERT_EQ(drawWeftPicture(design, plan, console, screen), PlanOutcome::Planned);
+  const std::time_t when = 1'800'000'000;
+  const std::string name = sheetFileName(when);
+
+  std::string deliveredName;
+  std::string deliveredBytes;
+  const auto keep = [&](const std::string& n, const std::string& bytes) {
+    deliveredName = n;
+    deliveredBytes = bytes;
+  };
+  EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), Paper::A4, makePlainPdfPageWriter,
+                                 when, keep),
+            "sheet saved: " + name);
+  EXPECT_EQ(deliveredName, name);
+  EXPECT_EQ(deliveredBytes.substr(0, 5), "%PDF-");
+
+  const auto full = [](const std::string&, const std::string&) {
+    throw std::system_error(ENOSPC, std::generic_category());
+  };
+  EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), Paper::A4, makePlainPdfPageWriter,
+                                 when, full),
+            "sheet not saved: No space left on device");
+  const PageWriterMaker noWriter = [](Paper) -> std::unique_ptr<PageWriter> {
+    throw std::runtime_error("no PDF writer");
+  };
+  EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), Paper::A4, noWriter, when, keep),
+            "sheet not saved: no PDF writer");
 }
 
 TEST(SheetKey, FileNameIsTheLocalTime) {

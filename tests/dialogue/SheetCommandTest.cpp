@@ -1,7 +1,8 @@
 // The sheet and the cutting list as the command line writes them, read back
 // with pdftotext, pdfinfo and pdftoppm: the texts on every page, the strips
-// in order, the paper sizes, the picture's colours; and the designs that
-// write nothing.
+// in order, the paper sizes, the picture's colours, each with both PDF
+// writers (the desktop's and the plain one of the web page); and the
+// designs that write nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "plan/SheetText.h"
 #include "plan/StripPlan.h"
 #include "platform/PdfPageWriter.h"
+#include "platform/PlainPdfPageWriter.h"
 #include "support/DenseDesign.h"
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
@@ -46,8 +48,7 @@ class SheetCommand : public ::testing::Test {
   }
   Written write(const CommandLine& line) {
     Written w;
-    w.status =
-        writeSheetFiles(line, runner_.path("vortell.txt").string(), makePdfPageWriter, w.errors);
+    w.status = writeSheetFiles(line, runner_.path("vortell.txt").string(), makeWriter_, w.errors);
     return w;
   }
   CommandLine sheetLine(Paper paper = Paper::A4) {
@@ -77,9 +78,26 @@ class SheetCommand : public ::testing::Test {
   }
 
   ProgramRunner runner_;
+  PageWriterMaker makeWriter_ = makePdfPageWriter;
 };
 
-TEST_F(SheetCommand, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStrip) {
+struct SheetWriter {
+  const char* name;
+  PageWriterMaker make;
+};
+
+// The tests of what the sheet shows, once with each writer.
+class SheetOnPaper : public SheetCommand, public ::testing::WithParamInterface<SheetWriter> {
+ protected:
+  void SetUp() override { makeWriter_ = GetParam().make; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Writers, SheetOnPaper,
+                         ::testing::Values(SheetWriter{"Cairo", makePdfPageWriter},
+                                           SheetWriter{"Plain", makePlainPdfPageWriter}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStrip) {
   writeDesign(test::exampleDesign());
   const Written w = write(sheetLine());
   ASSERT_EQ(w.status, 0) << w.errors;
@@ -130,7 +148,7 @@ TEST_F(SheetCommand, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
 // A design of many segments lists them once, then per strip the length of
 // each percent's pieces and a mark every ten segments, all the list's own
 // numbers.
-TEST_F(SheetCommand, DenseDesignListsTheSegmentsOnceAndEachStripsPiecesAndMarks) {
+TEST_P(SheetOnPaper, DenseDesignListsTheSegmentsOnceAndEachStripsPiecesAndMarks) {
   const RugDesign design = test::denseDesign();
   writeDesign(design);
   ASSERT_EQ(write(sheetLine()).status, 0);
@@ -163,7 +181,7 @@ TEST_F(SheetCommand, DenseDesignListsTheSegmentsOnceAndEachStripsPiecesAndMarks)
   }
 }
 
-TEST_F(SheetCommand, PaperSizesAreA4AndUsLetter) {
+TEST_P(SheetOnPaper, PaperSizesAreA4AndUsLetter) {
   writeDesign(test::exampleDesign());
   ASSERT_EQ(write(sheetLine(Paper::A4)).status, 0);
   EXPECT_EQ(test::pdfPageSize(runner_.path("sheet.pdf")), "595.276 x 841.89 pts (A4)");
@@ -173,7 +191,7 @@ TEST_F(SheetCommand, PaperSizesAreA4AndUsLetter) {
   EXPECT_EQ(stripNumbers(test::pdfPages(runner_.path("sheet.pdf"))), oneTo(256));
 }
 
-TEST_F(SheetCommand, StripCountFollowsTheScheduleForEveryIncrement) {
+TEST_P(SheetOnPaper, StripCountFollowsTheScheduleForEveryIncrement) {
   struct Case {
     float increment;
     int strips;
@@ -195,7 +213,7 @@ TEST_F(SheetCommand, StripCountFollowsTheScheduleForEveryIncrement) {
   }
 }
 
-TEST_F(SheetCommand, ThePictureAndTheSamplesAreInThePaletteColours) {
+TEST_P(SheetOnPaper, ThePictureAndTheSamplesAreInThePaletteColours) {
   writeDesign(test::exampleDesign());
   ASSERT_EQ(write(sheetLine()).status, 0);
   const test::RenderedPage page = test::renderPage(runner_.path("sheet.pdf"), 1);
@@ -220,6 +238,25 @@ TEST_F(SheetCommand, ThePictureAndTheSamplesAreInThePaletteColours) {
   for (const std::array<unsigned char, 3> color :
        {std::array<unsigned char, 3>{0, 0, 170}, {170, 0, 0}, {255, 255, 85}}) {
     EXPECT_GT(samples(color), 17 * 9) << "17 strips of samples, 5 by 5 pixels less the frame";
+  }
+}
+
+// The plain writer's fonts have other widths than the desktop's, but the
+// sheet's layout is the same: the same pages, each with the same texts.
+TEST_F(SheetCommand, BothWritersGiveTheSamePagesOfText) {
+  writeDesign(test::exampleDesign());
+  for (const Paper paper : {Paper::A4, Paper::Letter}) {
+    SCOPED_TRACE(paper == Paper::A4 ? "A4" : "Letter");
+    makeWriter_ = makePdfPageWriter;
+    ASSERT_EQ(write(sheetLine(paper)).status, 0);
+    const auto cairo = test::pdfPages(runner_.path("sheet.pdf"));
+    makeWriter_ = makePlainPdfPageWriter;
+    ASSERT_EQ(write(sheetLine(paper)).status, 0);
+    const auto plain = test::pdfPages(runner_.path("sheet.pdf"));
+    ASSERT_EQ(plain.size(), cairo.size());
+    for (std::size_t p = 0; p < plain.size(); ++p) {
+      EXPECT_EQ(squeezed(plain[p]), squeezed(cairo[p])) << "page " << p + 1;
+    }
   }
 }
 

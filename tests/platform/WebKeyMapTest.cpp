@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         WebKeyCase{"the keypad's digits with Num Lock", plain("7", "Numpad7"), {ch('7')}},
         WebKeyCase{"F1", plain("F1"), {sp(SpecialKey::F1)}},
         WebKeyCase{"F11", plain("F11"), {sp(SpecialKey::F11)}},
+        WebKeyCase{"F9, the sheet key", plain("F9"), {sp(SpecialKey::F9)}},
         WebKeyCase{"F12 is the picture key", plain("F12"), {}},
         WebKeyCase{"Print Screen is the picture key", plain("PrintScreen"), {}},
         WebKeyCase{"Ctrl+Pause is the break key", ctrl("Pause"), {sp(SpecialKey::Break)}},

@@ -7,7 +7,8 @@
 const { after, before, describe, test: nodeTest } = require('node:test');
 const fs = require('node:fs');
 const {
-  assert, exampleDesign, launchBrowser, pictureDifference, runDesktop, serveSite, textRow,
+  assert, desktopSheet, exampleDesign, launchBrowser, pictureDifference, readPdf, runDesktop,
+  serveSite, textRow,
 } = require('./support');
 
 const enters = (n) => '\r'.repeat(n);
@@ -237,3 +238,75 @@ test('a design opened from the disk is planned, saved, downloaded and kept acros
        assert.deepEqual(page.failures, []);
        await page.context().close();
      });
+
+// The texts of a page with every run of blanks and line ends as one blank.
+const squeezed = (text) => text.replace(/\s+/g, ' ').trim();
+
+test('the Plan sheet button and F9 download the sheet of the plan on the screen', async () => {
+  const keys = enters(9) + '1\r1\r';
+  const expected = runDesktop(exampleDesign, keys);
+  assert.equal(expected.status, 0);
+  const page = await openPage();
+  await page.selectOption('#paper', 'a4');
+
+  // No plan on the screen while the design is edited.
+  let state = await settled(page, 1);
+  for (let screen = 1; screen <= 9; ++screen) {
+    assert.ok(await page.isDisabled('#sheet'), `no sheet at editing prompt ${screen}`);
+    await page.keyboard.press('Enter');
+    state = await settled(page, screen + 1);
+  }
+  await assertPromptPicture(page, expected.snapshots, state.prompts);
+  assert.ok(await page.isEnabled('#sheet'), 'the sheet at the save prompt');
+
+  const takeSheet = async (how) => {
+    const before = await pixels(page, 'live');
+    const [download] = await Promise.all([page.waitForEvent('download'), how()]);
+    await settled(page, state.prompts);
+    const name = download.suggestedFilename();
+    assert.match(name, /^vortell-sheet-\d{8}-\d{6}\.pdf$/);
+    assert.equal(await page.textContent('#notice'), `sheet saved: ${name}`);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
+                 'the keyboard stays with the screen');
+    // The prompt goes on as before, the screen unchanged bit for bit.
+    assert.equal(pictureDifference(await pixels(page, 'live'), before), null);
+    assert.equal(state.prompts, (await settled(page, 0)).prompts, 'no new prompt');
+    return fs.readFileSync(await download.path());
+  };
+  const sheet = await takeSheet(() => page.click('#sheet'));
+  assert.equal(sheet.subarray(0, 5).toString('latin1'), '%PDF-');
+  const read = readPdf(sheet);
+  assert.equal(read.errors, '', 'poppler reads the file without complaint');
+  assert.equal(read.pageSize, '595.276 x 841.89 pts (A4)');
+  const all = squeezed(read.pages.join(' '));
+  for (const line of ['Fabric requirements: 256 strips, 45 to 67.94 inches long',
+                      'Strip 1 1 blue 9 in 4 red 13.5 in 14 yellow 22.5 in 45 in from 0',
+                      'Strip 256', '67.94987 in', 'from 33.97494']) {
+    assert.ok(all.includes(line), `the sheet says "${line}"`);
+  }
+  // Every page reads as the desktop program's sheet of the same design reads.
+  const desktop = readPdf(desktopSheet(exampleDesign, 'a4'));
+  assert.equal(read.pages.length, desktop.pages.length, 'as many pages as the desktop sheet');
+  read.pages.forEach((text, i) => {
+    assert.equal(squeezed(text), squeezed(desktop.pages[i]), `page ${i + 1} as on the desktop`);
+  });
+
+  // F9 does as the button does; the paper is the one chosen.
+  await page.selectOption('#paper', 'letter');
+  const letter = readPdf(await takeSheet(() => page.keyboard.press('F9')));
+  assert.equal(letter.pageSize, '612 x 792 pts (letter)');
+
+  // The another-run prompt offers it still; the end takes it away.
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  state = await settled(page, state.prompts + 1);
+  await assertPromptPicture(page, expected.snapshots, state.prompts);
+  assert.ok(await page.isEnabled('#sheet'), 'the sheet at the another-run prompt');
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  state = await settled(page, state.prompts);
+  assert.equal(state.state, 'ended');
+  assert.ok(await page.isDisabled('#sheet'), 'no sheet once the program has ended');
+  assert.deepEqual(page.failures, []);
+  await page.context().close();
+});

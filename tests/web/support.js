@@ -1,6 +1,7 @@
 // What the browser tests share: the web page served from its folder, the
-// browser, the desktop program run on the same keys for its snapshots, PNG
-// decoding, and reading text rows off a picture by the program's glyphs.
+// browser, the desktop program run on the same keys for its snapshots (and
+// for its sheet), PNG decoding, PDF files read back by poppler's tools, and
+// reading text rows off a picture by the program's glyphs.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -89,6 +90,42 @@ function runDesktop(design, keys) {
         .map((name) => decodePng(fs.readFileSync(path.join(folder, 'snapshots', name))));
     return { status: run.status, snapshots, design: fs.readFileSync(path.join(folder, 'vortell.txt')),
              output: fs.readFileSync(outputFile, 'latin1') };
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The sheet the desktop program writes from the command line for design on
+// the paper ("a4" or "letter"), as bytes.
+function desktopSheet(design, paper) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortell-sheet-'));
+  try {
+    fs.writeFileSync(path.join(folder, 'vortell.txt'), design);
+    const run = childProcess.spawnSync(desktop, ['--sheet', 'sheet.pdf', '--paper', paper],
+                                       { cwd: folder, encoding: 'latin1' });
+    assert.equal(run.status, 0, `the desktop program writes the sheet: ${run.stderr}`);
+    return fs.readFileSync(path.join(folder, 'sheet.pdf'));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// What pdftotext and pdfinfo read in a PDF file's bytes: the text of every
+// page as laid out, the page size line, and what either said on standard
+// error.
+function readPdf(bytes) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortell-pdf-'));
+  try {
+    const file = path.join(folder, 'sheet.pdf');
+    fs.writeFileSync(file, bytes);
+    const text = childProcess.spawnSync('pdftotext', ['-layout', file, '-'], { encoding: 'latin1' });
+    const info = childProcess.spawnSync('pdfinfo', [file], { encoding: 'latin1' });
+    assert.equal(text.status, 0, 'pdftotext reads the file');
+    assert.equal(info.status, 0, 'pdfinfo reads the file');
+    const pages = text.stdout.split('\f');
+    pages.pop();  // after the last page's form feed
+    const size = /^Page size:\s*(.*)$/m.exec(info.stdout);
+    return { pages, pageSize: size ? size[1] : null, errors: text.stderr + info.stderr };
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }
@@ -207,5 +244,5 @@ function textRow(rgba, row) {
   return text.trimEnd();
 }
 
-module.exports = { assert, decodePng, exampleDesign, kHeight, kWidth, launchBrowser, pictureDifference,
-                   runDesktop, serveSite, site, textRow };
+module.exports = { assert, decodePng, desktopSheet, exampleDesign, kHeight, kWidth, launchBrowser,
+                   pictureDifference, readPdf, runDesktop, serveSite, site, textRow };
