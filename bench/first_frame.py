@@ -14,7 +14,7 @@ a line on a pipe.
 
 The screen size decides the program's scale (the largest whole scale that
 fits): 1280x1024 gives it a window of 1280 by 960, 1024x768 one of 640 by
-480 like the least window's.
+480. The least window takes the same scale, so both windows are as large.
 """
 import argparse
 import ctypes
@@ -88,10 +88,12 @@ def main():
     parser.add_argument("--other")
     args = parser.parse_args()
     runs = args.runs
+    # The programs run in a folder of their own: paths must not be relative.
+    args.build = os.path.abspath(args.build)
     measure.build(args.build, "vortell", "sdl_minimal")
     programs = {"vortell": [os.path.join(args.build, "src", "vortell")]}
     if args.other:
-        programs["the other vortell"] = [args.other]
+        programs["the other vortell"] = [os.path.abspath(args.other)]
     minimal = [os.path.join(args.build, "bench", "sdl_minimal")]
     server, display = start_xvfb(args.screen)
     work = measure.work_directory(measure.example_design())

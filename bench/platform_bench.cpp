@@ -4,6 +4,7 @@
 // (palette conversion, texture upload, scaling); against the fake platform,
 // which presents nothing, the difference is what presenting costs the
 // drawing. It must stay well inside a factor of two.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/SdlPlatform.h"
+#include "platform/SdlWindow.h"
 #include "services/GraphicsScreen.h"
 #include "support/FakePlatform.h"
 
@@ -57,6 +59,29 @@ void BM_BoxesInTheSdlWindow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBoxes);
 }
 BENCHMARK(BM_BoxesInTheSdlWindow)->Unit(benchmark::kMillisecond);
+
+// A whole present, as the first frame and an uncovered window take it, with
+// the window at the scale of the argument: every pixel of the surface
+// written once, then handed to SDL.
+void BM_WholePresent(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const auto scale = static_cast<int>(state.range(0));
+  Framebuffer pixels{};
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = static_cast<std::uint8_t>(i / 97 % 16);
+  }
+  const auto window = SdlWindow::open(pixels);
+  if (window == nullptr) {
+    state.SkipWithError("no window");
+    return;
+  }
+  SDL_SetWindowSize(SDL_GetWindowFromID(window->id()), kScreenWidth * scale, kScreenHeight * scale);
+  for (auto _ : state) {
+    window->present();
+  }
+  state.SetBytesProcessed(state.iterations() * kScreenWidth * scale * kScreenHeight * scale * 4);
+}
+BENCHMARK(BM_WholePresent)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vortell

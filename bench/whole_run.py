@@ -16,13 +16,15 @@ import measure
 
 
 def main():
-    build_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(measure.ROOT, "build", "bench")
+    # The programs run in folders of their own: paths must not be relative.
+    build_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1
+                                else os.path.join(measure.ROOT, "build", "bench"))
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 40
     measure.build(build_dir, "vortell", "sdl_minimal", "yardstick")
     vortell = [os.path.join(build_dir, "src", "vortell")]
     minimal = [os.path.join(build_dir, "bench", "sdl_minimal")]
     yardstick = [os.path.join(build_dir, "bench", "yardstick")]
-    other = [sys.argv[3]] if len(sys.argv) > 3 else None
+    other = [os.path.abspath(sys.argv[3])] if len(sys.argv) > 3 else None
     env = measure.default_environment(SDL_VIDEODRIVER="dummy")
     example = measure.work_directory(measure.example_design())
     dense = measure.work_directory(measure.dense_design())

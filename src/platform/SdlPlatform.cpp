@@ -56,7 +56,10 @@ void SdlPlatform::textWrite(std::string_view cp437) {
 
 void SdlPlatform::showTextScreen() {
   textScreen_.markSeen();
-  textScreen_.render(textPixels_);
+  if (textPixels_ == nullptr) {
+    textPixels_ = std::make_unique<Framebuffer>();
+  }
+  textScreen_.render(*textPixels_);
   if (textWindow_) {
     window_->changed();
     return;
@@ -64,10 +67,10 @@ void SdlPlatform::showTextScreen() {
   if (window_ != nullptr || closeRequested_) {
     return;
   }
-  window_ = SdlWindow::open(textPixels_);
+  window_ = SdlWindow::open(*textPixels_);
   if (window_ != nullptr) {
     textWindow_ = true;
-    pixels_ = &textPixels_;
+    pixels_ = textPixels_.get();
   }
 }
 

@@ -114,10 +114,11 @@ class SdlPlatform final : public Platform {
   SdlKeyMap keyMap_;
   const Framebuffer* pixels_ = nullptr;
   std::unique_ptr<SdlWindow> window_;
-  // The start-up text screen, and whether window_ shows it rather than the
-  // picture.
+  // The start-up text screen, its picture (made the first time a window
+  // shows it: a terminal needs none), and whether window_ shows it rather
+  // than the picture.
   SdlTextScreen textScreen_;
-  Framebuffer textPixels_{};
+  std::unique_ptr<Framebuffer> textPixels_;
   bool textWindow_ = false;
   std::deque<Key> keys_;
   bool closeRequested_ = false;

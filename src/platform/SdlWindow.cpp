@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -162,13 +163,20 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Framebuffer& pixels) {
   }
   SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
   SDL_StartTextInput();
-  std::unique_ptr<SdlWindow> opened(new SdlWindow(pixels, window));
-  opened->present();
-  return opened;
+  // Nothing is presented yet: the first present, before the first key wait
+  // at the latest, draws the window whole, so a black window put on the
+  // screen first would only delay the first picture.
+  return std::unique_ptr<SdlWindow>(new SdlWindow(pixels, window));
 }
 
 SdlWindow::SdlWindow(const Framebuffer& pixels, SDL_Window* window)
-    : pixels_(pixels), window_(window), eventDescriptor_(displayConnection(window)) {
+    : pixels_(pixels),
+      window_(window),
+      eventDescriptor_(displayConnection(window)),
+      // Nothing is shown yet; the first frame is counted from the opening, so
+      // that the start of a drawing is not put on the screen on its own.
+      behind_(true),
+      lastPresent_(Clock::now()) {
   // The drivers that show nothing make no events of their own either; any
   // other without a descriptor is looked at now and then.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -292,23 +300,25 @@ void SdlWindow::drawRow(int y, int first, int end) {
   }
 }
 
-bool SdlWindow::show(bool whole) {
-  lastPresent_ = Clock::now();
-  bool isNew = false;
-  if (!takeSurface(isNew)) {
-    // Nothing to draw into now: the picture stays behind, and the next
-    // surface is drawn whole.
-    surfaceFilled_ = false;
-    return false;
+void SdlWindow::fillBorder() {
+  const std::uint32_t black = SDL_MapRGB(surface_->format, 0, 0, 0);
+  const int pictureWidth = kScreenWidth * scale_;
+  const int pictureHeight = kScreenHeight * scale_;
+  // Above, below, left and right of the picture; a side the picture
+  // overhangs (a window smaller than it) has no border.
+  const std::array<SDL_Rect, 4> sides{
+      SDL_Rect{0, 0, surfaceWidth_, top_},
+      SDL_Rect{0, top_ + pictureHeight, surfaceWidth_, surfaceHeight_ - top_ - pictureHeight},
+      SDL_Rect{0, top_, left_, pictureHeight},
+      SDL_Rect{left_ + pictureWidth, top_, surfaceWidth_ - left_ - pictureWidth, pictureHeight}};
+  for (const SDL_Rect& side : sides) {
+    if (side.w > 0 && side.h > 0) {
+      SDL_FillRect(surface_, &side, black);
+    }
   }
-  whole = whole || isNew || !surfaceFilled_;
-  if (whole) {
-    // All black, border and picture: as if it showed a picture of colour 0.
-    static_assert(StandardPalette[0] == Rgb{0, 0, 0});
-    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-    shown_.fill(0);
-  }
-  const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
+}
+
+std::optional<SDL_Rect> SdlWindow::drawChanges() {
   int first = kScreenHeight;
   int last = -1;
   int firstColumn = kScreenWidth;
@@ -328,6 +338,44 @@ bool SdlWindow::show(bool whole) {
     firstColumn = std::min(firstColumn, begin);
     endColumn = std::max(endColumn, end);
   }
+  if (last < first) {
+    return std::nullopt;
+  }
+  const int bandTop = std::max(0, top_ + first * scale_);
+  const int bandEnd = std::min(surfaceHeight_, top_ + (last + 1) * scale_);
+  const int bandLeft = std::max(0, left_ + firstColumn * scale_);
+  const int bandRight = std::min(surfaceWidth_, left_ + endColumn * scale_);
+  if (bandEnd <= bandTop || bandRight <= bandLeft) {
+    return std::nullopt;  // the changes lie outside a window smaller than the picture
+  }
+  return SDL_Rect{bandLeft, bandTop, bandRight - bandLeft, bandEnd - bandTop};
+}
+
+bool SdlWindow::show(bool whole) {
+  lastPresent_ = Clock::now();
+  bool isNew = false;
+  if (!takeSurface(isNew)) {
+    // Nothing to draw into now: the picture stays behind, and the next
+    // surface is drawn whole.
+    surfaceFilled_ = false;
+    return false;
+  }
+  whole = whole || isNew || !surfaceFilled_;
+  if (whole) {
+    fillBorder();
+  }
+  const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
+  std::optional<SDL_Rect> band;
+  if (whole) {
+    // Every pixel of the surface is written once: the border above, the
+    // picture here, straight from the framebuffer.
+    for (int y = 0; y < kScreenHeight; ++y) {
+      drawRow(y, 0, kScreenWidth);
+    }
+    shown_ = pixels_;
+  } else {
+    band = drawChanges();
+  }
   if (locked) {
     SDL_UnlockSurface(surface_);
   }
@@ -335,15 +383,8 @@ bool SdlWindow::show(bool whole) {
   int updated = 0;
   if (whole) {
     updated = SDL_UpdateWindowSurface(window_);
-  } else if (last >= first) {
-    const int bandTop = std::max(0, top_ + first * scale_);
-    const int bandEnd = std::min(surfaceHeight_, top_ + (last + 1) * scale_);
-    const int bandLeft = std::max(0, left_ + firstColumn * scale_);
-    const int bandRight = std::min(surfaceWidth_, left_ + endColumn * scale_);
-    if (bandEnd > bandTop && bandRight > bandLeft) {
-      const SDL_Rect band{bandLeft, bandTop, bandRight - bandLeft, bandEnd - bandTop};
-      updated = SDL_UpdateWindowSurfaceRects(window_, &band, 1);
-    }
+  } else if (band) {
+    updated = SDL_UpdateWindowSurfaceRects(window_, &*band, 1);
   }
   if (updated != 0) {
     // The screen did not take it: draw everything again next time.

@@ -11,10 +11,14 @@
 // is read only every few changes. The owner presents whatever is behind
 // before it waits for a key and before the window closes.
 //
-// The picture is drawn straight into the window's surface, scaled, and a
-// present writes and puts on the screen only the rows that changed since the
-// last one, and of those only the columns between the first and the last
-// change: a typical present touches a small part of the window.
+// The picture is drawn straight into the window's surface, scaled; the
+// window makes nothing at its own size beyond what SDL holds. Opening it
+// draws nothing: the first present draws the surface whole, each pixel
+// written once (the border black, the picture from the framebuffer), as
+// does a present after the surface was replaced. Any other present writes
+// and puts on the screen only the rows that changed since the last one, and
+// of those only the columns between the first and the last change: a typical
+// present touches a small part of the window.
 //
 // A notice (a file saved, say) can stand in the title for a while after the
 // program's name; the picture itself never shows it. The owner asks how long
@@ -25,6 +29,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +37,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace vortell {
 
@@ -93,6 +99,11 @@ class SdlWindow {
   bool takeSurface(bool& isNew);
   // Writes columns [first, end) of picture row y into the surface, scaled.
   void drawRow(int y, int first, int end);
+  // Paints the surface black around the picture.
+  void fillBorder();
+  // Writes the pixels that differ from the ones shown and returns the part
+  // of the surface that holds them; nothing when none is visible.
+  std::optional<SDL_Rect> drawChanges();
 
   const Framebuffer& pixels_;
   SDL_Window* window_;

@@ -273,6 +273,57 @@ TEST_F(SdlWindowTest, APresentRewritesExactlyThePixelsThatChanged) {
   }
 }
 
+// What a window surface of the given size shows when it is drawn whole:
+// the picture at its scale, black around it.
+void expectWholePicture(const WindowContent& shown, const Framebuffer& pixels) {
+  const Placement at = placementIn(shown.width, shown.height);
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const int column = (x - at.left) / at.scale;
+      const int row = (y - at.top) / at.scale;
+      const bool inside =
+          x >= at.left && y >= at.top && column < kScreenWidth && row < kScreenHeight;
+      const Rgb expected =
+          inside ? StandardPalette[pixels[static_cast<std::size_t>(row) * kScreenWidth + column]]
+                 : Rgb{0, 0, 0};
+      ASSERT_EQ(shown.at(x, y), expected) << "at " << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(SdlWindowTest, AWholePresentWritesEveryPixelOfTheSurface) {
+  // Border on no side, on all four, only above and below, only left and
+  // right.
+  for (const auto& [width, height] :
+       {std::pair{640, 480}, {1400, 1000}, {1280, 1000}, {1400, 960}, {1300, 700}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const auto window = SdlWindow::open(pixels_);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(SDL_GetWindowFromID(window->id()), width, height);
+    paintTestPattern(pixels_, width);
+    window->present();
+    // Whatever stood in the surface (here a colour of no palette entry),
+    // uncovering the window redraws it all.
+    scribbleOver(window->id());
+    window->present();
+    const WindowContent shown = windowContent(window->id());
+    ASSERT_EQ(shown.width, width);
+    ASSERT_EQ(shown.height, height);
+    expectWholePicture(shown, pixels_);
+  }
+}
+
+TEST_F(SdlWindowTest, APictureDrawnBeforeTheWindowOpensIsShownAtTheFirstKeyWait) {
+  SdlPlatform platform({null_.get(), null_.get()});
+  paintTestPattern(pixels_, 3);
+  ASSERT_TRUE(platform.openDisplay(pixels_));
+  // No change is reported: the picture is still behind.
+  scribbleOver(platform.windowId());
+  push(textInput("k"));
+  EXPECT_EQ(platform.waitKey(), Key::character('k'));
+  expectWholePicture(windowContent(platform.windowId()), pixels_);
+}
+
 TEST_F(SdlWindowTest, AfterAResizeThePresentOfAChangeDrawsTheNewSurfaceWhole) {
   const auto window = SdlWindow::open(pixels_);
   ASSERT_NE(window, nullptr);
@@ -288,20 +339,8 @@ TEST_F(SdlWindowTest, AfterAResizeThePresentOfAChangeDrawsTheNewSurfaceWhole) {
   const WindowContent shown = windowContent(window->id());
   ASSERT_EQ(shown.width, 1400);
   ASSERT_EQ(shown.height, 1000);
-  const Placement at = placementIn(1400, 1000);
-  ASSERT_EQ(at.scale, 2);
-  for (int y = 0; y < shown.height; ++y) {
-    for (int x = 0; x < shown.width; ++x) {
-      const int column = (x - at.left) / at.scale;
-      const int row = (y - at.top) / at.scale;
-      const bool inside =
-          x >= at.left && y >= at.top && column < kScreenWidth && row < kScreenHeight;
-      const Rgb expected =
-          inside ? StandardPalette[pixels_[static_cast<std::size_t>(row) * kScreenWidth + column]]
-                 : Rgb{0, 0, 0};
-      ASSERT_EQ(shown.at(x, y), expected) << "at " << x << ", " << y;
-    }
-  }
+  ASSERT_EQ(placementIn(1400, 1000).scale, 2);
+  expectWholePicture(shown, pixels_);
 }
 
 TEST_F(SdlWindowTest, SnapshotsAreNumberedPicturesOfTheOpenDisplay) {
