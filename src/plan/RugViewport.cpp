@@ -15,7 +15,7 @@ RugViewport::RugViewport(GraphicsScreen& screen, float bottomEdge)
 }
 
 template <float (*Map)(float, Wide)>
-RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner) const {
+RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner) {
   constexpr float kNearOrigin = 0x1p30F;
   constexpr double kInRange = 32000;
   constexpr double kShift = 65536;  // makes every value in range positive
@@ -39,17 +39,21 @@ RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner)
       }
     }
   }
+  // Compared as numbers, as in remembered().
+  Exact& exact = Map == &RugViewport::mapX ? exactColumn_ : exactRow_;
+  if (exact.value == value) {
+    return exact.pixel;
+  }
   const float at = Map(value, scale());
   const bool inRange = at > -32768.5F && at < 32767.5F;  // false for a NaN too
-  if (!inRange) {
-    return {};
-  }
-  return {toWhole(at), true};
+  const Pixel pixel = inRange ? Pixel{toWhole(at), true} : Pixel{};
+  exact = {value, pixel};
+  return pixel;
 }
 
 template <float (*Map)(float, Wide)>
 RugViewport::Pixel RugViewport::remembered(Remembered& memo, float value, float origin,
-                                           float corner) const {
+                                           float corner) {
   // Compared as numbers: -0 and +0 map alike, and a NaN is never found.
   for (std::uint8_t i = 0; i < memo.held; ++i) {
     if (memo.value[i] == value) {
@@ -116,10 +120,15 @@ void RugViewport::fillBox(float x1, float y1, float x2, float y2, float color) {
                ShapeKind::FilledBox);
 }
 
-void RugViewport::fillPieces(float y1, float y2, const WeftPiece* pieces, std::size_t count) {
-  const Pixel bottom = remembered<&RugViewport::mapY>(rows_, y1, 30, 30);
-  const Pixel top = remembered<&RugViewport::mapY>(rows_, y2, 30, 30);
+void RugViewport::fillPieces(std::int16_t topRow, std::int16_t bottomRow, const WeftPiece* pieces,
+                             std::size_t count) {
   std::array<Pixel, kPieceBatch + 1>& columns = batchColumns_;
+  std::array<PixelBox, kPieceBatch>& boxes = batchBoxes_;
+  // Inside the outline every column is whole; were one not, the exact value
+  // would fail with the screen's "Overflow".
+  const auto whole = [this](Pixel column, float x) {
+    return column.whole ? column.at : toWhole(mapX(x, scale()));
+  };
   for (std::size_t first = 0; first < count; first += kPieceBatch) {
     const std::size_t n = std::min(kPieceBatch, count - first);
     const WeftPiece* batch = pieces + first;
@@ -132,13 +141,11 @@ void RugViewport::fillPieces(float y1, float y2, const WeftPiece* pieces, std::s
       const Pixel from = i == 0 || batch[i].x1 == batch[i - 1].x2
                              ? columns[i]
                              : pixelOf<&RugViewport::mapX>(batch[i].x1, 200, 300);
-      const std::int16_t c = wholeColor(batch[i].color);
-      if (from.whole && columns[i + 1].whole && bottom.whole && top.whole) {
-        screen_.fillBox({from.at, bottom.at}, {columns[i + 1].at, top.at}, c);
-      } else {
-        fillBox(batch[i].x1, y1, batch[i].x2, y2, batch[i].color);
-      }
+      boxes[i] = {{whole(from, batch[i].x1), bottomRow},
+                  {whole(columns[i + 1], batch[i].x2), topRow},
+                  wholeColor(batch[i].color)};
     }
+    screen_.fillBoxes(boxes.data(), n);
     remembered<&RugViewport::mapX>(columns_, batch[n - 1].x2, 200, 300);
   }
 }

@@ -83,6 +83,18 @@ TEST(VisiblePicks, ThePictureIsThatOfDrawingEveryBox) {
   cases.push_back({"example", test::exampleDesign(), false});
   cases.push_back({"example without increment", test::exampleWithoutIncrement(), false});
   cases.push_back({"dense", denseDesign(), true});
+  // Picks of several pixel rows, and of a little more than one: only the
+  // top row of each is painted over by the next.
+  RugDesign thick = test::exampleDesign();
+  thick.picksPerInch = 2;
+  cases.push_back({"thick picks", thick, false});
+  RugDesign overOneRow = test::exampleDesign();
+  overOneRow.picksPerInch = 5.5F;
+  cases.push_back({"picks over one row", overOneRow, false});
+  // A negative increment: the strips shrink.
+  RugDesign shrinking = test::exampleDesign();
+  shrinking.increment = -0.1F;
+  cases.push_back({"shrinking strips", shrinking, false});
   RugDesign wide = test::exampleDesign();  // clipped at the right border
   wide.width = 90;
   wide.length = 40;
