@@ -18,7 +18,9 @@ template <float (*Map)(float, Wide)>
 RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner) {
   constexpr float kNearOrigin = 0x1p30F;
   constexpr double kInRange = 32000;
-  constexpr double kShift = 65536;  // makes every value in range positive
+  // Added and taken away again, it leaves the whole number nearest a value
+  // below 2^51 in magnitude: the sum has no bits below the units.
+  constexpr double kRounder = 0x1.8p52;
   if (hasScale_ && std::fabs(value) < kNearOrigin) {
     // Near the origin the single difference is exactly the stored one: the
     // extended difference is exact, or so close to the origin that both
@@ -30,12 +32,9 @@ RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner)
       // single (|v| / 2^24) of the true value, the double result much
       // nearer; the margin is four times their sum.
       const double margin = (std::fabs(rough) + 1) * 0x1p-21;
-      const double shifted = rough + kShift;
-      const auto below = static_cast<std::int32_t>(shifted);
-      const double fraction = shifted - below;
-      if (std::fabs(fraction - 0.5) > margin) {
-        const std::int32_t pixel = below - static_cast<std::int32_t>(kShift) + (fraction > 0.5);
-        return {static_cast<std::int16_t>(pixel), true};
+      const double nearest = (rough + kRounder) - kRounder;
+      if (std::fabs(rough - nearest) < 0.5 - margin) {
+        return {static_cast<std::int16_t>(nearest), true};
       }
     }
   }
