@@ -70,22 +70,6 @@ RugViewport::Pixel RugViewport::remembered(Remembered& memo, float value, float 
   return pixel;
 }
 
-std::int16_t RugViewport::wholeColor(float color) {
-  for (std::uint8_t i = 0; i < colors_.held; ++i) {
-    if (colors_.from[i] == color) {
-      return colors_.to[i];
-    }
-  }
-  const std::int16_t whole = toWhole(color);
-  colors_.from[colors_.next] = color;
-  colors_.to[colors_.next] = whole;
-  colors_.next = static_cast<std::uint8_t>((colors_.next + 1) % colors_.from.size());
-  if (colors_.held < colors_.from.size()) {
-    ++colors_.held;
-  }
-  return whole;
-}
-
 std::int16_t RugViewport::pixelColumn(float x) {
   const Pixel column = remembered<&RugViewport::mapX>(columns_, x, 200, 300);
   return column.whole ? column.at : toWhole(mapX(x, scale()));
@@ -107,7 +91,7 @@ void RugViewport::fillBox(float x1, float y1, float x2, float y2, float color) {
   const Pixel ay = remembered<&RugViewport::mapY>(rows_, y1, 30, 30);
   const Pixel bx = remembered<&RugViewport::mapX>(columns_, x2, 200, 300);
   const Pixel by = remembered<&RugViewport::mapY>(rows_, y2, 30, 30);
-  const std::int16_t c = wholeColor(color);
+  const std::int16_t c = toWhole(color);
   if (ax.whole && ay.whole && bx.whole && by.whole) {
     screen_.fillBox({ax.at, ay.at}, {bx.at, by.at}, c);
     return;
@@ -142,7 +126,7 @@ void RugViewport::fillPieces(std::int16_t topRow, std::int16_t bottomRow, const 
                              : pixelOf<&RugViewport::mapX>(batch[i].x1, 200, 300);
       boxes[i] = {{whole(from, batch[i].x1), bottomRow},
                   {whole(columns[i + 1], batch[i].x2), topRow},
-                  wholeColor(batch[i].color)};
+                  toWhole(batch[i].color)};
     }
     screen_.fillBoxes(boxes.data(), n);
     remembered<&RugViewport::mapX>(columns_, batch[n - 1].x2, 200, 300);

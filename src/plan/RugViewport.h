@@ -111,14 +111,6 @@ class RugViewport {
   };
   template <float (*Map)(float, Wide)>
   Pixel remembered(Remembered& memo, float value, float origin, float corner);
-  // The last few colours and their whole numbers.
-  struct Colors {
-    std::array<float, 4> from{};
-    std::array<std::int16_t, 4> to{};
-    std::uint8_t held = 0;
-    std::uint8_t next = 0;
-  };
-  std::int16_t wholeColor(float color);
 
   GraphicsScreen& screen_;
   float bottomEdge_;
@@ -127,7 +119,6 @@ class RugViewport {
   double roughScale_ = 0;  // scale_ to double precision, for the quick pixel
   Remembered columns_;
   Remembered rows_;
-  Colors colors_;
   // The pixel columns and boxes of one batch of fillPieces, kept here so
   // that a pick does not clear fresh tables first.
   static constexpr std::size_t kPieceBatch = 64;

@@ -224,6 +224,12 @@ void GraphicsScreen::drawLine(PixelPoint from, PixelPoint to, std::uint8_t color
     std::fill(row + std::min(a.x, b.x), row + std::max(a.x, b.x) + 1, color);
     return;
   }
+  if (pattern == kAllOnes && a.x == b.x) {
+    for (long long y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y) {
+      put(a.x, y);
+    }
+    return;
+  }
 
   // From the end with the smaller x (the upper end of a vertical line).
   if (b.x < a.x || (b.x == a.x && b.y < a.y)) {
