@@ -9,7 +9,8 @@
 // A pick's rows are left out only when every box of it lies inside the
 // rug's outline with a colour that can be drawn, and only once the pick
 // after it is complete. Boxes wait until then; they are drawn in the order
-// they were laid, so whatever is drawn looks as if every box had been. A box
+// they were laid, the boxes that go on from one another in one colour joined
+// into one, so whatever is drawn looks as if every box had been. A box
 // that could be a drawing fault (outside the outline, a colour beyond the
 // 16-bit range) is drawn at once, after everything that waits, so that the
 // fault comes where it came before. flush() draws whatever still waits, in
@@ -41,7 +42,7 @@ class VisiblePicks {
     if (!current_.waits) {
       viewport_.fillBox(x1, y1, x2, y2, color);
     } else if (insideColumns(x1) && insideColumns(x2) && drawable(color)) {
-      current_.boxes.push_back({x1, x2, color});
+      keep(x1, x2, color);
     } else {
       drawNow(x1, y1, x2, y2, color);
     }
@@ -70,6 +71,20 @@ class VisiblePicks {
   // The colour converts to a whole number without a fault: the nearest whole
   // number of anything strictly between these bounds lies in -32768..32767.
   static bool drawable(float color) { return color > -32768.5F && color < 32767.5F; }
+  // A box that waits. One that goes on from the box before in the same
+  // colour and direction joins it: over the same rows the two paint the
+  // pixels of one box from the first's start to the second's end.
+  void keep(float x1, float x2, float color) {
+    std::vector<WeftPiece>& boxes = current_.boxes;
+    if (!boxes.empty()) {
+      WeftPiece& last = boxes.back();
+      if (last.x2 == x1 && last.color == color && (last.x1 <= x1 ? x1 <= x2 : x1 >= x2)) {
+        last.x2 = x2;
+        return;
+      }
+    }
+    boxes.push_back({x1, x2, color});
+  }
   void startPick(float bottom, float top);
   void drawNow(float x1, float y1, float x2, float y2, float color);
   // The boxes of a pick that waits, over all its rows.
