@@ -15,10 +15,12 @@ RugViewport::RugViewport(GraphicsScreen& screen, float bottomEdge)
 }
 
 template <float (*Map)(float, Wide)>
-RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner) const {
+RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner) {
   constexpr float kNearOrigin = 0x1p30F;
   constexpr double kInRange = 32000;
-  constexpr double kShift = 65536;  // makes every value in range positive
+  // Added and taken away again, it leaves the whole number nearest a value
+  // below 2^51 in magnitude: the sum has no bits below the units.
+  constexpr double kRounder = 0x1.8p52;
   if (hasScale_ && std::fabs(value) < kNearOrigin) {
     // Near the origin the single difference is exactly the stored one: the
     // extended difference is exact, or so close to the origin that both
@@ -30,26 +32,27 @@ RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner)
       // single (|v| / 2^24) of the true value, the double result much
       // nearer; the margin is four times their sum.
       const double margin = (std::fabs(rough) + 1) * 0x1p-21;
-      const double shifted = rough + kShift;
-      const auto below = static_cast<std::int32_t>(shifted);
-      const double fraction = shifted - below;
-      if (std::fabs(fraction - 0.5) > margin) {
-        const std::int32_t pixel = below - static_cast<std::int32_t>(kShift) + (fraction > 0.5);
-        return {static_cast<std::int16_t>(pixel), true};
+      const double nearest = (rough + kRounder) - kRounder;
+      if (std::fabs(rough - nearest) < 0.5 - margin) {
+        return {static_cast<std::int16_t>(nearest), true};
       }
     }
   }
+  // Compared as numbers, as in remembered().
+  Exact& exact = Map == &RugViewport::mapX ? exactColumn_ : exactRow_;
+  if (exact.value == value) {
+    return exact.pixel;
+  }
   const float at = Map(value, scale());
   const bool inRange = at > -32768.5F && at < 32767.5F;  // false for a NaN too
-  if (!inRange) {
-    return {};
-  }
-  return {toWhole(at), true};
+  const Pixel pixel = inRange ? Pixel{toWhole(at), true} : Pixel{};
+  exact = {value, pixel};
+  return pixel;
 }
 
 template <float (*Map)(float, Wide)>
 RugViewport::Pixel RugViewport::remembered(Remembered& memo, float value, float origin,
-                                           float corner) const {
+                                           float corner) {
   // Compared as numbers: -0 and +0 map alike, and a NaN is never found.
   for (std::uint8_t i = 0; i < memo.held; ++i) {
     if (memo.value[i] == value) {
@@ -65,22 +68,6 @@ RugViewport::Pixel RugViewport::remembered(Remembered& memo, float value, float 
     ++memo.held;
   }
   return pixel;
-}
-
-std::int16_t RugViewport::wholeColor(float color) {
-  for (std::uint8_t i = 0; i < colors_.held; ++i) {
-    if (colors_.from[i] == color) {
-      return colors_.to[i];
-    }
-  }
-  const std::int16_t whole = toWhole(color);
-  colors_.from[colors_.next] = color;
-  colors_.to[colors_.next] = whole;
-  colors_.next = static_cast<std::uint8_t>((colors_.next + 1) % colors_.from.size());
-  if (colors_.held < colors_.from.size()) {
-    ++colors_.held;
-  }
-  return whole;
 }
 
 std::int16_t RugViewport::pixelColumn(float x) {
@@ -104,7 +91,7 @@ void RugViewport::fillBox(float x1, float y1, float x2, float y2, float color) {
   const Pixel ay = remembered<&RugViewport::mapY>(rows_, y1, 30, 30);
   const Pixel bx = remembered<&RugViewport::mapX>(columns_, x2, 200, 300);
   const Pixel by = remembered<&RugViewport::mapY>(rows_, y2, 30, 30);
-  const std::int16_t c = wholeColor(color);
+  const std::int16_t c = toWhole(color);
   if (ax.whole && ay.whole && bx.whole && by.whole) {
     screen_.fillBox({ax.at, ay.at}, {bx.at, by.at}, c);
     return;
@@ -116,10 +103,15 @@ void RugViewport::fillBox(float x1, float y1, float x2, float y2, float color) {
                ShapeKind::FilledBox);
 }
 
-void RugViewport::fillPieces(float y1, float y2, const WeftPiece* pieces, std::size_t count) {
-  const Pixel bottom = remembered<&RugViewport::mapY>(rows_, y1, 30, 30);
-  const Pixel top = remembered<&RugViewport::mapY>(rows_, y2, 30, 30);
+void RugViewport::fillPieces(std::int16_t topRow, std::int16_t bottomRow, const WeftPiece* pieces,
+                             std::size_t count) {
   std::array<Pixel, kPieceBatch + 1>& columns = batchColumns_;
+  std::array<PixelBox, kPieceBatch>& boxes = batchBoxes_;
+  // Inside the outline every column is whole; were one not, the exact value
+  // would fail with the screen's "Overflow".
+  const auto whole = [this](Pixel column, float x) {
+    return column.whole ? column.at : toWhole(mapX(x, scale()));
+  };
   for (std::size_t first = 0; first < count; first += kPieceBatch) {
     const std::size_t n = std::min(kPieceBatch, count - first);
     const WeftPiece* batch = pieces + first;
@@ -132,13 +124,11 @@ void RugViewport::fillPieces(float y1, float y2, const WeftPiece* pieces, std::s
       const Pixel from = i == 0 || batch[i].x1 == batch[i - 1].x2
                              ? columns[i]
                              : pixelOf<&RugViewport::mapX>(batch[i].x1, 200, 300);
-      const std::int16_t c = wholeColor(batch[i].color);
-      if (from.whole && columns[i + 1].whole && bottom.whole && top.whole) {
-        screen_.fillBox({from.at, bottom.at}, {columns[i + 1].at, top.at}, c);
-      } else {
-        fillBox(batch[i].x1, y1, batch[i].x2, y2, batch[i].color);
-      }
+      boxes[i] = {{whole(from, batch[i].x1), bottomRow},
+                  {whole(columns[i + 1], batch[i].x2), topRow},
+                  toWhole(batch[i].color)};
     }
+    screen_.fillBoxes(boxes.data(), n);
     remembered<&RugViewport::mapX>(columns_, batch[n - 1].x2, 200, 300);
   }
 }

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "services/Arithmetic.h"
 #include "services/GraphicsScreen.h"
@@ -44,12 +45,16 @@ class RugViewport {
   // nearest whole number, ties to even.
   void fillBox(float x1, float y1, float x2, float y2, float color);
 
-  // The pieces of one pick, between y1 (its lower side) and y2, drawn in
-  // order as fillBox draws them; the pixels of all are found first, which
-  // lets the processor work on several at once.
-  // REQUIRES: every corner lies inside the rug's outline and every colour
-  // is a 16-bit whole number once rounded, so that nothing can fault.
-  void fillPieces(float y1, float y2, const WeftPiece* pieces, std::size_t count);
+  // The pieces of one pick, drawn in order as fillBox draws them, over the
+  // pixel rows topRow to bottomRow: the pick's own rows (pixelRow of its
+  // upper and lower side), or the lower ones of them where a later pick
+  // paints over the rest. The pixels of a batch of pieces are found first,
+  // which lets the processor work on several at once, and the batch reaches
+  // the screen as one drawing.
+  // REQUIRES: every x lies inside the rug's outline, every colour is a
+  // 16-bit whole number once rounded, topRow <= bottomRow.
+  void fillPieces(std::int16_t topRow, std::int16_t bottomRow, const WeftPiece* pieces,
+                  std::size_t count);
 
   // The pixel column of a rug x and the pixel row of a rug y, as the screen
   // converts the mapped values. REQUIRES: the mapped value lies in the
@@ -86,7 +91,16 @@ class RugViewport {
     bool whole = false;
   };
   template <float (*Map)(float, Wide)>
-  Pixel pixelOf(float value, float origin, float corner) const;
+  Pixel pixelOf(float value, float origin, float corner);
+  // The last value of each axis that needed the exact mapping: the right
+  // edge of a rug often maps onto a pixel's edge, and comes in every other
+  // pick.
+  struct Exact {
+    float value = std::numeric_limits<float>::quiet_NaN();
+    Pixel pixel;
+  };
+  Exact exactColumn_;
+  Exact exactRow_;
   // The same, remembering the last two values of an axis: a box shares its
   // pick's sides with the box before, and begins where that one ended.
   struct Remembered {
@@ -96,15 +110,7 @@ class RugViewport {
     std::uint8_t held = 0;
   };
   template <float (*Map)(float, Wide)>
-  Pixel remembered(Remembered& memo, float value, float origin, float corner) const;
-  // The last few colours and their whole numbers.
-  struct Colors {
-    std::array<float, 4> from{};
-    std::array<std::int16_t, 4> to{};
-    std::uint8_t held = 0;
-    std::uint8_t next = 0;
-  };
-  std::int16_t wholeColor(float color);
+  Pixel remembered(Remembered& memo, float value, float origin, float corner);
 
   GraphicsScreen& screen_;
   float bottomEdge_;
@@ -113,11 +119,11 @@ class RugViewport {
   double roughScale_ = 0;  // scale_ to double precision, for the quick pixel
   Remembered columns_;
   Remembered rows_;
-  Colors colors_;
-  // The pixel columns of one batch of fillPieces, kept here so that a pick
-  // does not clear a fresh table first.
+  // The pixel columns and boxes of one batch of fillPieces, kept here so
+  // that a pick does not clear fresh tables first.
   static constexpr std::size_t kPieceBatch = 64;
   std::array<Pixel, kPieceBatch + 1> batchColumns_{};
+  std::array<PixelBox, kPieceBatch> batchBoxes_{};
 };
 
 }  // namespace vortell

@@ -18,11 +18,6 @@ float growStrip(float firstStripLength, float increment, float previous) {
   return growStrip(stripGrowth(firstStripLength, increment), previous);
 }
 
-float growStrip(Wide growth, float previous) {
-  // The growth step is never stored: it joins the previous length unrounded.
-  return store(growth + previous);
-}
-
 std::optional<StripPlan> planStrips(const RugDesign& design) {
   StripPlan plan;
   plan.firstStripLength = store(Wide(design.ratio) * design.width);

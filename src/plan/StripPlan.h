@@ -26,7 +26,8 @@ Wide stripGrowth(float firstStripLength, float increment);
 // The next strip: single((firstStripLength * increment) / 100 + previous).
 float growStrip(float firstStripLength, float increment, float previous);
 // The same, with the growth worked out once for the run by stripGrowth.
-float growStrip(Wide growth, float previous);
+// The growth step is never stored: it joins the previous length unrounded.
+inline float growStrip(Wide growth, float previous) { return store(growth + previous); }
 
 // A plan with the first five fields filled; none when the strip count would
 // pass 9999 (PlanOutcome::TooManyStrips). Arithmetic faults throw FatalError.

@@ -1,5 +1,6 @@
 #include "plan/VisiblePicks.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vortell {
@@ -12,28 +13,31 @@ VisiblePicks::VisiblePicks(RugViewport& viewport, const WeftGeometry& rug)
       bottomEdge_(rug.bottomEdge) {}
 
 void VisiblePicks::startPick(float bottom, float top) {
-  if (started_) {
-    // The current pick is complete: it covers the held one.
-    held_.boxes.clear();
-    held_.hideable = false;
-    if (current_.hideable) {
-      std::swap(held_, current_);
-    } else {
-      draw(current_);
-    }
+  // A pick's lower side is the upper side of the one before.
+  const bool onPrevious = started_ && bottom == current_.top && current_.waits;
+  const std::int16_t previousTopRow = current_.topRow;
+  if (started_ && current_.waits) {
+    // The current pick is complete: it paints over the rows it shares with
+    // the held one, and is held itself.
+    drawUncovered(held_, current_);
+    std::swap(held_, current_);
   }
   started_ = true;
   current_.bottom = bottom;
   current_.top = top;
   current_.boxes.clear();
-  // The boxes of a pick inside the outline wait, to be left out or drawn
-  // together; the others are drawn as they come.
+  // The boxes of a pick inside the outline wait; the others are drawn as
+  // they come, after the held pick.
   current_.waits = enabled_ && bottom <= bottomEdge_ && top >= kRugTop && bottom > top;
-  current_.hideable = current_.waits && viewport_.pixelRow(bottom) == viewport_.pixelRow(top);
+  if (current_.waits) {
+    current_.topRow = viewport_.pixelRow(top);
+    current_.bottomRow = onPrevious ? previousTopRow : viewport_.pixelRow(bottom);
+  } else {
+    draw(held_);
+  }
 }
 
 void VisiblePicks::drawNow(float x1, float y1, float x2, float y2, float color) {
-  current_.hideable = false;
   flush();
   current_.waits = false;
   viewport_.fillBox(x1, y1, x2, y2, color);
@@ -41,15 +45,32 @@ void VisiblePicks::drawNow(float x1, float y1, float x2, float y2, float color) 
 
 void VisiblePicks::draw(Pick& pick) {
   if (!pick.boxes.empty()) {
-    viewport_.fillPieces(pick.bottom, pick.top, pick.boxes.data(), pick.boxes.size());
+    viewport_.fillPieces(pick.topRow, pick.bottomRow, pick.boxes.data(), pick.boxes.size());
   }
   pick.boxes.clear();
-  pick.hideable = false;
+}
+
+void VisiblePicks::drawUncovered(Pick& held, const Pick& cover) {
+  if (held.boxes.empty()) {
+    return;
+  }
+  // Mapping keeps the order of the rows: cover lies above held, and paints
+  // every column of held from its own top row down to its bottom row.
+  int firstRow = held.topRow;
+  if (cover.topRow <= held.topRow) {
+    firstRow = std::max(firstRow, cover.bottomRow + 1);
+  }
+  if (firstRow <= held.bottomRow) {
+    viewport_.fillPieces(static_cast<std::int16_t>(firstRow), held.bottomRow, held.boxes.data(),
+                         held.boxes.size());
+  }
+  held.boxes.clear();
 }
 
 void VisiblePicks::finishAtTop() {
-  held_.boxes.clear();
-  held_.hideable = false;
+  if (current_.waits) {
+    drawUncovered(held_, current_);
+  }
   draw(current_);
 }
 

@@ -60,11 +60,17 @@ inline Wide divide(Wide a, Wide b, SourcePlace place = SourcePlace::current()) {
 
 // The nearest whole number (ties to even), which must lie in -32768..32767.
 inline std::int16_t toWhole(float value, SourcePlace place = SourcePlace::current()) {
-  const float rounded = std::nearbyint(value);
-  if (!(rounded >= -32768.0F && rounded <= 32767.0F)) {
-    throw FatalError(ErrorCode::Overflow, place);
+  // Near the 16-bit range a single plus 1.5 * 2^23 has no bits below the
+  // units, so adding it and taking it away again rounds to the nearest whole
+  // number, ties to even, as nearbyint does, without a call of the library.
+  constexpr float kRounder = 0x1.8p23F;
+  if (std::fabs(value) < 0x1p16F) {
+    const float rounded = (value + kRounder) - kRounder;
+    if (rounded >= -32768.0F && rounded <= 32767.0F) {
+      return static_cast<std::int16_t>(rounded);
+    }
   }
-  return static_cast<std::int16_t>(rounded);
+  throw FatalError(ErrorCode::Overflow, place);
 }
 
 }  // namespace vortell

@@ -84,13 +84,30 @@ bool clipLine(Wide2& a, Wide2& b) {
   return false;
 }
 
-// floor(numerator / denominator + 3/4) for numerator >= 0, denominator > 0.
-long long stepWithThreeQuarters(long long numerator, long long denominator) {
-  // The callers pass the length along the major axis, which is positive there;
-  // the analyzer does not see that the minor length (an llabs) is never negative.
-  // NOLINTNEXTLINE(clang-analyzer-core.DivideZero)
-  return (4 * numerator + 3 * denominator) / (4 * denominator);
-}
+// floor(k * numerator / denominator + 3/4) for k = 0, 1, 2, ... in turn, the
+// minor coordinate of the line rule, by adding instead of dividing.
+// REQUIRES: 0 <= numerator <= denominator, denominator > 0.
+class QuarterSteps {
+ public:
+  QuarterSteps(long long numerator, long long denominator)
+      : step_(4 * numerator), whole_(4 * denominator), rest_(3 * denominator) {}
+  long long value() const { return value_; }
+  void next() {
+    // rest_ stays below whole_: k * 4 numerator + 3 denominator is
+    // value_ * whole_ + rest_.
+    rest_ += step_;
+    while (rest_ >= whole_) {
+      rest_ -= whole_;
+      ++value_;
+    }
+  }
+
+ private:
+  long long step_;
+  long long whole_;
+  long long rest_;
+  long long value_ = 0;
+};
 
 // The C library's memset, called rather than expanded inline: the inline
 // expansion (a string store) is slow to start on the short rows of a piece
@@ -207,6 +224,12 @@ void GraphicsScreen::drawLine(PixelPoint from, PixelPoint to, std::uint8_t color
     std::fill(row + std::min(a.x, b.x), row + std::max(a.x, b.x) + 1, color);
     return;
   }
+  if (pattern == kAllOnes && a.x == b.x) {
+    for (long long y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y) {
+      put(a.x, y);
+    }
+    return;
+  }
 
   // From the end with the smaller x (the upper end of a vertical line).
   if (b.x < a.x || (b.x == a.x && b.y < a.y)) {
@@ -223,14 +246,16 @@ void GraphicsScreen::drawLine(PixelPoint from, PixelPoint to, std::uint8_t color
     bit = bit == 0 ? 15 : bit - 1;
   };
   if (dy < dx) {
-    for (long long k = 0; k <= dx; ++k) {
-      plot(a.x + k, a.y + sy * stepWithThreeQuarters(dy * k, dx));
+    QuarterSteps step(dy, dx);
+    for (long long k = 0; k <= dx; ++k, step.next()) {
+      plot(a.x + k, a.y + sy * step.value());
     }
   } else if (dy == 0) {
     plot(a.x, a.y);
   } else {
-    for (long long j = 0; j <= dy; ++j) {
-      plot(a.x + stepWithThreeQuarters(dx * j, dy), a.y + sy * j);
+    QuarterSteps step(dx, dy);
+    for (long long j = 0; j <= dy; ++j, step.next()) {
+      plot(a.x + step.value(), a.y + sy * j);
     }
   }
 }
@@ -242,6 +267,20 @@ void GraphicsScreen::fillBox(PixelPoint from, PixelPoint to, std::int16_t color,
   }
   currentPoint_ = to;
   fillPixels(from, to, resolveColor(color));
+  drawn();
+}
+
+void GraphicsScreen::fillBoxes(const PixelBox* boxes, std::size_t count, SourcePlace place) {
+  if (!selected_) {
+    throw FatalError(ErrorCode::IllegalFunctionCall, place);
+  }
+  if (count == 0) {
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    fillPixels(boxes[i].from, boxes[i].to, resolveColor(boxes[i].color));
+  }
+  currentPoint_ = boxes[count - 1].to;
   drawn();
 }
 

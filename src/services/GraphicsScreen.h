@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Palette.h"
@@ -47,6 +48,13 @@ struct PixelPoint {
   friend constexpr bool operator==(const PixelPoint&, const PixelPoint&) = default;
 };
 
+// A filled box between two pixel corners, in a drawing colour.
+struct PixelBox {
+  PixelPoint from;
+  PixelPoint to;
+  std::int16_t color = 0;
+};
+
 inline constexpr std::int16_t kSolidLine = -1;
 inline constexpr std::int16_t kForegroundColor = -1;
 
@@ -73,6 +81,10 @@ class GraphicsScreen {
   // convert many points once each (the weft picture).
   void fillBox(PixelPoint from, PixelPoint to, std::int16_t color,
                SourcePlace place = SourcePlace::current());
+  // The boxes of fillBox, filled in order as one drawing operation: the
+  // platform hears of them, and an interruption is looked for, once.
+  void fillBoxes(const PixelBox* boxes, std::size_t count,
+                 SourcePlace place = SourcePlace::current());
 
   // Every pixel colour 0, the current point back to the centre.
   void clear();

@@ -83,6 +83,29 @@ TEST(VisiblePicks, ThePictureIsThatOfDrawingEveryBox) {
   cases.push_back({"example", test::exampleDesign(), false});
   cases.push_back({"example without increment", test::exampleWithoutIncrement(), false});
   cases.push_back({"dense", denseDesign(), true});
+  // Picks of several pixel rows, and of a little more than one: only the
+  // top row of each is painted over by the next.
+  RugDesign thick = test::exampleDesign();
+  thick.picksPerInch = 2;
+  cases.push_back({"thick picks", thick, false});
+  RugDesign overOneRow = test::exampleDesign();
+  overOneRow.picksPerInch = 5.5F;
+  cases.push_back({"picks over one row", overOneRow, false});
+  // Pieces of one colour that turn back: a negative size between two
+  // positive ones, all three in colour 2.
+  RugDesign turning = test::exampleDesign();
+  turning.picksPerInch = 4;
+  turning.segmentSizes[1] = 60;
+  turning.segmentSizes[2] = -10;
+  turning.segmentSizes[3] = 50;
+  turning.segmentColors[1] = 2;
+  turning.segmentColors[2] = 2;
+  turning.segmentColors[3] = 2;
+  cases.push_back({"turning back", turning, false});
+  // A negative increment: the strips shrink.
+  RugDesign shrinking = test::exampleDesign();
+  shrinking.increment = -0.1F;
+  cases.push_back({"shrinking strips", shrinking, false});
   RugDesign wide = test::exampleDesign();  // clipped at the right border
   wide.width = 90;
   wide.length = 40;
@@ -134,6 +157,16 @@ TEST(VisiblePicks, AFaultComesWithTheScreenOfDrawingEveryBox) {
   RugDesign badColour = denseDesign();
   badColour.segmentColors[60] = 1e6F;
   designs.push_back(badColour);
+  // Pieces of one colour that turn back, then a colour that is no 16-bit
+  // whole number, in the first pick.
+  RugDesign turning = test::exampleDesign();
+  turning.segmentSizes[1] = 60;
+  turning.segmentSizes[2] = -10;
+  turning.segmentSizes[3] = 50;
+  turning.segmentColors[1] = 2;
+  turning.segmentColors[2] = 2;
+  turning.segmentColors[3] = 1e6F;
+  designs.push_back(turning);
   for (const RugDesign& design : designs) {
     const Drawn every = draw(design, false);
     const Drawn visible = draw(design, true);

@@ -85,6 +85,22 @@ TEST(ArithmeticToWhole, NearestTiesToEvenWithinSixteenBits) {
   }
 }
 
+// Every quarter across the 16-bit range and a little beyond, and the
+// singles either side of each: the nearest whole number of the library.
+TEST(ArithmeticToWhole, AgreesWithTheLibraryAcrossTheRange) {
+  for (int quarters = -4 * 32800; quarters <= 4 * 32800; ++quarters) {
+    const float at = static_cast<float>(quarters) / 4;
+    for (const float value : {std::nextafter(at, -1e9F), at, std::nextafter(at, 1e9F)}) {
+      const float nearest = std::nearbyint(value);
+      if (nearest >= -32768.0F && nearest <= 32767.0F) {
+        ASSERT_EQ(toWhole(value), static_cast<int>(nearest)) << value;
+      } else {
+        ASSERT_EQ(errorOf([&] { toWhole(value); }), ErrorCode::Overflow) << value;
+      }
+    }
+  }
+}
+
 TEST(ArithmeticToWhole, OverflowOutsideSixteenBits) {
   const float values[] = {32767.5F,
                           32768.0F,

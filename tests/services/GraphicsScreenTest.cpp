@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -182,6 +184,43 @@ INSTANTIATE_TEST_SUITE_P(
                  {{3, 0}, {3, 1}}},
         LineCase{"EmptyPattern", {0, 0}, {9, 9}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Long lines of many slopes, down and up, shallow and steep: along the
+// longer axis from the end with the smaller x, the other coordinate steps
+// as floor(k * shorter / longer + 3/4).
+TEST(GraphicsScreen, LongLinesOfEverySlopeFollowTheQuarterRule) {
+  for (const int longer : {479, 300, 97}) {
+    for (int shorter = 0; shorter <= longer; shorter += 1 + shorter / 8) {
+      for (const bool steep : {false, true}) {
+        for (const bool up : {false, true}) {
+          SCOPED_TRACE(std::to_string(longer) + " by " + std::to_string(shorter) +
+                       (steep ? " steep" : " shallow") + (up ? " up" : " down"));
+          Pixels expected;
+          for (int k = 0; k <= longer; ++k) {
+            const int step = (4 * k * shorter + 3 * longer) / (4 * longer);
+            const int x = steep ? step : k;
+            const int y = steep ? k : step;
+            expected.emplace_back(x, up ? 479 - y : y);
+          }
+          std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            return std::make_pair(a.second, a.first) < std::make_pair(b.second, b.first);
+          });
+          const int endX = steep ? shorter : longer;
+          const int endY = steep ? longer : shorter;
+          Selected s;
+          // Given from either end.
+          const Point first{0, up ? 479.0F : 0.0F};
+          const Point last{static_cast<float>(endX), static_cast<float>(up ? 479 - endY : endY)};
+          s.screen.draw(first, last, 12, kSolid, ShapeKind::Line);
+          EXPECT_EQ(test::inkPixels(s.screen.pixels()), expected);
+          Selected backwards;
+          backwards.screen.draw(last, first, 12, kSolid, ShapeKind::Line);
+          ASSERT_EQ(test::inkPixels(backwards.screen.pixels()), expected);
+        }
+      }
+    }
+  }
+}
 
 TEST(GraphicsScreen, BoxOutlineDrawsTheFourSides) {
   Selected s;
@@ -366,6 +405,43 @@ TEST(GraphicsScreen, EveryDrawingIsPassedOnAtOnce) {
   EXPECT_EQ(s.platform.displayChanges(), before + 3);
 }
 
+// A batch of boxes is drawn as the same boxes one by one would be, in order
+// (a later box over an earlier one), and reaches the platform once.
+TEST(GraphicsScreen, ABatchOfBoxesDrawsAsItsBoxesInOrder) {
+  const PixelBox boxes[] = {
+      {{10, 20}, {4, 22}, 3},       // corners in any order
+      {{8, 21}, {12, 21}, 300},     // over the first; 300 draws in 15
+      {{630, 470}, {700, 500}, 6},  // clipped at the corner
+      {{-9, 5}, {-1, 6}, 7},        // wholly off the screen
+      {{2, 2}, {2, 2}, kForegroundColor},
+  };
+  Selected one;
+  one.screen.setForeground(9);
+  for (const PixelBox& box : boxes) {
+    one.screen.fillBox(box.from, box.to, box.color);
+  }
+  Selected batch;
+  batch.screen.setForeground(9);
+  const int before = batch.platform.displayChanges();
+  batch.screen.fillBoxes(boxes, std::size(boxes));
+  EXPECT_EQ(batch.platform.displayChanges(), before + 1);
+  EXPECT_TRUE(batch.screen.pixels() == one.screen.pixels());
+  const Framebuffer& pixels = batch.screen.pixels();
+  EXPECT_TRUE(test::isFilled(pixels, {8, 21, 12, 21}, 15));
+  EXPECT_EQ(test::countColor(pixels, 15), 5);
+  EXPECT_EQ(test::countColor(pixels, 3), 7 * 3 - 3);
+  EXPECT_EQ(test::countColor(pixels, 6), 10 * 10);
+  EXPECT_EQ(test::countColor(pixels, 7), 0);
+  EXPECT_EQ(test::pixelAt(pixels, 2, 2), 9);
+  EXPECT_EQ(batch.screen.currentPoint(), (PixelPoint{2, 2}));
+  // An empty batch draws nothing and is no drawing.
+  batch.screen.fillBoxes(boxes, 0);
+  EXPECT_EQ(batch.platform.displayChanges(), before + 1);
+  EXPECT_EQ(batch.screen.currentPoint(), (PixelPoint{2, 2}));
+  batch.screen.deselect();
+  EXPECT_THROW(batch.screen.fillBoxes(boxes, 1), FatalError);
+}
+
 TEST(GraphicsScreen, DeselectClosesTheDisplayAndDrawingIsIllegalAgain) {
   Selected s;
   s.screen.deselect();
@@ -386,13 +462,18 @@ TEST(GraphicsScreen, WhileInterruptibleADrawingEndsAtAWaitingBreakOrClose) {
   };
   for (const Case c : {Case{"break", Interruption::Break, EndKind::BreakWhileBusy},
                        Case{"close", Interruption::Close, EndKind::Close}}) {
-    // Both ways of filling a box: between single points and between pixels.
-    for (const bool pixels : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (pixels ? ", pixel corners" : ", single corners"));
+    // Every way of filling a box: between single points, between pixels,
+    // and a batch of boxes between pixels.
+    for (const char* way : {"single corners", "pixel corners", "batch"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + way);
       Selected s;
       const auto fill = [&] {
-        if (pixels) {
+        const std::string_view kind = way;
+        if (kind == "pixel corners") {
           s.screen.fillBox({1, 1}, {2, 2}, 4);
+        } else if (kind == "batch") {
+          const PixelBox boxes[] = {{{1, 1}, {2, 2}, 4}, {{3, 1}, {4, 2}, 5}};
+          s.screen.fillBoxes(boxes, 2);
         } else {
           s.screen.draw({1, 1}, {2, 2}, 4, kSolid, ShapeKind::FilledBox);
         }
