@@ -34,8 +34,12 @@ class ProgramCopy : public ::testing::Test {
   // The copy run in the working folder with the arguments and environment,
   // no display: standard output, then standard error after "--stderr--".
   ShellResult run(const std::string& arguments, const std::string& environment = "") {
+    return runAs(program(), arguments, environment);
+  }
+  ShellResult runAs(const fs::path& command, const std::string& arguments,
+                    const std::string& environment = "") {
     return runShell("cd " + quoted(runner_.directory()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                    environment + " " + quoted(program()) + " " + arguments +
+                    environment + " " + quoted(command) + " " + arguments +
                     " </dev/null 2>stderr.txt; status=$?; echo --stderr--; cat stderr.txt; "
                     "rm stderr.txt; exit $status");
   }
@@ -60,6 +64,15 @@ TEST_F(ProgramCopy, WritesTheSheetWithTheModuleBesideItOrInItsLibFolder) {
     fs::remove(runner_.path("vortell-sheet.pdf"));
     fs::remove(folder / "vortell-pdf.so");
   }
+  // Started through a link from another folder: the module is found from
+  // the program's real file, not from the link's folder.
+  placeModule(kModule, install_ / "lib" / "vortell");
+  fs::create_directory(runner_.path("links"));
+  fs::create_symlink(program(), runner_.path("links") / "vortell");
+  const ShellResult result = runAs(runner_.path("links") / "vortell", "--sheet");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "--stderr--\n");
+  EXPECT_TRUE(fs::exists(runner_.path("vortell-sheet.pdf")));
 }
 
 TEST_F(ProgramCopy, WithoutAModuleThatServesTheSheetFailsAndNothingIsWritten) {
