@@ -23,7 +23,7 @@
 #include "platform/WebPlatform.h"
 #else
 #include "dialogue/SheetCommand.h"
-#include "platform/PdfPageWriter.h"
+#include "platform/PdfModuleLoader.h"
 #include "platform/SdlPlatform.h"
 #endif
 #include "services/Console.h"
@@ -80,9 +80,13 @@ int runCommandLine(const vortell::CommandLine& line) {
       break;
   }
   std::string errors;
-  const int status =
-      vortell::writeSheetFiles(line, "vortell.txt", vortell::makePdfPageWriter, errors);
-  vortell::releasePdfResources();
+  int status = 1;
+  {
+    // cairo is loaded only when a sheet is asked for, and its caches given
+    // back when the loader goes.
+    vortell::PdfModuleLoader pdf;
+    status = vortell::writeSheetFiles(line, "vortell.txt", pdf.maker(), errors);
+  }
   std::fputs(errors.c_str(), stderr);
   return status;
 }
@@ -132,20 +136,16 @@ int main(int argc, char** argv) {
       return runCommandLine(line);
     }
   }
-  // What the sheet key's writers leave in the font caches goes at the end.
-  struct PdfResources {
-    PdfResources() = default;
-    PdfResources(const PdfResources&) = delete;
-    PdfResources& operator=(const PdfResources&) = delete;
-    ~PdfResources() { releasePdfResources(); }
-  } pdfResources;
+  // cairo is loaded at the first sheet only; what its writers leave in the
+  // font caches goes at the end.
+  PdfModuleLoader pdf;
   try {
     SdlPlatform platform;
     // The sheet key writes the plan on the screen; the title says so.
     return runDialogue(platform, [&](const GraphicsScreen& screen) {
       return [&](const RugDesign& design, const StripPlan& plan) {
-        platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.paper,
-                                           makePdfPageWriter, std::time(nullptr)));
+        platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.paper, pdf.maker(),
+                                           std::time(nullptr)));
       };
     });
   } catch (const std::exception& failure) {

@@ -42,6 +42,14 @@ std::string designWithValues(const std::vector<std::string>& values) {
   return result;
 }
 
+// Whether the running program has cairo's library mapped.
+bool mapsCairo(pid_t program) {
+  std::ifstream maps("/proc/" + std::to_string(program) + "/maps");
+  const std::string all{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+  EXPECT_FALSE(all.empty()) << "no maps of the program";
+  return all.find("/libcairo.so") != std::string::npos;
+}
+
 class WindowSession : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,6 +98,34 @@ class WindowSession : public ::testing::Test {
 
   Framebuffer pictureWithRow(int row, const std::string& text) {
     return pictureWhen([&](const Framebuffer& p) { return rowTrimmed(p, row) == text; });
+  }
+
+  // From the first prompt to the save prompt, every screen answered with ENTER.
+  void toSavePrompt() {
+    for (int prompt = 1; prompt <= 9; ++prompt) {
+      ASSERT_TRUE(atPrompt(prompt));
+      x_.keys({"Return"});
+    }
+    ASSERT_TRUE(atPrompt(10));
+  }
+
+  // No save, no other run.
+  void endAtSavePrompt() {
+    x_.type("1");
+    x_.keys({"Return"});
+    ASSERT_TRUE(atPrompt(11));
+    x_.type("1");
+    x_.keys({"Return"});
+  }
+
+  std::vector<std::filesystem::path> sheetsWritten() const {
+    std::vector<std::filesystem::path> sheets;
+    for (const auto& entry : std::filesystem::directory_iterator(runner_.directory())) {
+      if (entry.path().filename().string().starts_with("vortell-sheet-")) {
+        sheets.push_back(entry.path());
+      }
+    }
+    return sheets;
   }
 
   ProgramRunner runner_;
@@ -253,6 +289,59 @@ TEST_F(WindowSession, TheSheetKeyWritesTheSheetAndSaysSoInTheTitle) {
   ASSERT_FALSE(pages.empty());
   EXPECT_NE(pages.front().find("Fabric requirements: 256 strips"), std::string::npos);
   EXPECT_NE(pages.back().find("Strip 256"), std::string::npos);
+  EXPECT_EQ(runner_.readFile("vortell.txt"), exampleFile());
+}
+
+TEST_F(WindowSession, CairoIsMappedOnlyOnceASheetIsMade) {
+  ASSERT_NE(x_.display(), "") << "Xvfb did not start";
+  runner_.setEnv("DISPLAY", x_.display());
+
+  std::string titled;
+  const RunResult result = runner_.runWhile([&](pid_t program) {
+    ASSERT_TRUE(atPrompt(1)) << "no first prompt";
+    EXPECT_FALSE(mapsCairo(program)) << "cairo mapped at the first prompt";
+    window_ = x_.findWindow("Vortell  \\(F9: weaver's sheet, F12 or Print Screen: picture\\)",
+                            seconds(20));
+    ASSERT_NE(window_, "") << "no window named with its keys";
+    toSavePrompt();
+    EXPECT_FALSE(mapsCairo(program)) << "cairo mapped before the sheet key";
+    x_.keys({"F9"});
+    titled = x_.findWindow("Vortell  \\(.*\\) - sheet saved: .*", seconds(20));
+    EXPECT_TRUE(mapsCairo(program)) << "the sheet made without cairo?";
+    endAtSavePrompt();
+  });
+
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(titled, window_) << "no notice in the title";
+  EXPECT_EQ(sheetsWritten().size(), 1U);
+}
+
+TEST_F(WindowSession, WithoutThePdfModuleTheSheetKeySaysWhyInTheTitle) {
+  ASSERT_NE(x_.display(), "") << "Xvfb did not start";
+  runner_.setEnv("DISPLAY", x_.display());
+  // A copy of the program in a folder with no module beside it.
+  const std::filesystem::path bin = runner_.directory() / "bin";
+  std::filesystem::create_directory(bin);
+  std::filesystem::copy_file(VORTELL_BINARY, bin / "vortell");
+  runner_.program = bin / "vortell";
+
+  std::string titled;
+  const RunResult result = runner_.runWhile([&] {
+    ASSERT_TRUE(atPrompt(1)) << "no first prompt";
+    window_ = x_.findWindow("Vortell  \\(F9: weaver's sheet, F12 or Print Screen: picture\\)",
+                            seconds(20));
+    ASSERT_NE(window_, "") << "no window named with its keys";
+    toSavePrompt();
+    x_.keys({"F9"});
+    titled = x_.findWindow(
+        "Vortell  \\(.*\\) - sheet not saved: no vortell-pdf\\.so beside the program", seconds(20));
+    // The run goes on at its prompt.
+    endAtSavePrompt();
+  });
+
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(titled, window_) << "no notice in the title";
+  EXPECT_TRUE(sheetsWritten().empty());
   EXPECT_EQ(runner_.readFile("vortell.txt"), exampleFile());
 }
 

@@ -233,15 +233,19 @@ RunResult ProgramRunner::runWithFileInput(const std::string& keys) const {
     std::ofstream out(keysPath, std::ios::binary | std::ios::trunc);
     out << keys;
   }
-  return runReading(keysPath, [] {});
+  return runReading(keysPath, [](pid_t) {});
 }
 
 RunResult ProgramRunner::runWhile(const std::function<void()>& drive) const {
+  return runReading("/dev/null", [&](pid_t) { drive(); });
+}
+
+RunResult ProgramRunner::runWhile(const std::function<void(pid_t program)>& drive) const {
   return runReading("/dev/null", drive);
 }
 
 RunResult ProgramRunner::runReading(const std::filesystem::path& input,
-                                    const std::function<void()>& drive) const {
+                                    const std::function<void(pid_t program)>& drive) const {
   std::array<int, 2> out{};
   if (pipe(out.data()) != 0) {
     throw std::runtime_error("pipe");
@@ -265,7 +269,7 @@ RunResult ProgramRunner::runReading(const std::filesystem::path& input,
     becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, program);
   }
   close(out[1]);
-  drive();
+  drive(child);
   RunResult result;
   const auto deadline = Clock::now() + timeout;
   if (out[0] >= 0) {

@@ -47,6 +47,8 @@ class ProgramRunner {
   // Standard input /dev/null (the keyboard is the window's): drive runs
   // while the program does, then the run is waited for.
   RunResult runWhile(const std::function<void()>& drive) const;
+  // The same, drive given the program's process id.
+  RunResult runWhile(const std::function<void(pid_t program)>& drive) const;
 
   // One step of a run fed as it goes: once ready holds (checked every few
   // milliseconds, given the output so far; empty: at once), the keys are
@@ -89,7 +91,7 @@ class ProgramRunner {
   std::vector<std::string> environment() const;
   // Standard input read from input; drive runs while the program does.
   RunResult runReading(const std::filesystem::path& input,
-                       const std::function<void()>& drive) const;
+                       const std::function<void(pid_t program)>& drive) const;
 
   std::filesystem::path directory_;
   std::vector<std::pair<std::string, std::string>> env_;
