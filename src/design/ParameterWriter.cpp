@@ -21,7 +21,8 @@ void ParameterWriter::writeNumberLine(float value) {
 
 void ParameterWriter::writeNumberList(const SegmentTable& table, float count) {
   const float last = std::nearbyint(count);
-  if (!(last >= 0 && last <= kMaxSegments)) {
+  const bool inRange = last >= 0 && last <= kMaxSegments;  // false for NaN too
+  if (!inRange) {
     throw FatalError(ErrorCode::IllegalFunctionCall);
   }
   for (int i = 1; static_cast<float>(i) <= count - 1; ++i) {

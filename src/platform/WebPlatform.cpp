@@ -203,12 +203,12 @@ void WebPlatform::programEnded(int status) { pageProgramEnded(status); }
 
 void WebPlatform::offerSheetKey(bool offered) { pageOfferSheetKey(offered ? 1 : 0); }
 
-Paper WebPlatform::paper() const { return pageLetterPaper() != 0 ? Paper::Letter : Paper::A4; }
+Paper WebPlatform::paper() { return pageLetterPaper() != 0 ? Paper::Letter : Paper::A4; }
 
 void WebPlatform::download(const std::string& name, std::string_view bytes, const char* type) {
   pageDownload(name.c_str(), bytes.data(), static_cast<int>(bytes.size()), type);
 }
 
-void WebPlatform::notice(const std::string& text) { pageNotice(text.c_str()); }
+void WebPlatform::notice(std::string_view text) { pageNotice(std::string(text).c_str()); }
 
 }  // namespace vortell

@@ -55,13 +55,13 @@ class WebPlatform final : public Platform {
 
   // The page's "Plan sheet" button is usable while the sheet key is offered;
   // it presses the key.
-  void offerSheetKey(bool offered);
+  static void offerSheetKey(bool offered);
   // The paper the weaver has chosen on the page for the sheet.
-  Paper paper() const;
+  static Paper paper();
   // The page downloads bytes as a file of the name and the media type.
-  void download(const std::string& name, std::string_view bytes, const char* type);
+  static void download(const std::string& name, std::string_view bytes, const char* type);
   // A notice in the page's bar, as the window's title shows one.
-  void notice(const std::string& text);
+  void notice(std::string_view text) override;
 
  private:
   // Converts the pixels to the canvas's colours and shows them.
