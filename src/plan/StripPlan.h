@@ -2,6 +2,7 @@
 // A plain value, all zero until planStrips and the weft picture fill it.
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 #include "design/RugDesign.h"
@@ -27,7 +28,18 @@ Wide stripGrowth(float firstStripLength, float increment);
 float growStrip(float firstStripLength, float increment, float previous);
 // The same, with the growth worked out once for the run by stripGrowth.
 // The growth step is never stored: it joins the previous length unrounded.
-inline float growStrip(Wide growth, float previous) { return store(growth + previous); }
+// The double sum lies within 2^-52 of the growth and the sum of the
+// extended one (the growth and the sum are each rounded once more, to 53
+// bits rather than 64), so most lengths are settled by it.
+inline float growStrip(Wide growth, float previous) {
+  const auto roughGrowth = static_cast<double>(growth);
+  const double rough = roughGrowth + previous;
+  if (const std::optional<float> settled =
+          settledSingle(rough, (std::fabs(roughGrowth) + std::fabs(rough)) * 0x1p-49)) {
+    return *settled;
+  }
+  return store(growth + previous);
+}
 
 // A plan with the first five fields filled; none when the strip count would
 // pass 9999 (PlanOutcome::TooManyStrips). Arithmetic faults throw FatalError.

@@ -107,7 +107,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   int segmentIndex = 0;
   float penX = kRugLeft;
   float pickBottom = rug.bottomEdge;
-  float pickTop = store(Wide(pickBottom) - thickness);
+  float pickTop = storeDifference(pickBottom, thickness);
   bool leftToRight = true;
   result.strips = 1;
   result.picks = 1;
@@ -141,7 +141,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
       return false;
     }
     pickBottom = pickTop;
-    pickTop = store(Wide(pickBottom) - thickness);
+    pickTop = storeDifference(pickBottom, thickness);
     ++result.picks;
     edgeReached = true;
     pickAdvance = 0;
@@ -183,15 +183,17 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
       const std::optional<bool> passes = quick.above(rightEdge);
       if (passes ? *passes : piece() + penX > rightEdge) {
         sink.fillBox(penX, pickBottom, rightEdge, pickTop, color);
-        const float carry = store(piece() - (Wide(rightEdge) - penX));
-        if (Wide(pickBottom) - thickness < kRugTop) {
+        const std::optional<float> settledCarry = quick.carryPast(rightEdge);
+        const float carry =
+            settledCarry ? *settledCarry : store(piece() - (Wide(rightEdge) - penX));
+        if (differenceBelow(pickBottom, thickness, kRugTop)) {
           break;
         }
         if (!nextPick()) {
           return stop(LayoutEnd::PicksCannotRise);
         }
         penX = rightEdge;
-        const float end = store(Wide(penX) - carry);
+        const float end = storeDifference(penX, carry);
         sink.fillBox(penX, pickBottom, end, pickTop, color);
         penX = end;
         leftToRight = false;
@@ -205,15 +207,16 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
       const std::optional<bool> passes = quick.below(kRugLeft);
       if (passes ? *passes : Wide(penX) - piece() < kRugLeft) {
         sink.fillBox(penX, pickBottom, kRugLeft, pickTop, color);
-        const float carry = store(piece() - (Wide(penX) - kRugLeft));
-        if (Wide(pickBottom) - thickness < kRugTop) {
+        const std::optional<float> settledCarry = quick.carryPast(kRugLeft);
+        const float carry = settledCarry ? *settledCarry : store(piece() - (Wide(penX) - kRugLeft));
+        if (differenceBelow(pickBottom, thickness, kRugTop)) {
           break;
         }
         if (!nextPick()) {
           return stop(LayoutEnd::PicksCannotRise);
         }
         penX = kRugLeft;
-        const float end = store(Wide(penX) + carry);
+        const float end = storeSum(penX, carry);
         sink.fillBox(penX, pickBottom, end, pickTop, color);
         penX = end;
         leftToRight = true;
