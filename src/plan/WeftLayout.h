@@ -119,8 +119,25 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   Wide pickAdvance = stripLength * advancePerInch;
   std::int64_t piecesInPick = 0;
 
-  const auto stripCannotAdvance = [&](float length) {
-    return length * advancePerInch <= 0 && growth * advancePerInch <= 0;
+  // A strip's advance is its length * advancePerInch.
+  const auto stripCannotAdvance = [&](Wide advance) {
+    return advance <= 0 && growth * advancePerInch <= 0;
+  };
+  // Whether the strips begun in this pick carry the weft more than eight
+  // times across it. The double values lie within 2^-51 of theirs of the
+  // extended ones, so a margin of 2^-49 of both settles all but a near tie.
+  const auto roughSpread = static_cast<double>(spreadPerInch);
+  const auto carriesTooFar = [&]() {
+    const auto rough = static_cast<double>(pickAdvance);
+    const double roughLimit = 8 * (std::fabs(rug.width) + std::fabs(stripLength * roughSpread));
+    const double margin = (std::fabs(rough) + roughLimit) * 0x1p-49;
+    if (rough - margin > roughLimit) {
+      return true;
+    }
+    if (rough + margin <= roughLimit) {
+      return false;
+    }
+    return pickAdvance > 8 * (widthMagnitude + fabs(stripLength * spreadPerInch));
   };
   const auto stop = [&](LayoutEnd end) {
     result.end = end;
@@ -131,7 +148,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   if (Wide(pickBottom) - thickness >= kRugTop && !(pickTop < pickBottom)) {
     return stop(LayoutEnd::PicksCannotRise);
   }
-  if (stripCannotAdvance(stripLength)) {
+  if (stripCannotAdvance(pickAdvance)) {
     return stop(LayoutEnd::StripsCannotFill);
   }
 
@@ -159,8 +176,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
       pickAdvance += advance;
       const bool repeatsStrip =
           !edgeReached && penX == stripStartPen && stripLength == previousLength;
-      if (repeatsStrip || stripCannotAdvance(stripLength) ||
-          pickAdvance > 8 * (widthMagnitude + fabs(stripLength * spreadPerInch))) {
+      if (repeatsStrip || stripCannotAdvance(advance) || carriesTooFar()) {
         return stop(LayoutEnd::StripsCannotFill);
       }
       stripStartPen = penX;
