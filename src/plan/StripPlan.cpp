@@ -10,8 +10,8 @@ constexpr float kMaxStrips = 9999;
 
 }  // namespace
 
-Wide stripGrowth(float firstStripLength, float increment) {
-  return divide(Wide(firstStripLength) * increment, 100);
+StripGrowth stripGrowth(float firstStripLength, float increment) {
+  return StripGrowth(divide(Wide(firstStripLength) * increment, 100));
 }
 
 float growStrip(float firstStripLength, float increment, float previous) {
@@ -24,7 +24,7 @@ std::optional<StripPlan> planStrips(const RugDesign& design) {
   plan.totalWeftLength = store(Wide(design.width) * design.picksPerInch * design.length);
 
   float strip = store(Wide(design.ratio) * design.width);
-  const Wide growth = stripGrowth(plan.firstStripLength, design.increment);
+  const StripGrowth growth = stripGrowth(plan.firstStripLength, design.increment);
   float woven = strip;
   float n = 2;
   for (;;) {
@@ -47,7 +47,7 @@ std::optional<StripPlan> planStrips(const RugDesign& design) {
 std::optional<float> findLongestStrip(const RugDesign& design, const StripPlan& plan) {
   float candidate = plan.firstStripLength;
   float laid = 0;
-  const Wide growth = stripGrowth(plan.firstStripLength, design.increment);
+  const StripGrowth growth = stripGrowth(plan.firstStripLength, design.increment);
   // The weft the rug takes, in inches of strip; the same on every pass, and
   // worked out on the first, where its fault (if any) comes.
   Wide limit = 0;

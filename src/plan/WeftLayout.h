@@ -99,7 +99,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   }
   const Wide advancePerInch = divide(sizeTotal, 100);
   const Wide spreadPerInch = divide(sizeMagnitude, 100);
-  const Wide growth = stripGrowth(rug.firstStripLength, rug.increment);
+  const StripGrowth growth = stripGrowth(rug.firstStripLength, rug.increment);
   const Wide widthMagnitude = fabs(Wide(rug.width));
 
   LayoutResult result;
@@ -121,7 +121,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
 
   // A strip's advance is its length * advancePerInch.
   const auto stripCannotAdvance = [&](Wide advance) {
-    return advance <= 0 && growth * advancePerInch <= 0;
+    return advance <= 0 && growth.step() * advancePerInch <= 0;
   };
   // Whether the strips begun in this pick carry the weft more than eight
   // times across it. The double values lie within 2^-51 of theirs of the

@@ -51,7 +51,7 @@ TEST(StripPlan, GrowStripStoresTheExtendedSumBitForBit) {
   const Wide growths[] = {Wide(0x1p-24), Wide(0x1p-24) + 0x1p-70, Wide(0x1p-24) + 0x1p-60,
                           -(Wide(0x1p-25) + 0x1p-60), Wide(0x1p-25) - 0x1p-80};
   for (const Wide growth : growths) {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(growStrip(growth, 1)),
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(growStrip(StripGrowth(growth), 1)),
               std::bit_cast<std::uint32_t>(store(growth + 1)))
         << std::hexfloat << static_cast<double>(growth);
   }
@@ -61,15 +61,15 @@ TEST(StripPlan, GrowStripStoresTheExtendedSumBitForBit) {
   std::uniform_real_distribution<float> factors(0, 300);
   for (int i = 0; i < 100000; ++i) {
     const float first = firsts(random);
-    const Wide growth = stripGrowth(first, increments(random));
+    const Wide growth = stripGrowth(first, increments(random)).step();
     const float previous = first * factors(random);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(growStrip(growth, previous)),
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(growStrip(StripGrowth(growth), previous)),
               std::bit_cast<std::uint32_t>(store(growth + previous)))
         << std::hexfloat << first << " " << previous;
   }
   // The faults stay the rule's.
-  EXPECT_THROW(growStrip(std::numeric_limits<Wide>::quiet_NaN(), 1), FatalError);
-  EXPECT_THROW(growStrip(Wide(3.4e38F), 3.4e38F), FatalError);
+  EXPECT_THROW(growStrip(StripGrowth(std::numeric_limits<Wide>::quiet_NaN()), 1), FatalError);
+  EXPECT_THROW(growStrip(StripGrowth(3.4e38F), 3.4e38F), FatalError);
 }
 
 struct CountCase {
