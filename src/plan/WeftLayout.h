@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "plan/PickAdvance.h"
 #include "plan/PieceEnd.h"
 #include "plan/SegmentList.h"
 #include "plan/StripPlan.h"
@@ -116,28 +117,27 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   // reached an edge since, and the advance of the strips begun in this pick.
   float stripStartPen = penX;
   bool edgeReached = false;
-  Wide pickAdvance = stripLength * advancePerInch;
+  PickAdvance pickAdvance(advancePerInch, growth);
+  pickAdvance.add(stripLength);
   std::int64_t piecesInPick = 0;
 
-  // A strip's advance is its length * advancePerInch.
-  const auto stripCannotAdvance = [&](Wide advance) {
-    return advance <= 0 && growth.step() * advancePerInch <= 0;
+  // A strip's advance, length * advancePerInch, has the sign of the double
+  // product: neither is ever rounded to zero, for the sizes are singles.
+  const auto roughAdvancePerInch = static_cast<double>(advancePerInch);
+  const auto stripCannotAdvance = [&](float length) {
+    return length * roughAdvancePerInch <= 0 && growth.step() * advancePerInch <= 0;
   };
   // Whether the strips begun in this pick carry the weft more than eight
-  // times across it. The double values lie within 2^-51 of theirs of the
-  // extended ones, so a margin of 2^-49 of both settles all but a near tie.
+  // times across it. The double limit lies within 2^-51 of its size of the
+  // extended one; a slack of 2^-49 of it, with the advance's own bound,
+  // settles all but a near tie.
   const auto roughSpread = static_cast<double>(spreadPerInch);
   const auto carriesTooFar = [&]() {
-    const auto rough = static_cast<double>(pickAdvance);
     const double roughLimit = 8 * (std::fabs(rug.width) + std::fabs(stripLength * roughSpread));
-    const double margin = (std::fabs(rough) + roughLimit) * 0x1p-49;
-    if (rough - margin > roughLimit) {
-      return true;
+    if (const std::optional<bool> settled = pickAdvance.above(roughLimit, roughLimit * 0x1p-49)) {
+      return *settled;
     }
-    if (rough + margin <= roughLimit) {
-      return false;
-    }
-    return pickAdvance > 8 * (widthMagnitude + fabs(stripLength * spreadPerInch));
+    return pickAdvance.exact() > 8 * (widthMagnitude + fabs(stripLength * spreadPerInch));
   };
   const auto stop = [&](LayoutEnd end) {
     result.end = end;
@@ -148,7 +148,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   if (Wide(pickBottom) - thickness >= kRugTop && !(pickTop < pickBottom)) {
     return stop(LayoutEnd::PicksCannotRise);
   }
-  if (stripCannotAdvance(pickAdvance)) {
+  if (stripCannotAdvance(stripLength)) {
     return stop(LayoutEnd::StripsCannotFill);
   }
 
@@ -161,7 +161,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
     pickTop = storeDifference(pickBottom, thickness);
     ++result.picks;
     edgeReached = true;
-    pickAdvance = 0;
+    pickAdvance.restart();
     piecesInPick = 0;
     return true;
   };
@@ -172,11 +172,10 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
       stripLength = growStrip(growth, stripLength);
       segmentIndex = 1;
       ++result.strips;
-      const Wide advance = stripLength * advancePerInch;
-      pickAdvance += advance;
+      pickAdvance.add(stripLength);
       const bool repeatsStrip =
           !edgeReached && penX == stripStartPen && stripLength == previousLength;
-      if (repeatsStrip || stripCannotAdvance(advance) || carriesTooFar()) {
+      if (repeatsStrip || stripCannotAdvance(stripLength) || carriesTooFar()) {
         return stop(LayoutEnd::StripsCannotFill);
       }
       stripStartPen = penX;
