@@ -177,8 +177,10 @@ std::vector<std::pair<float, float>> singlePairs() {
   std::uniform_int_distribution<int> apart(-40, 40);
   for (int i = 0; i < 200000; ++i) {
     const float a = std::bit_cast<float>(bits(random));
+    // The exponent of a zero, an infinity or a NaN is no number.
+    const int exponent = std::isfinite(a) && a != 0 ? std::ilogb(a) : 0;
     const float b = std::ldexp(std::bit_cast<float>((bits(random) & 0x807FFFFFU) | 0x3F800000U),
-                               std::ilogb(a) + apart(random));
+                               exponent + apart(random));
     pairs.emplace_back(a, b);
   }
   return pairs;
