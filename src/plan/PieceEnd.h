@@ -1,5 +1,6 @@
-// PieceEnd is where a piece of weft ends, worked out in double precision
-// instead of the extended type wherever that gives the same answers. The
+// PieceEnd is where a piece of weft ends, and what it carries past an edge,
+// worked out in double precision instead of the extended type wherever that
+// gives the same answers. The
 // layout's rule is end = single(pen + piece) or single(pen - piece), with
 // piece = (size * stripLength) / 100 and every intermediate extended; the
 // pick is passed when the unrounded end lies beyond an edge.
@@ -20,15 +21,19 @@
 #include <cmath>
 #include <optional>
 
+#include "services/Arithmetic.h"
+
 namespace vortell {
 
 class PieceEnd {
  public:
   // The end of a piece laid forward (pen + piece) or backward (pen - piece).
   PieceEnd(float pen, float size, float stripLength, bool forward) {
-    const double piece = static_cast<double>(size) * stripLength / 100;
-    at_ = forward ? pen + piece : pen - piece;
-    slack_ = (std::fabs(piece) + std::fabs(at_)) * 0x1p-49;
+    piece_ = static_cast<double>(size) * stripLength / 100;
+    at_ = forward ? pen + piece_ : pen - piece_;
+    slack_ = (std::fabs(piece_) + std::fabs(at_)) * 0x1p-49;
+    pen_ = pen;
+    forward_ = forward;
   }
 
   // Whether the extended end lies above edge (or below it); none where the
@@ -54,18 +59,25 @@ class PieceEnd {
 
   // The stored end, single(extended end); none where the estimate lies too
   // near the middle between two singles, or the end is zero or not finite.
-  std::optional<float> stored() const {
-    const auto single = static_cast<float>(at_);
-    if (single != 0 && std::isfinite(single) && static_cast<float>(at_ - slack_) == single &&
-        static_cast<float>(at_ + slack_) == single) {
-      return single;
-    }
-    return std::nullopt;
+  std::optional<float> stored() const { return settledSingle(at_, slack_); }
+
+  // The stored carry of a piece that passes edge, single(piece - (edge -
+  // pen)) laid forward or single(piece - (pen - edge)) backward; none where
+  // the estimate cannot tell, as for stored(). The double gap to the edge
+  // and the carry are rounded once more each, so the slack counts the gap
+  // and the carry as well as the piece.
+  std::optional<float> carryPast(float edge) const {
+    const double gap = forward_ ? edge - pen_ : pen_ - edge;
+    const double carry = piece_ - gap;
+    return settledSingle(carry, (std::fabs(piece_) + std::fabs(gap) + std::fabs(carry)) * 0x1p-49);
   }
 
  private:
+  double piece_ = 0;
   double at_ = 0;
   double slack_ = 0;
+  double pen_ = 0;
+  bool forward_ = true;
 };
 
 }  // namespace vortell

@@ -10,8 +10,8 @@ constexpr float kMaxStrips = 9999;
 
 }  // namespace
 
-Wide stripGrowth(float firstStripLength, float increment) {
-  return divide(Wide(firstStripLength) * increment, 100);
+StripGrowth stripGrowth(float firstStripLength, float increment) {
+  return StripGrowth(divide(Wide(firstStripLength) * increment, 100));
 }
 
 float growStrip(float firstStripLength, float increment, float previous) {
@@ -24,7 +24,7 @@ std::optional<StripPlan> planStrips(const RugDesign& design) {
   plan.totalWeftLength = store(Wide(design.width) * design.picksPerInch * design.length);
 
   float strip = store(Wide(design.ratio) * design.width);
-  const Wide growth = stripGrowth(plan.firstStripLength, design.increment);
+  const StripGrowth growth = stripGrowth(plan.firstStripLength, design.increment);
   float woven = strip;
   float n = 2;
   for (;;) {
@@ -32,11 +32,11 @@ std::optional<StripPlan> planStrips(const RugDesign& design) {
       return std::nullopt;
     }
     strip = growStrip(growth, strip);
-    woven = store(Wide(woven) + strip);
+    woven = storeSum(woven, strip);
     if (!(woven < plan.totalWeftLength)) {
       break;
     }
-    n = store(Wide(n) + 1);
+    n = storeSum(n, 1);
   }
   plan.stripCount = n;
   plan.bannerLength = store(Wide(design.stripWidth) * plan.stripCount);
@@ -47,16 +47,16 @@ std::optional<StripPlan> planStrips(const RugDesign& design) {
 std::optional<float> findLongestStrip(const RugDesign& design, const StripPlan& plan) {
   float candidate = plan.firstStripLength;
   float laid = 0;
-  const Wide growth = stripGrowth(plan.firstStripLength, design.increment);
+  const StripGrowth growth = stripGrowth(plan.firstStripLength, design.increment);
   // The weft the rug takes, in inches of strip; the same on every pass, and
   // worked out on the first, where its fault (if any) comes.
   Wide limit = 0;
-  // The pass count is a float of the formula, stepped through store() like every
-  // other value; whole numbers up to kMaxStrips are exact in it.
+  // The pass count is a float of the formula, stepped by a stored sum like
+  // every other value; whole numbers up to kMaxStrips are exact in it.
   // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
-  for (float pass = 1; pass <= kMaxStrips; pass = store(Wide(pass) + 1)) {
+  for (float pass = 1; pass <= kMaxStrips; pass = storeSum(pass, 1)) {
     candidate = growStrip(growth, candidate);
-    laid = store(Wide(laid) + candidate);
+    laid = storeSum(laid, candidate);
     if (pass == 1) {
       limit = divide(Wide(design.width) * design.length, plan.pickThickness);
     }

@@ -2,6 +2,7 @@
 // A plain value, all zero until planStrips and the weft picture fill it.
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 #include "design/RugDesign.h"
@@ -20,14 +21,36 @@ struct StripPlan {
 };
 
 // What each strip grows over the one before, never stored:
-// (firstStripLength * increment) / 100, the same for every strip of a run.
-Wide stripGrowth(float firstStripLength, float increment);
+// (firstStripLength * increment) / 100, the same for every strip of a run;
+// with its double, which settles most of the lengths growStrip gives.
+class StripGrowth {
+ public:
+  explicit StripGrowth(Wide step) : step_(step), roughStep_(static_cast<double>(step)) {}
+  Wide step() const { return step_; }
+  double roughStep() const { return roughStep_; }
+
+ private:
+  Wide step_;
+  double roughStep_;
+};
+StripGrowth stripGrowth(float firstStripLength, float increment);
 
 // The next strip: single((firstStripLength * increment) / 100 + previous).
 float growStrip(float firstStripLength, float increment, float previous);
 // The same, with the growth worked out once for the run by stripGrowth.
 // The growth step is never stored: it joins the previous length unrounded.
-inline float growStrip(Wide growth, float previous) { return store(growth + previous); }
+// The double sum lies within 2^-52 of the growth and the sum of the
+// extended one (the growth and the sum are each rounded once more, to 53
+// bits rather than 64), so most lengths are settled by it.
+inline float growStrip(const StripGrowth& growth, float previous) {
+  const double roughGrowth = growth.roughStep();
+  const double rough = roughGrowth + previous;
+  if (const std::optional<float> settled =
+          settledSingle(rough, (std::fabs(roughGrowth) + std::fabs(rough)) * 0x1p-49)) {
+    return *settled;
+  }
+  return store(growth.step() + previous);
+}
 
 // A plan with the first five fields filled; none when the strip count would
 // pass 9999 (PlanOutcome::TooManyStrips). Arithmetic faults throw FatalError.

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "plan/PickAdvance.h"
 #include "plan/PieceEnd.h"
 #include "plan/SegmentList.h"
 #include "plan/StripPlan.h"
@@ -99,7 +100,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   }
   const Wide advancePerInch = divide(sizeTotal, 100);
   const Wide spreadPerInch = divide(sizeMagnitude, 100);
-  const Wide growth = stripGrowth(rug.firstStripLength, rug.increment);
+  const StripGrowth growth = stripGrowth(rug.firstStripLength, rug.increment);
   const Wide widthMagnitude = fabs(Wide(rug.width));
 
   LayoutResult result;
@@ -107,7 +108,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   int segmentIndex = 0;
   float penX = kRugLeft;
   float pickBottom = rug.bottomEdge;
-  float pickTop = store(Wide(pickBottom) - thickness);
+  float pickTop = storeDifference(pickBottom, thickness);
   bool leftToRight = true;
   result.strips = 1;
   result.picks = 1;
@@ -116,11 +117,27 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   // reached an edge since, and the advance of the strips begun in this pick.
   float stripStartPen = penX;
   bool edgeReached = false;
-  Wide pickAdvance = stripLength * advancePerInch;
+  PickAdvance pickAdvance(advancePerInch, growth);
+  pickAdvance.add(stripLength);
   std::int64_t piecesInPick = 0;
 
+  // A strip's advance, length * advancePerInch, has the sign of the double
+  // product: neither is ever rounded to zero, for the sizes are singles.
+  const auto roughAdvancePerInch = static_cast<double>(advancePerInch);
   const auto stripCannotAdvance = [&](float length) {
-    return length * advancePerInch <= 0 && growth * advancePerInch <= 0;
+    return length * roughAdvancePerInch <= 0 && growth.step() * advancePerInch <= 0;
+  };
+  // Whether the strips begun in this pick carry the weft more than eight
+  // times across it. The double limit lies within 2^-51 of its size of the
+  // extended one; a slack of 2^-49 of it, with the advance's own bound,
+  // settles all but a near tie.
+  const auto roughSpread = static_cast<double>(spreadPerInch);
+  const auto carriesTooFar = [&]() {
+    const double roughLimit = 8 * (std::fabs(rug.width) + std::fabs(stripLength * roughSpread));
+    if (const std::optional<bool> settled = pickAdvance.above(roughLimit, roughLimit * 0x1p-49)) {
+      return *settled;
+    }
+    return pickAdvance.exact() > 8 * (widthMagnitude + fabs(stripLength * spreadPerInch));
   };
   const auto stop = [&](LayoutEnd end) {
     result.end = end;
@@ -141,10 +158,10 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
       return false;
     }
     pickBottom = pickTop;
-    pickTop = store(Wide(pickBottom) - thickness);
+    pickTop = storeDifference(pickBottom, thickness);
     ++result.picks;
     edgeReached = true;
-    pickAdvance = 0;
+    pickAdvance.restart();
     piecesInPick = 0;
     return true;
   };
@@ -155,12 +172,10 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
       stripLength = growStrip(growth, stripLength);
       segmentIndex = 1;
       ++result.strips;
-      const Wide advance = stripLength * advancePerInch;
-      pickAdvance += advance;
+      pickAdvance.add(stripLength);
       const bool repeatsStrip =
           !edgeReached && penX == stripStartPen && stripLength == previousLength;
-      if (repeatsStrip || stripCannotAdvance(stripLength) ||
-          pickAdvance > 8 * (widthMagnitude + fabs(stripLength * spreadPerInch))) {
+      if (repeatsStrip || stripCannotAdvance(stripLength) || carriesTooFar()) {
         return stop(LayoutEnd::StripsCannotFill);
       }
       stripStartPen = penX;
@@ -183,15 +198,17 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
       const std::optional<bool> passes = quick.above(rightEdge);
       if (passes ? *passes : piece() + penX > rightEdge) {
         sink.fillBox(penX, pickBottom, rightEdge, pickTop, color);
-        const float carry = store(piece() - (Wide(rightEdge) - penX));
-        if (Wide(pickBottom) - thickness < kRugTop) {
+        const std::optional<float> settledCarry = quick.carryPast(rightEdge);
+        const float carry =
+            settledCarry ? *settledCarry : store(piece() - (Wide(rightEdge) - penX));
+        if (differenceBelow(pickBottom, thickness, kRugTop)) {
           break;
         }
         if (!nextPick()) {
           return stop(LayoutEnd::PicksCannotRise);
         }
         penX = rightEdge;
-        const float end = store(Wide(penX) - carry);
+        const float end = storeDifference(penX, carry);
         sink.fillBox(penX, pickBottom, end, pickTop, color);
         penX = end;
         leftToRight = false;
@@ -205,15 +222,16 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
       const std::optional<bool> passes = quick.below(kRugLeft);
       if (passes ? *passes : Wide(penX) - piece() < kRugLeft) {
         sink.fillBox(penX, pickBottom, kRugLeft, pickTop, color);
-        const float carry = store(piece() - (Wide(penX) - kRugLeft));
-        if (Wide(pickBottom) - thickness < kRugTop) {
+        const std::optional<float> settledCarry = quick.carryPast(kRugLeft);
+        const float carry = settledCarry ? *settledCarry : store(piece() - (Wide(penX) - kRugLeft));
+        if (differenceBelow(pickBottom, thickness, kRugTop)) {
           break;
         }
         if (!nextPick()) {
           return stop(LayoutEnd::PicksCannotRise);
         }
         penX = kRugLeft;
-        const float end = store(Wide(penX) + carry);
+        const float end = storeSum(penX, carry);
         sink.fillBox(penX, pickBottom, end, pickTop, color);
         penX = end;
         leftToRight = true;

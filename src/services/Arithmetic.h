@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "services/FatalError.h"
 #include "services/SoftWide.h"
@@ -47,6 +48,58 @@ inline float store(Wide value, SourcePlace place = SourcePlace::current()) {
     throw FatalError(ErrorCode::Overflow, place);
   }
   return single;
+}
+
+// store(Wide(a) + b) and store(Wide(a) - b) for two singles, worked out in
+// single precision. The extended result keeps 64 bits, more than twice a
+// single's 24 and two more, so rounding the exact sum first to it and then
+// to single gives the sum rounded once to single, which is what the single
+// operation gives (ties to even, zeros of the same sign). A sum beyond the
+// single range or not a number is the same "Overflow".
+inline float storeSum(float a, float b, SourcePlace place = SourcePlace::current()) {
+  const float sum = a + b;
+  if (!std::isfinite(sum)) {
+    throw FatalError(ErrorCode::Overflow, place);
+  }
+  return sum;
+}
+inline float storeDifference(float a, float b, SourcePlace place = SourcePlace::current()) {
+  const float difference = a - b;
+  if (!std::isfinite(difference)) {
+    throw FatalError(ErrorCode::Overflow, place);
+  }
+  return difference;
+}
+
+// Whether Wide(a) - b < c for three singles. The double difference lies
+// within 2^-52 of its size of the extended one (each is the exact
+// difference rounded once, to 53 or 64 bits); where it lies farther than
+// 2^-50 of its size from c, the extended difference lies on the same side.
+// Nearer, and for a not-a-number, the extended difference decides.
+inline bool differenceBelow(float a, float b, float c) {
+  const double estimate = static_cast<double>(a) - static_cast<double>(b);
+  const double slack = std::fabs(estimate) * 0x1p-50;
+  if (estimate + slack < c) {
+    return true;
+  }
+  if (estimate - slack >= c) {
+    return false;
+  }
+  return Wide(a) - b < c;
+}
+
+// The single that every value within slack of estimate rounds to; none where
+// the two ends of that interval round to different singles, or to zero (its
+// sign is the exact rule's), or the estimate is not a finite number. A value
+// known to lie within slack of the estimate is stored as that single:
+// rounding never reverses an order.
+inline std::optional<float> settledSingle(double estimate, double slack) {
+  const auto single = static_cast<float>(estimate);
+  if (single != 0 && std::isfinite(single) && static_cast<float>(estimate - slack) == single &&
+      static_cast<float>(estimate + slack) == single) {
+    return single;
+  }
+  return std::nullopt;
 }
 
 // a / b. "Division by zero" for a nonzero a over zero; zero over zero is

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "services/BitCast.h"
+#include "services/WordArithmetic.h"
 
 namespace vortell {
 
@@ -437,14 +438,24 @@ class SoftWide {
     return round(x.negative, x.unit - 63, difference, sticky);
   }
 
+  // The full product of two significands: one multiply instruction where
+  // the processor has a 64-by-64-bit one, 32-bit halves elsewhere (where the
+  // 128-bit type calls a library routine).
+  static constexpr words::TwoWords productOf(Significand x, Significand y) {
+#if defined(__x86_64__) || defined(__aarch64__)
+    const Wider product = Wider{x} * y;
+    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+    return words::product(x, y);
+#endif
+  }
+
   static constexpr SoftWide multiply(SoftWide a, SoftWide b) {
     const bool negative = a.negative() != b.negative();
     if (static_cast<unsigned>(a.biasedExponent() - 1) < kMaxBiased - 1 &&
         static_cast<unsigned>(b.biasedExponent() - 1) < kMaxBiased - 1) {
       // Two normal significands: the product's leading bit is bit 127 or 126.
-      const Wider product = Wider{a.significand_} * b.significand_;
-      auto high = static_cast<Significand>(product >> 64);
-      auto low = static_cast<std::uint64_t>(product);
+      auto [high, low] = productOf(a.significand_, b.significand_);
       int biased = a.biasedExponent() + b.biasedExponent() - kBias + 1;
       if ((high & kTopBit) == 0) {
         high = (high << 1) | (low >> 63);
@@ -475,10 +486,12 @@ class SoftWide {
     }
     const Parts x = a.parts();
     const Parts y = b.parts();
-    return round(negative, x.unit + y.unit, Wider{x.bits} * y.bits, false);
+    const words::TwoWords product = productOf(x.bits, y.bits);
+    return round(negative, x.unit + y.unit, (Wider{product.high} << 64) | product.low, false);
   }
 
-  // q and r of dividend / divisor. REQUIRES: the quotient fits 64 bits.
+  // q and r of dividend / divisor. REQUIRES: divisor has its leading bit
+  // set, and the quotient fits 64 bits.
   static constexpr void divideWords(Wider dividend, Significand divisor, Significand& q,
                                     Significand& r) {
 #if defined(__x86_64__)
@@ -493,8 +506,10 @@ class SoftWide {
       return;
     }
 #endif
-    q = static_cast<Significand>(dividend / divisor);
-    r = static_cast<Significand>(dividend - Wider{q} * divisor);
+    const words::Division division = words::divide(static_cast<std::uint64_t>(dividend >> 64),
+                                                   static_cast<std::uint64_t>(dividend), divisor);
+    q = division.quotient;
+    r = division.remainder;
   }
 
   static constexpr SoftWide quotient(SoftWide a, SoftWide b) {

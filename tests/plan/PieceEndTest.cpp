@@ -25,6 +25,13 @@ Wide exactEnd(float pen, float size, float stripLength, bool forward) {
   return forward ? Wide(pen) + piece : Wide(pen) - piece;
 }
 
+// The carry past edge as the rule stores it: the piece less the gap from the
+// pen to the edge.
+Wide exactCarry(float pen, float size, float stripLength, bool forward, float edge) {
+  const Wide piece = divide(Wide(size) * stripLength, 100);
+  return piece - (forward ? Wide(edge) - pen : Wide(pen) - edge);
+}
+
 // Checks every answer the estimate gives against the rule; true when it
 // settled the stored end.
 bool agreesWithRule(float pen, float size, float stripLength, bool forward) {
@@ -46,6 +53,10 @@ bool agreesWithRule(float pen, float size, float stripLength, bool forward) {
     if (const std::optional<bool> below = quick.below(edge)) {
       EXPECT_EQ(*below, exact < edge) << std::hexfloat << pen << " " << size << " " << edge;
     }
+    if (const std::optional<float> carry = quick.carryPast(edge)) {
+      EXPECT_EQ(bits(*carry), bits(store(exactCarry(pen, size, stripLength, forward, edge))))
+          << std::hexfloat << pen << " " << size << " " << stripLength << " " << edge;
+    }
   }
   return stored.has_value();
 }
@@ -63,6 +74,29 @@ TEST(PieceEnd, OrdinaryPiecesAreSettledAsTheRuleHasThem) {
   EXPECT_GT(settled, kCases - kCases / 1000);
 }
 
+TEST(PieceEnd, OrdinaryCarriesAreSettledAsTheRuleHasThem) {
+  std::mt19937 random(1223);
+  std::uniform_real_distribution<float> pens(200, 260);
+  std::uniform_real_distribution<float> sizes(0.01F, 40);
+  std::uniform_real_distribution<float> lengths(1, 400);
+  constexpr int kCases = 100000;
+  int settled = 0;
+  for (int i = 0; i < kCases; ++i) {
+    const float pen = pens(random);
+    const float size = sizes(random);
+    const float stripLength = lengths(random);
+    const bool forward = i % 2 == 0;
+    const float edge = forward ? 260.0F : 200.0F;
+    if (const std::optional<float> carry =
+            PieceEnd(pen, size, stripLength, forward).carryPast(edge)) {
+      ++settled;
+      EXPECT_EQ(bits(*carry), bits(store(exactCarry(pen, size, stripLength, forward, edge))))
+          << std::hexfloat << pen << " " << size << " " << stripLength << " " << forward;
+    }
+  }
+  EXPECT_GT(settled, kCases - kCases / 1000);
+}
+
 TEST(PieceEnd, EndsOnTheMiddleBetweenTwoSinglesAreLeftToTheRule) {
   // Singles near 200 lie 2^-16 apart: 200 + 2^-17 is the middle between two,
   // and a hair either side of it rounds the other way.
@@ -73,6 +107,19 @@ TEST(PieceEnd, EndsOnTheMiddleBetweenTwoSinglesAreLeftToTheRule) {
        {0x1p-17F, std::nextafter(0x1p-17F, 0.0F), std::nextafter(0x1p-17F, 1.0F), 0x3p-17F}) {
     agreesWithRule(200, size, 100, true);
     agreesWithRule(200.0F + 0x1p-16F, size, 100, false);
+  }
+}
+
+TEST(PieceEnd, CarriesOnTheMiddleBetweenTwoSinglesAreLeftToTheRule) {
+  // 3 - 2^-23 lies halfway between the singles 3 - 2^-22 and 3; a piece of
+  // 3 laid from 1 past the edge 1 + 2^-23 leaves exactly that, and a hair
+  // more or less rounds one way or the other.
+  const float edge = 1.0F + 0x1p-23F;
+  EXPECT_FALSE(PieceEnd(1, 3, 100, true).carryPast(edge));
+  EXPECT_FALSE(PieceEnd(edge, 3, 100, false).carryPast(1));
+  for (const float size : {3.0F, std::nextafter(3.0F, 0.0F), std::nextafter(3.0F, 4.0F)}) {
+    agreesWithRule(1, size, 100, true);
+    agreesWithRule(edge, size, 100, false);
   }
 }
 
@@ -93,6 +140,9 @@ TEST(PieceEnd, ZeroAndFaultyEndsAreLeftToTheRule) {
   // get wrong: a NaN is on no side.
   EXPECT_FALSE(PieceEnd(200, nan, 100, true).above(240));
   EXPECT_FALSE(PieceEnd(200, 1, inf, true).below(200));
+  EXPECT_FALSE(PieceEnd(200, nan, 100, true).carryPast(240));
+  EXPECT_FALSE(PieceEnd(200, 1, inf, false).carryPast(200));
+  EXPECT_FALSE(PieceEnd(200, 200, 100, true).carryPast(400));  // a zero carry
   EXPECT_THROW(store(exactEnd(200, 3e38F, 3e38F, true)), FatalError);
 }
 

@@ -2,8 +2,13 @@
 // bounds, past which there is no plan.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <ios>
+#include <limits>
 #include <optional>
+#include <random>
 
 #include "PlanFixtures.h"
 #include "plan/StripPlan.h"
@@ -37,6 +42,34 @@ TEST(StripPlan, GrowStripAddsTheUnroundedStepToThePreviousLength) {
   EXPECT_EQ(growStrip(45, .2F, strip), 67.9498749F);
   EXPECT_EQ(growStrip(45, 0, 45), 45);
   EXPECT_EQ(growStrip(45, -10, 45), 40.5F);
+}
+
+TEST(StripPlan, GrowStripStoresTheExtendedSumBitForBit) {
+  // Sums on the middle between two singles, and a hair off it in the
+  // extended type: the second is the middle once rounded to 64 bits, the
+  // third is not, though a double sum cannot tell it from the middle.
+  const Wide growths[] = {Wide(0x1p-24), Wide(0x1p-24) + 0x1p-70, Wide(0x1p-24) + 0x1p-60,
+                          -(Wide(0x1p-25) + 0x1p-60), Wide(0x1p-25) - 0x1p-80};
+  for (const Wide growth : growths) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(growStrip(StripGrowth(growth), 1)),
+              std::bit_cast<std::uint32_t>(store(growth + 1)))
+        << std::hexfloat << static_cast<double>(growth);
+  }
+  std::mt19937 random(20261223);
+  std::uniform_real_distribution<float> firsts(0.5F, 500);
+  std::uniform_real_distribution<float> increments(-20, 20);
+  std::uniform_real_distribution<float> factors(0, 300);
+  for (int i = 0; i < 100000; ++i) {
+    const float first = firsts(random);
+    const Wide growth = stripGrowth(first, increments(random)).step();
+    const float previous = first * factors(random);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(growStrip(StripGrowth(growth), previous)),
+              std::bit_cast<std::uint32_t>(store(growth + previous)))
+        << std::hexfloat << first << " " << previous;
+  }
+  // The faults stay the rule's.
+  EXPECT_THROW(growStrip(StripGrowth(std::numeric_limits<Wide>::quiet_NaN()), 1), FatalError);
+  EXPECT_THROW(growStrip(StripGrowth(3.4e38F), 3.4e38F), FatalError);
 }
 
 struct CountCase {

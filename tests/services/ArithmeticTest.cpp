@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string_view>
+#include <vector>
 
 #include "services/Arithmetic.h"
 
@@ -111,6 +115,106 @@ TEST(ArithmeticToWhole, OverflowOutsideSixteenBits) {
                           std::numeric_limits<float>::quiet_NaN()};
   for (const float value : values) {
     EXPECT_EQ(errorOf([&] { toWhole(value); }), ErrorCode::Overflow) << value;
+  }
+}
+
+// What a stored result came to: its bits, or the fault.
+struct Stored {
+  bool overflow = false;
+  std::uint32_t bits = 0;
+  friend bool operator==(const Stored&, const Stored&) = default;
+};
+
+template <typename Operation>
+Stored storedOf(Operation operation) {
+  try {
+    return {false, std::bit_cast<std::uint32_t>(operation())};
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::Overflow);
+    return {true, 0};
+  }
+}
+
+// Pairs of singles where a sum or difference is hard to round: ties and a
+// hair off them, signed zeros, subnormals, the ends of the range, exponents
+// far apart, and faulty operands; then many with random bits, and many with
+// exponents at most 40 apart, where neither operand swamps the other.
+std::vector<std::pair<float, float>> singlePairs() {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  std::vector<std::pair<float, float>> pairs = {
+      {1, 0x1p-24F},
+      {1, 0x1.000002p-24F},
+      {1, 0x1.fffffep-25F},
+      {1, -0x1p-25F},
+      {0x1.000002p0F, 0x1p-24F},
+      {16777216, 1},
+      {16777216, 3},
+      {0.0F, -0.0F},
+      {-0.0F, -0.0F},
+      {-0.0F, 0.0F},
+      {5, 5},
+      {tiny, tiny},
+      {0x1p-126F, -tiny},
+      {kMax, kMax},
+      {kMax, 0x1p103F},
+      {kMax, 0x1.fffffep102F},
+      {-kMax, 0x1p104F},
+      {1E30F, 1E-30F},
+      {1, 0x1p-70F},
+      {inf, 1},
+      {inf, inf},
+      {inf, -inf},
+      {nan, 1},
+      {1, nan},
+  };
+  std::mt19937 random(20261223);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  for (int i = 0; i < 100000; ++i) {
+    pairs.emplace_back(std::bit_cast<float>(bits(random)), std::bit_cast<float>(bits(random)));
+  }
+  std::uniform_int_distribution<int> apart(-40, 40);
+  for (int i = 0; i < 200000; ++i) {
+    const float a = std::bit_cast<float>(bits(random));
+    // The exponent of a zero, an infinity or a NaN is no number.
+    const int exponent = std::isfinite(a) && a != 0 ? std::ilogb(a) : 0;
+    const float b = std::ldexp(std::bit_cast<float>((bits(random) & 0x807FFFFFU) | 0x3F800000U),
+                               exponent + apart(random));
+    pairs.emplace_back(a, b);
+  }
+  return pairs;
+}
+
+TEST(ArithmeticStoredSum, SinglesGiveTheStoredExtendedResultBitForBit) {
+  for (const auto& [a, b] : singlePairs()) {
+    EXPECT_EQ(storedOf([&] { return storeSum(a, b); }),
+              storedOf([&] { return store(Wide(a) + b); }))
+        << std::hexfloat << a << " + " << b;
+    EXPECT_EQ(storedOf([&] { return storeDifference(a, b); }),
+              storedOf([&] { return store(Wide(a) - b); }))
+        << std::hexfloat << a << " - " << b;
+  }
+}
+
+TEST(ArithmeticDifferenceBelow, SidesOfTheExtendedDifference) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::mt19937 random(1223);
+  std::uniform_real_distribution<float> bottoms(30, 31);
+  std::uniform_real_distribution<float> thicknesses(0, 0.2F);
+  std::vector<std::pair<float, float>> pairs = singlePairs();
+  for (int i = 0; i < 100000; ++i) {
+    pairs.emplace_back(bottoms(random), thicknesses(random));
+  }
+  for (const auto& [a, b] : pairs) {
+    // The difference itself, the singles either side of it, and the top
+    // edge of a rug.
+    const Wide exact = Wide(a) - b;
+    const float near = static_cast<float>(exact);
+    for (const float c : {near, std::nextafter(near, -inf), std::nextafter(near, inf), 30.0F}) {
+      EXPECT_EQ(differenceBelow(a, b, c), exact < c)
+          << std::hexfloat << a << " - " << b << " < " << c;
+    }
   }
 }
 

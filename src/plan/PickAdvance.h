@@ -1,0 +1,100 @@
+// PickAdvance is what the strips begun in one pick advance the weft: the sum,
+// in the order they begin, of each strip's length * advancePerInch, every
+// product and sum extended, as the layout's guard against strips that carry
+// the weft too far compares it. The sum is kept in double precision with a
+// bound on its distance from the extended one; the extended sum is worked
+// out, from the pick's first strip and the growth of each one after it, only
+// where a comparison lies within that bound, and then kept for the rest of
+// the pick.
+//
+// Each double product lies within 2^-52 of its size of the extended one
+// (advancePerInch and the product rounded once each to 53 bits, the
+// extended product once to 64), and each double sum adds at most 2^-53 of
+// its size more; the bound counts 2^-50 of both, which leaves room for the
+// rounding of the bound itself.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "plan/StripPlan.h"
+#include "services/Arithmetic.h"
+
+namespace vortell {
+
+class PickAdvance {
+ public:
+  // REQUIRES: growth outlives this object.
+  PickAdvance(Wide advancePerInch, const StripGrowth& growth)
+      : advancePerInch_(advancePerInch),
+        roughPerInch_(static_cast<double>(advancePerInch)),
+        growth_(growth) {}
+
+  // A new pick: no strip begun in it yet.
+  void restart() {
+    strips_ = 0;
+    rough_ = 0;
+    bound_ = 0;
+    exactKept_ = false;
+  }
+
+  // A strip of the given length begun in this pick. REQUIRES: it is grown
+  // by growStrip from the one begun before it in this pick, if any.
+  void add(float length) {
+    if (strips_++ == 0) {
+      firstLength_ = length;
+    }
+    const double advance = length * roughPerInch_;
+    rough_ += advance;
+    bound_ += (std::fabs(advance) + std::fabs(rough_)) * 0x1p-50;
+    if (exactKept_) {
+      exact_ += length * advancePerInch_;
+    }
+  }
+
+  // Whether the extended sum lies above limit, where every value within
+  // limitSlack of roughLimit stands for it; none where they lie too near.
+  std::optional<bool> above(double roughLimit, double limitSlack) const {
+    const double margin = bound_ + limitSlack;
+    if (!std::isfinite(rough_) || !std::isfinite(margin) || !std::isfinite(roughLimit)) {
+      return std::nullopt;
+    }
+    if (rough_ - margin > roughLimit) {
+      return true;
+    }
+    if (rough_ + margin <= roughLimit) {
+      return false;
+    }
+    return std::nullopt;
+  }
+
+  // The extended sum.
+  Wide exact() {
+    if (!exactKept_) {
+      exact_ = 0;
+      float length = firstLength_;
+      for (std::int64_t k = 0; k < strips_; ++k) {
+        if (k > 0) {
+          length = growStrip(growth_, length);
+        }
+        exact_ += length * advancePerInch_;
+      }
+      exactKept_ = true;
+    }
+    return exact_;
+  }
+
+ private:
+  Wide advancePerInch_;
+  double roughPerInch_;
+  const StripGrowth& growth_;
+  std::int64_t strips_ = 0;
+  float firstLength_ = 0;
+  double rough_ = 0;
+  double bound_ = 0;
+  bool exactKept_ = false;
+  Wide exact_ = 0;
+};
+
+}  // namespace vortell
