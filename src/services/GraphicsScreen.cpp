@@ -109,10 +109,18 @@ class QuarterSteps {
   long long value_ = 0;
 };
 
+#if defined(__wasm__)
+// On WebAssembly a direct call, which the compiler makes the machine's own
+// fill instruction (bulk memory), and which the build can see never waits.
+void* fillBytes(void* bytes, int value, std::size_t count) {
+  return std::memset(bytes, value, count);
+}
+#else
 // The C library's memset, called rather than expanded inline: the inline
 // expansion (a string store) is slow to start on the short rows of a piece
 // of weft and slower than the library on long rows as well.
 void* (*const volatile fillBytes)(void*, int, std::size_t) = std::memset;
+#endif
 
 }  // namespace
 
