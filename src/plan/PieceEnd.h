@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "services/Arithmetic.h"
@@ -27,9 +28,19 @@ namespace vortell {
 
 class PieceEnd {
  public:
+  // The double estimate of a piece, size * stripLength / 100. It depends on
+  // the strip alone, not on where the piece begins, so the layout works out
+  // every piece of a strip once, at the strip's start.
+  static double roughPiece(float size, float stripLength) {
+    return static_cast<double>(size) * stripLength / 100;
+  }
+
   // The end of a piece laid forward (pen + piece) or backward (pen - piece).
-  PieceEnd(float pen, float size, float stripLength, bool forward) {
-    piece_ = static_cast<double>(size) * stripLength / 100;
+  PieceEnd(float pen, float size, float stripLength, bool forward)
+      : PieceEnd(pen, roughPiece(size, stripLength), forward) {}
+  // The same, with the piece's estimate from roughPiece.
+  PieceEnd(float pen, double roughPiece, bool forward) {
+    piece_ = roughPiece;
     at_ = forward ? pen + piece_ : pen - piece_;
     slack_ = (std::fabs(piece_) + std::fabs(at_)) * 0x1p-49;
     pen_ = pen;
@@ -60,6 +71,20 @@ class PieceEnd {
   // The stored end, single(extended end); none where the estimate lies too
   // near the middle between two singles, or the end is zero or not finite.
   std::optional<float> stored() const { return settledSingle(at_, slack_); }
+
+  // The stored end of a piece that ends short of edge, laid forward to it
+  // or backward to it; NaN where the estimate cannot tell that the extended
+  // end lies on that side (not above edge, not below it backward) or cannot
+  // settle the stored end, as for above(), below() and stored(). One test
+  // where most pieces take both.
+  float storedShortOf(float edge) const {
+    const auto single = static_cast<float>(at_);
+    const bool shortOf = forward_ ? at_ + slack_ <= edge : at_ - slack_ >= edge;
+    const bool settled = single != 0 && std::fabs(single) <= std::numeric_limits<float>::max() &&
+                         static_cast<float>(at_ - slack_) == single &&
+                         static_cast<float>(at_ + slack_) == single;
+    return shortOf & settled ? single : std::numeric_limits<float>::quiet_NaN();
+  }
 
   // The stored carry of a piece that passes edge, single(piece - (edge -
   // pen)) laid forward or single(piece - (pen - edge)) backward; none where
