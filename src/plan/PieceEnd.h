@@ -5,10 +5,14 @@
 // piece = (size * stripLength) / 100 and every intermediate extended; the
 // pick is passed when the unrounded end lies beyond an edge.
 //
-// The double estimate lies within slack of the extended value: each of
-// the four roundings (the quotient and the sum, in double and in the
-// extended type) moves a value by at most 2^-53 of it, so the two lie within
-// 2^-51 (|quotient| + |end|) of each other; slack is four times that. Where
+// The double estimate lies within slack of the extended value. The double
+// product of the two singles is exact; the estimate multiplies it by the
+// double nearest 0.01 instead of dividing by 100, which moves the piece by
+// at most 2^-52 of it (0.01's own rounding and the product's, 2^-53 each).
+// Each of the other three roundings (the sum in double, the quotient and
+// the sum in the extended type) moves a value by at most 2^-53 of it, so the
+// two lie within 2^-51 (|piece| + |end|) of each other; slack is four times
+// that. Where
 // the whole interval [at - slack, at + slack] lies on one side of an edge,
 // so does the extended value; where both ends of it round to the same
 // single, so does the extended value, which lies between them (rounding
@@ -28,11 +32,11 @@ namespace vortell {
 
 class PieceEnd {
  public:
-  // The double estimate of a piece, size * stripLength / 100. It depends on
+  // The double estimate of a piece, size * stripLength * 0.01. It depends on
   // the strip alone, not on where the piece begins, so the layout works out
   // every piece of a strip once, at the strip's start.
   static double roughPiece(float size, float stripLength) {
-    return static_cast<double>(size) * stripLength / 100;
+    return static_cast<double>(size) * stripLength * 0.01;
   }
 
   // The end of a piece laid forward (pen + piece) or backward (pen - piece).
