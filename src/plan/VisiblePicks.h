@@ -36,6 +36,15 @@ class VisiblePicks {
 
   // One piece of weft; y1 is the lower side of its pick, y2 the upper.
   void fillBox(float x1, float y1, float x2, float y2, float color) {
+    // Most boxes go on from the box before in the pick that waits: that one
+    // ended inside the outline (every box that waits lies inside it), so
+    // the new one begins inside it too.
+    std::vector<WeftPiece>& boxes = current_.boxes;
+    if (y1 == current_.bottom && current_.waits && !boxes.empty() && boxes.back().x2 == x1 &&
+        insideColumns(x2) && drawable(color)) {
+      keep(x1, x2, color);
+      return;
+    }
     if (!(y1 == current_.bottom)) {
       startPick(y1, y2);
     }
