@@ -12,6 +12,19 @@ VisiblePicks::VisiblePicks(RugViewport& viewport, const WeftGeometry& rug)
       right_(rug.rightEdge),
       bottomEdge_(rug.bottomEdge) {}
 
+void VisiblePicks::placeBox(float x1, float y1, float x2, float y2, float color) {
+  if (!(y1 == current_.bottom)) {
+    startPick(y1, y2);
+  }
+  if (!current_.waits) {
+    viewport_.fillBox(x1, y1, x2, y2, color);
+  } else if (insideColumns(x1) && insideColumns(x2) && drawable(color)) {
+    keep(x1, x2, color);
+  } else {
+    drawNow(x1, y1, x2, y2, color);
+  }
+}
+
 void VisiblePicks::startPick(float bottom, float top) {
   // A pick's lower side is the upper side of the one before.
   const bool onPrevious = started_ && bottom == current_.top && current_.waits;

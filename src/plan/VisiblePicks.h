@@ -36,16 +36,16 @@ class VisiblePicks {
 
   // One piece of weft; y1 is the lower side of its pick, y2 the upper.
   void fillBox(float x1, float y1, float x2, float y2, float color) {
-    if (!(y1 == current_.bottom)) {
-      startPick(y1, y2);
-    }
-    if (!current_.waits) {
-      viewport_.fillBox(x1, y1, x2, y2, color);
-    } else if (insideColumns(x1) && insideColumns(x2) && drawable(color)) {
+    // Most boxes go on from the box before in the pick that waits: that one
+    // ended inside the outline (every box that waits lies inside it), so
+    // the new one begins inside it too.
+    std::vector<WeftPiece>& boxes = current_.boxes;
+    if (y1 == current_.bottom && current_.waits && !boxes.empty() && boxes.back().x2 == x1 &&
+        insideColumns(x2) && drawable(color)) {
       keep(x1, x2, color);
-    } else {
-      drawNow(x1, y1, x2, y2, color);
+      return;
     }
+    placeBox(x1, y1, x2, y2, color);
   }
   // The layout reached the top: the last pick is complete.
   void finishAtTop();
@@ -85,6 +85,8 @@ class VisiblePicks {
     }
     boxes.push_back({x1, x2, color});
   }
+  // Any box: one that begins a pick, waits, or is drawn at once.
+  void placeBox(float x1, float y1, float x2, float y2, float color);
   void startPick(float bottom, float top);
   void drawNow(float x1, float y1, float x2, float y2, float color);
   // The boxes of a pick that waits, over all its rows.

@@ -25,6 +25,7 @@
 // - PiecesTooShort: one pick takes more than kMaxPiecesInPick pieces.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -121,6 +122,16 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
   pickAdvance.add(stripLength);
   std::int64_t piecesInPick = 0;
 
+  // The double estimate of every piece of the current strip, worked out at
+  // the strip's start: the same for each piece wherever it begins.
+  std::array<double, kMaxSegments + 1> roughPieces{};
+  const auto estimatePieces = [&]() {
+    for (int k = 1; k <= list.count; ++k) {
+      roughPieces[k] = PieceEnd::roughPiece(list.sizes[k], stripLength);
+    }
+  };
+  estimatePieces();
+
   // A strip's advance, length * advancePerInch, has the sign of the double
   // product: neither is ever rounded to zero, for the sizes are singles.
   const auto roughAdvancePerInch = static_cast<double>(advancePerInch);
@@ -166,10 +177,44 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
     return true;
   };
 
+  // The pieces that follow one another in the strip and end inside the
+  // pick, each settled by the estimate: the common path. It stops at the
+  // strip's end, at the piece that would take the pick past
+  // maxPiecesInPick, and at the first piece it cannot settle, which the
+  // rule below lays.
+  const auto layInside = [&]<bool kForward>() {
+    const float edge = kForward ? rightEdge : kRugLeft;
+    const std::int64_t room = maxPiecesInPick - piecesInPick;
+    const int last =
+        room < list.count - segmentIndex ? segmentIndex + static_cast<int>(room) : list.count;
+    const float bottom = pickBottom;
+    const float top = pickTop;
+    int k = segmentIndex;
+    float pen = penX;
+    while (k < last) {
+      const float end = PieceEnd(pen, roughPieces[k + 1], kForward).storedShortOf(edge);
+      if (std::isnan(end)) {
+        break;
+      }
+      ++k;
+      sink.fillBox(pen, bottom, end, top, list.colors[k]);
+      pen = end;
+    }
+    piecesInPick += k - segmentIndex;
+    segmentIndex = k;
+    penX = pen;
+  };
+
   for (;;) {
+    if (leftToRight) {
+      layInside.template operator()<true>();
+    } else {
+      layInside.template operator()<false>();
+    }
     if (segmentIndex == list.count) {
       const float previousLength = stripLength;
       stripLength = growStrip(growth, stripLength);
+      estimatePieces();
       segmentIndex = 1;
       ++result.strips;
       pickAdvance.add(stripLength);
@@ -192,7 +237,7 @@ LayoutResult layWeft(const WeftGeometry& rug, const SegmentList& list, BoxSink& 
     // The piece and where it ends, as the rule has them; most ends are
     // settled by the double estimate, which gives the same answers.
     const auto piece = [&]() { return divide(Wide(size) * stripLength, 100); };
-    const PieceEnd quick(penX, size, stripLength, leftToRight);
+    const PieceEnd quick(penX, roughPieces[segmentIndex], leftToRight);
 
     if (leftToRight) {
       const std::optional<bool> passes = quick.above(rightEdge);

@@ -57,6 +57,14 @@ bool agreesWithRule(float pen, float size, float stripLength, bool forward) {
       EXPECT_EQ(bits(*carry), bits(store(exactCarry(pen, size, stripLength, forward, edge))))
           << std::hexfloat << pen << " " << size << " " << stripLength << " " << edge;
     }
+    // A piece settled short of the edge ends on the near side of it, and is
+    // stored as the rule stores it.
+    if (const float shortOf = quick.storedShortOf(edge); !std::isnan(shortOf)) {
+      EXPECT_TRUE(forward ? exact <= edge : exact >= edge)
+          << std::hexfloat << pen << " " << size << " " << edge << " " << forward;
+      EXPECT_EQ(bits(shortOf), bits(store(exact)))
+          << std::hexfloat << pen << " " << size << " " << stripLength << " " << edge;
+    }
   }
   return stored.has_value();
 }
@@ -102,6 +110,8 @@ TEST(PieceEnd, EndsOnTheMiddleBetweenTwoSinglesAreLeftToTheRule) {
   // and a hair either side of it rounds the other way.
   for (const float middle : {0x1p-17F, 0x3p-17F}) {
     EXPECT_FALSE(PieceEnd(200, middle, 100, true).stored()) << std::hexfloat << middle;
+    EXPECT_TRUE(std::isnan(PieceEnd(200, middle, 100, true).storedShortOf(240)))
+        << std::hexfloat << middle;
   }
   for (const float size :
        {0x1p-17F, std::nextafter(0x1p-17F, 0.0F), std::nextafter(0x1p-17F, 1.0F), 0x3p-17F}) {
@@ -134,6 +144,11 @@ TEST(PieceEnd, ZeroAndFaultyEndsAreLeftToTheRule) {
        {Case{200, 200, 100, false}, Case{-1, 1, 100, true}, Case{200, nan, 100, true},
         Case{200, 1, inf, true}, Case{200, 3e38F, 3e38F, true}, Case{200, -3e38F, 3e38F, false}}) {
     EXPECT_FALSE(PieceEnd(c.pen, c.size, c.stripLength, c.forward).stored())
+        << c.pen << " " << c.size << " " << c.stripLength;
+    // Nor short of an edge however far away.
+    const float farEdge = c.forward ? 1e30F : -1e30F;
+    EXPECT_TRUE(
+        std::isnan(PieceEnd(c.pen, c.size, c.stripLength, c.forward).storedShortOf(farEdge)))
         << c.pen << " " << c.size << " " << c.stripLength;
   }
   // Where the rule faults the estimate settles no side of an edge it could
