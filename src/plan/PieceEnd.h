@@ -87,6 +87,8 @@ class PieceEnd {
     const bool settled = single != 0 && std::fabs(single) <= std::numeric_limits<float>::max() &&
                          static_cast<float>(at_ - slack_) == single &&
                          static_cast<float>(at_ + slack_) == single;
+    // Both tests are made and joined without a branch between them.
+    // NOLINTNEXTLINE(readability-implicit-bool-conversion)
     return shortOf & settled ? single : std::numeric_limits<float>::quiet_NaN();
   }
 
