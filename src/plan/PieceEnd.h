@@ -84,9 +84,7 @@ class PieceEnd {
   float storedShortOf(float edge) const {
     const auto single = static_cast<float>(at_);
     const bool shortOf = forward_ ? at_ + slack_ <= edge : at_ - slack_ >= edge;
-    const bool settled = single != 0 && std::fabs(single) <= std::numeric_limits<float>::max() &&
-                         static_cast<float>(at_ - slack_) == single &&
-                         static_cast<float>(at_ + slack_) == single;
+    const bool settled = settlesAs(single, at_, slack_);
     // Both tests are made and joined without a branch between them.
     // NOLINTNEXTLINE(readability-implicit-bool-conversion)
     return shortOf & settled ? single : std::numeric_limits<float>::quiet_NaN();

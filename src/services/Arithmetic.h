@@ -93,10 +93,15 @@ inline bool differenceBelow(float a, float b, float c) {
 // sign is the exact rule's), or the estimate is not a finite number. A value
 // known to lie within slack of the estimate is stored as that single:
 // rounding never reverses an order.
+// settlesAs is the test alone, for single = static_cast<float>(estimate).
+inline bool settlesAs(float single, double estimate, double slack) {
+  return single != 0 && std::fabs(single) <= std::numeric_limits<float>::max() &&
+         static_cast<float>(estimate - slack) == single &&
+         static_cast<float>(estimate + slack) == single;
+}
 inline std::optional<float> settledSingle(double estimate, double slack) {
   const auto single = static_cast<float>(estimate);
-  if (single != 0 && std::isfinite(single) && static_cast<float>(estimate - slack) == single &&
-      static_cast<float>(estimate + slack) == single) {
+  if (settlesAs(single, estimate, slack)) {
     return single;
   }
   return std::nullopt;
