@@ -11,8 +11,8 @@
 
 #include <cstdlib>
 
-#include "platform/SdlPlatform.h"
-#include "platform/SdlWindow.h"
+#include "desktop/SdlPlatform.h"
+#include "desktop/SdlWindow.h"
 #include "services/GraphicsScreen.h"
 #include "support/FakePlatform.h"
 

@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "desktop/SdlWindow.h"
 #include "platform/Palette.h"
-#include "platform/SdlWindow.h"
 
 namespace vortell {
 namespace {

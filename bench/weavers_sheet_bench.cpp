@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "desktop/cairo/PdfPageWriter.h"
 #include "dialogue/WeaversSheet.h"
+#include "documents/PlainPdfPageWriter.h"
 #include "plan/CuttingList.h"
 #include "plan/CuttingListCsv.h"
 #include "plan/StripPlan.h"
 #include "plan/WeftPicture.h"
-#include "platform/PdfPageWriter.h"
-#include "platform/PlainPdfPageWriter.h"
 #include "services/Console.h"
 #include "services/GraphicsScreen.h"
 #include "support/DenseDesign.h"

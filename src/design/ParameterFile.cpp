@@ -4,7 +4,7 @@
 
 #include "design/ParameterReader.h"
 #include "design/ParameterWriter.h"
-#include "platform/Files.h"
+#include "files/Files.h"
 #include "services/Arithmetic.h"
 #include "services/FatalError.h"
 

@@ -21,9 +21,9 @@
 #include <utility>
 
 #include "design/RugDesign.h"
-#include "platform/FileRoute.h"
-#include "platform/FileSystem.h"
-#include "platform/PosixFileSystem.h"
+#include "files/FileRoute.h"
+#include "files/FileSystem.h"
+#include "files/PosixFileSystem.h"
 
 namespace vortell {
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "platform/PageWriter.h"
+#include "documents/PageWriter.h"
 
 namespace vortell {
 

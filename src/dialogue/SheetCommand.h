@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dialogue/CommandLine.h"
-#include "platform/PageWriter.h"
+#include "documents/PageWriter.h"
 
 namespace vortell {
 

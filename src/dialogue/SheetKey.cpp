@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "dialogue/WeaversSheet.h"
-#include "platform/Files.h"
+#include "files/Files.h"
 #include "platform/TimestampedName.h"
 #include "services/FatalError.h"
 

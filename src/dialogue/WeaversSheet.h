@@ -13,8 +13,8 @@
 #include <string>
 
 #include "design/RugDesign.h"
+#include "documents/PageWriter.h"
 #include "plan/StripPlan.h"
-#include "platform/PageWriter.h"
 #include "platform/Platform.h"
 
 namespace vortell {

@@ -19,12 +19,12 @@
 #include "dialogue/RunLoop.h"
 #include "dialogue/SheetKey.h"
 #if defined(__EMSCRIPTEN__)
-#include "platform/PlainPdfPageWriter.h"
-#include "platform/WebPlatform.h"
+#include "documents/PlainPdfPageWriter.h"
+#include "web/WebPlatform.h"
 #else
+#include "desktop/PdfModuleLoader.h"
+#include "desktop/SdlPlatform.h"
 #include "dialogue/SheetCommand.h"
-#include "platform/PdfModuleLoader.h"
-#include "platform/SdlPlatform.h"
 #endif
 #include "services/Console.h"
 #include "services/FatalError.h"

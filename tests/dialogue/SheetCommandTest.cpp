@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "design/ParameterFile.h"
+#include "desktop/cairo/PdfPageWriter.h"
 #include "dialogue/CommandLine.h"
 #include "dialogue/SheetCommand.h"
+#include "documents/PlainPdfPageWriter.h"
 #include "plan/CuttingList.h"
 #include "plan/CuttingListCsv.h"
 #include "plan/SheetText.h"
 #include "plan/StripPlan.h"
-#include "platform/PdfPageWriter.h"
-#include "platform/PlainPdfPageWriter.h"
 #include "support/DenseDesign.h"
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"

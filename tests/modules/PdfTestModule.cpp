@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/PdfModuleEntry.h"
+#include "desktop/cairo/PdfModuleEntry.h"
 
 #if MODULE_KIND != 0
 

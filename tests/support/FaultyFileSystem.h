@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
-#include "platform/PosixFileSystem.h"
+#include "files/FileSystem.h"
+#include "files/PosixFileSystem.h"
 
 namespace vortell::test {
 

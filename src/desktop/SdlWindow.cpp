@@ -1,0 +1,401 @@
+#include "desktop/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/Palette.h"
+
+namespace vortell {
+namespace {
+
+constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 60);
+// A drawing operation takes a microsecond or less for the pieces of a weft
+// picture and some tens for a whole-screen clear or scroll: looking at the
+// clock every 16 changes keeps a present late by well under a frame.
+constexpr int kChangesPerClockCheck = 16;
+constexpr std::string_view kTitle = "Vortell";
+// The keys that take the plan out of the window, named in its title.
+constexpr std::string_view kKeys = "  (F9: weaver's sheet, F12 or Print Screen: picture)";
+constexpr std::string_view kNoticeSeparator = " - ";
+constexpr auto kWidth = static_cast<std::size_t>(kScreenWidth);
+
+int desktopScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    return largestScale(usable.w, usable.h);
+  }
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    return largestScale(mode.w, mode.h);
+  }
+  return 1;
+}
+
+// Writes source columns [first, end), each scale times, as pixels of type
+// Pixel.
+template <typename Pixel>
+void writeRow(const std::uint8_t* source, int first, int end, int scale,
+              const std::array<std::uint32_t, 16>& colors, std::uint8_t* destination) {
+  auto* out = reinterpret_cast<Pixel*>(destination);  // NOLINT: surface rows are aligned
+  if (scale == 1) {
+    for (int x = first; x < end; ++x) {
+      *out++ = static_cast<Pixel>(colors[source[x] & 0x0F]);
+    }
+    return;
+  }
+  for (int x = first; x < end; ++x) {
+    const auto value = static_cast<Pixel>(colors[source[x] & 0x0F]);
+    for (int i = 0; i < scale; ++i) {
+      *out++ = value;
+    }
+  }
+}
+
+// The same for three-byte pixels, stored as SDL stores them.
+void writeRow24(const std::uint8_t* source, int first, int end, int scale,
+                const std::array<std::uint32_t, 16>& colors, std::uint8_t* out) {
+  for (int x = first; x < end; ++x) {
+    const std::uint32_t value = colors[source[x] & 0x0F];
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    const std::array<std::uint8_t, 3> bytes{static_cast<std::uint8_t>(value),
+                                            static_cast<std::uint8_t>(value >> 8),
+                                            static_cast<std::uint8_t>(value >> 16)};
+#else
+    const std::array<std::uint8_t, 3> bytes{static_cast<std::uint8_t>(value >> 16),
+                                            static_cast<std::uint8_t>(value >> 8),
+                                            static_cast<std::uint8_t>(value)};
+#endif
+    for (int i = 0; i < scale; ++i) {
+      std::memcpy(out, bytes.data(), bytes.size());
+      out += bytes.size();
+    }
+  }
+}
+
+// The columns [begin, end) of a row outside which now and before agree; the
+// rows differ somewhere.
+std::pair<int, int> changedColumns(const std::uint8_t* now, const std::uint8_t* before) {
+  constexpr int kWord = sizeof(std::uint64_t);
+  const auto word = [](const std::uint8_t* at) {
+    std::uint64_t value = 0;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  };
+  int begin = 0;
+  while (begin + kWord <= kScreenWidth && word(now + begin) == word(before + begin)) {
+    begin += kWord;
+  }
+  while (now[begin] == before[begin]) {
+    ++begin;
+  }
+  int end = kScreenWidth;
+  while (end - kWord >= begin && word(now + end - kWord) == word(before + end - kWord)) {
+    end -= kWord;
+  }
+  while (now[end - 1] == before[end - 1]) {
+    --end;
+  }
+  return {begin, end};
+}
+
+// Whether the video driver shows its windows to somebody: the drivers that
+// draw into memory only count when SDL_VIDEODRIVER names them (tests, runs
+// without a display).
+bool showsAnything(const char* driver) {
+  if (driver == nullptr) {
+    return false;
+  }
+  const std::string_view name = driver;
+  if (name != "dummy" && name != "offscreen") {
+    return true;
+  }
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string windowTitle(std::string_view notice) {
+  std::string title(kTitle);
+  title += kKeys;
+  if (!notice.empty()) {
+    title += kNoticeSeparator;
+    title += notice;
+  }
+  return title;
+}
+
+int largestScale(int areaWidth, int areaHeight) {
+  return std::max(1, std::min(areaWidth / kScreenWidth, areaHeight / kScreenHeight));
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const Framebuffer& pixels) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return nullptr;
+  }
+  if (!showsAnything(SDL_GetCurrentVideoDriver())) {
+    // With no display reachable SDL falls back on a driver that shows
+    // nobody anything: that is no display, unless it was asked for.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  const int scale = desktopScale();
+  // The picture is drawn into the window's own software surface; without
+  // this SDL opens a hidden GL context to test for an acceleration that the
+  // surface never uses (tens of megabytes and a thread pool with Mesa). A
+  // user's SDL_FRAMEBUFFER_ACCELERATION still decides.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  SDL_Window* window =
+      SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
+    // Without a surface to draw into there is no picture to show.
+    if (window != nullptr) {
+      SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
+  SDL_StartTextInput();
+  // Nothing is presented yet: the first present, before the first key wait
+  // at the latest, draws the window whole, so a black window put on the
+  // screen first would only delay the first picture.
+  return std::unique_ptr<SdlWindow>(new SdlWindow(pixels, window));
+}
+
+SdlWindow::SdlWindow(const Framebuffer& pixels, SDL_Window* window)
+    : pixels_(pixels),
+      window_(window),
+      eventDescriptor_(displayConnection(window)),
+      // Nothing is shown yet; the first frame is counted from the opening, so
+      // that the start of a drawing is not put on the screen on its own.
+      behind_(true),
+      lastPresent_(Clock::now()) {
+  // The drivers that show nothing make no events of their own either; any
+  // other without a descriptor is looked at now and then.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  eventsNeedPolling_ = eventDescriptor_ < 0 && driver != "dummy" && driver != "offscreen";
+}
+
+void SdlWindow::showNotice(std::string_view notice, Clock::duration shownFor) {
+  SDL_SetWindowTitle(window_, windowTitle(notice).c_str());
+  noticeShown_ = true;
+  noticeEnds_ = Clock::now() + shownFor;
+}
+
+int SdlWindow::updateNotice() {
+  if (!noticeShown_) {
+    return -1;
+  }
+  const auto left = noticeEnds_ - Clock::now();
+  if (left <= Clock::duration::zero()) {
+    SDL_SetWindowTitle(window_, windowTitle().c_str());
+    noticeShown_ = false;
+    return -1;
+  }
+  // Rounded up, so that the wait does not end just before the time.
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+SdlWindow::~SdlWindow() {
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::frameHasPassed() const { return Clock::now() - lastPresent_ >= kFrame; }
+
+bool SdlWindow::changed() {
+  behind_ = true;
+  if (++changesUnchecked_ < kChangesPerClockCheck) {
+    return false;
+  }
+  changesUnchecked_ = 0;
+  if (!frameHasPassed()) {
+    return false;
+  }
+  show(false);
+  return true;
+}
+
+void SdlWindow::presentIfDue() {
+  if (behind_ && frameHasPassed()) {
+    show(false);
+  }
+}
+
+void SdlWindow::presentIfBehind() {
+  if (behind_) {
+    show(false);
+  }
+}
+
+void SdlWindow::present() { show(true); }
+
+bool SdlWindow::takeSurface(bool& isNew) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0 ||
+      surface->format->BytesPerPixel < 1 || surface->format->BytesPerPixel > 4) {
+    surface_ = nullptr;
+    return false;
+  }
+  isNew = surface != surface_ || surface->pixels != surfacePixels_ || surface->w != surfaceWidth_ ||
+          surface->h != surfaceHeight_;
+  if (!isNew) {
+    return true;
+  }
+  surface_ = surface;
+  surfacePixels_ = surface->pixels;
+  surfaceWidth_ = surface->w;
+  surfaceHeight_ = surface->h;
+  scale_ = largestScale(surface->w, surface->h);
+  left_ = (surface->w - kScreenWidth * scale_) / 2;
+  top_ = (surface->h - kScreenHeight * scale_) / 2;
+  // A surface smaller than the picture means scale 1: it shows the middle.
+  firstColumn_ = std::max(0, -left_);
+  endColumn_ = std::min(kScreenWidth, (surface->w - left_) / scale_);
+  firstRow_ = std::max(0, -top_);
+  endRow_ = std::min(kScreenHeight, (surface->h - top_) / scale_);
+  for (std::size_t i = 0; i < colors_.size(); ++i) {
+    const Rgb c = StandardPalette[i];
+    colors_[i] = SDL_MapRGB(surface->format, c.red, c.green, c.blue);
+  }
+  return true;
+}
+
+void SdlWindow::drawRow(int y, int first, int end) {
+  first = std::max(first, firstColumn_);
+  end = std::min(end, endColumn_);
+  if (y < firstRow_ || y >= endRow_ || first >= end) {
+    return;
+  }
+  const int bytesPerPixel = surface_->format->BytesPerPixel;
+  const std::uint8_t* source = pixels_.data() + static_cast<std::size_t>(y) * kWidth;
+  std::uint8_t* row = static_cast<std::uint8_t*>(surface_->pixels) +
+                      static_cast<std::ptrdiff_t>(top_ + y * scale_) * surface_->pitch +
+                      static_cast<std::ptrdiff_t>(left_ + first * scale_) * bytesPerPixel;
+  switch (bytesPerPixel) {
+    case 1:
+      writeRow<std::uint8_t>(source, first, end, scale_, colors_, row);
+      break;
+    case 2:
+      writeRow<std::uint16_t>(source, first, end, scale_, colors_, row);
+      break;
+    case 3:
+      writeRow24(source, first, end, scale_, colors_, row);
+      break;
+    default:
+      writeRow<std::uint32_t>(source, first, end, scale_, colors_, row);
+      break;
+  }
+  const auto rowBytes =
+      static_cast<std::size_t>(end - first) * static_cast<std::size_t>(scale_ * bytesPerPixel);
+  for (int i = 1; i < scale_; ++i) {
+    std::memcpy(row + static_cast<std::ptrdiff_t>(i) * surface_->pitch, row, rowBytes);
+  }
+}
+
+void SdlWindow::fillBorder() {
+  const std::uint32_t black = SDL_MapRGB(surface_->format, 0, 0, 0);
+  const int pictureWidth = kScreenWidth * scale_;
+  const int pictureHeight = kScreenHeight * scale_;
+  // Above, below, left and right of the picture; a side the picture
+  // overhangs (a window smaller than it) has no border.
+  const std::array<SDL_Rect, 4> sides{
+      SDL_Rect{0, 0, surfaceWidth_, top_},
+      SDL_Rect{0, top_ + pictureHeight, surfaceWidth_, surfaceHeight_ - top_ - pictureHeight},
+      SDL_Rect{0, top_, left_, pictureHeight},
+      SDL_Rect{left_ + pictureWidth, top_, surfaceWidth_ - left_ - pictureWidth, pictureHeight}};
+  for (const SDL_Rect& side : sides) {
+    if (side.w > 0 && side.h > 0) {
+      SDL_FillRect(surface_, &side, black);
+    }
+  }
+}
+
+std::optional<SDL_Rect> SdlWindow::drawChanges() {
+  int first = kScreenHeight;
+  int last = -1;
+  int firstColumn = kScreenWidth;
+  int endColumn = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * kWidth;
+    const std::uint8_t* source = pixels_.data() + at;
+    std::uint8_t* shown = shown_.data() + at;
+    if (std::memcmp(source, shown, kWidth) == 0) {
+      continue;
+    }
+    const auto [begin, end] = changedColumns(source, shown);
+    std::memcpy(shown + begin, source + begin, static_cast<std::size_t>(end - begin));
+    drawRow(y, begin, end);
+    first = std::min(first, y);
+    last = y;
+    firstColumn = std::min(firstColumn, begin);
+    endColumn = std::max(endColumn, end);
+  }
+  if (last < first) {
+    return std::nullopt;
+  }
+  const int bandTop = std::max(0, top_ + first * scale_);
+  const int bandEnd = std::min(surfaceHeight_, top_ + (last + 1) * scale_);
+  const int bandLeft = std::max(0, left_ + firstColumn * scale_);
+  const int bandRight = std::min(surfaceWidth_, left_ + endColumn * scale_);
+  if (bandEnd <= bandTop || bandRight <= bandLeft) {
+    return std::nullopt;  // the changes lie outside a window smaller than the picture
+  }
+  return SDL_Rect{bandLeft, bandTop, bandRight - bandLeft, bandEnd - bandTop};
+}
+
+bool SdlWindow::show(bool whole) {
+  lastPresent_ = Clock::now();
+  bool isNew = false;
+  if (!takeSurface(isNew)) {
+    // Nothing to draw into now: the picture stays behind, and the next
+    // surface is drawn whole.
+    surfaceFilled_ = false;
+    return false;
+  }
+  whole = whole || isNew || !surfaceFilled_;
+  if (whole) {
+    fillBorder();
+  }
+  const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
+  std::optional<SDL_Rect> band;
+  if (whole) {
+    // Every pixel of the surface is written once: the border above, the
+    // picture here, straight from the framebuffer.
+    for (int y = 0; y < kScreenHeight; ++y) {
+      drawRow(y, 0, kScreenWidth);
+    }
+    shown_ = pixels_;
+  } else {
+    band = drawChanges();
+  }
+  if (locked) {
+    SDL_UnlockSurface(surface_);
+  }
+  surfaceFilled_ = true;
+  int updated = 0;
+  if (whole) {
+    updated = SDL_UpdateWindowSurface(window_);
+  } else if (band) {
+    updated = SDL_UpdateWindowSurfaceRects(window_, &*band, 1);
+  }
+  if (updated != 0) {
+    // The screen did not take it: draw everything again next time.
+    surface_ = nullptr;
+    surfaceFilled_ = false;
+    return false;
+  }
+  behind_ = false;
+  return true;
+}
+
+std::uint32_t SdlWindow::id() const { return SDL_GetWindowID(window_); }
+
+}  // namespace vortell

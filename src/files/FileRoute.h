@@ -1,0 +1,58 @@
+// FileRoute is where a file name led when it was looked at: each symbolic
+// link passed on the way (the folder it stands in, its name, its text) and
+// the file at the end. Links are followed one by one, as the kernel follows
+// them, with the kernel's limit of 40 and its rule for sticky folders
+// (a link there is followed only if it is the follower's own or the
+// folder owner's), so that what a load met can be met again, and compared,
+// by the save that follows it.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "files/FileDescriptor.h"
+#include "files/FileSystem.h"
+
+namespace vortell {
+
+struct FileRoute {
+  struct Link {
+    dev_t folderDevice = 0;
+    ino_t folderInode = 0;
+    std::string name;
+    std::string target;
+    bool operator==(const Link&) const = default;
+  };
+  std::vector<Link> links;
+  // The file at the end, if there was one.
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+// The end of a walk: the folder, held open, and the last name in it.
+struct RouteEnd {
+  explicit RouteEnd(FileSystem& files) : folder(files) {}
+  FileRoute route;
+  FileDescriptor folder;
+  std::string name;
+  struct stat info {};  // of the name itself, when route.exists
+};
+
+// Follows name from the working directory to the file it stands for.
+// Throws std::system_error; a missing last name is no error (exists is
+// false), a 41st link is ELOOP, a link of a stranger in a sticky folder
+// EACCES.
+RouteEnd walkRoute(FileSystem& files, const std::string& name);
+
+// Whether a save may go where now leads after a load that met loaded: the
+// links met now must be the ones met then, in the same folders with the
+// same text (fewer is fine: a link an editor replaced by a file), and the
+// file at the end must be the one met then, a new file of a single name, or
+// none at all. A link that was not there, or that leads elsewhere now, is
+// refused, and so is a name that has become another name of some other file.
+bool mayFollow(const FileRoute& loaded, const RouteEnd& now);
+
+}  // namespace vortell

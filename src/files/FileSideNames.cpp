@@ -1,0 +1,97 @@
+#include "files/FileSideNames.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace vortell {
+namespace {
+
+constexpr int kNameTries = 100;
+constexpr std::size_t kHexDigits = 8;
+
+std::string stemOf(const std::string& name) { return "." + name + "."; }
+
+// The process number in a side file's name, or 0 when the name is not one.
+pid_t ownerOf(std::string_view entry, const std::string& stem) {
+  if (entry.substr(0, stem.size()) != stem) {
+    return 0;
+  }
+  entry.remove_prefix(stem.size());
+  std::string_view suffix;
+  for (std::string_view candidate : {kNewContentSuffix, kOldContentSuffix}) {
+    if (entry.size() > candidate.size() &&
+        entry.substr(entry.size() - candidate.size()) == candidate) {
+      suffix = candidate;
+    }
+  }
+  if (suffix.empty()) {
+    return 0;
+  }
+  entry.remove_suffix(suffix.size());
+  const std::size_t dash = entry.find('-');
+  if (dash == std::string_view::npos || dash == 0 || entry.size() - dash - 1 != kHexDigits) {
+    return 0;
+  }
+  long pid = 0;
+  for (const char c : entry.substr(0, dash)) {
+    if (std::isdigit(static_cast<unsigned char>(c)) == 0 || pid > 1'000'000'000L) {
+      return 0;
+    }
+    pid = pid * 10 + (c - '0');
+  }
+  for (const char c : entry.substr(dash + 1)) {
+    if (std::isxdigit(static_cast<unsigned char>(c)) == 0) {
+      return 0;
+    }
+  }
+  return static_cast<pid_t>(pid);
+}
+
+bool hasEnded(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+SideFile createSideFile(FileSystem& files, int folder, const std::string& name,
+                        std::string_view suffix, mode_t mode) {
+  std::random_device entropy;
+  SideFile side(files);
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "%ld-%08x", static_cast<long>(::getpid()), entropy());
+    side.name = stemOf(name) + tail + std::string(suffix);
+    side.file = FileDescriptor(files, retried([&] {
+                                 return files.openAt(folder, side.name.c_str(),
+                                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+                               }));
+    side.error = side.file.valid() ? 0 : errno;
+    if (side.error != EEXIST) {
+      break;
+    }
+  }
+  return side;
+}
+
+void removeLeftovers(FileSystem& files, int folder, const std::string& name) {
+  std::vector<std::string> entries;
+  if (retried([&] { return files.listNames(folder, entries); }) != 0) {
+    return;
+  }
+  const std::string stem = stemOf(name);
+  for (const std::string& entry : entries) {
+    const pid_t owner = ownerOf(entry, stem);
+    struct stat info {};
+    if (owner > 0 && hasEnded(owner) &&
+        retried([&] { return files.statAt(folder, entry.c_str(), &info); }) == 0 &&
+        S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+      retried([&] { return files.unlinkAt(folder, entry.c_str()); });
+    }
+  }
+}
+
+}  // namespace vortell

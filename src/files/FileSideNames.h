@@ -1,0 +1,36 @@
+// The files a save keeps beside the file it saves, in the same folder:
+// the new content on its way in (".vortell.txt.<pid>-<hex>.tmp") and, while
+// a file is rewritten in place, the copy of its old content
+// (".vortell.txt.<pid>-<hex>.old"). The process number in the name tells a
+// later save whether the one that made the file has ended without removing
+// it; such leftovers of this user are removed after the next successful save.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "files/FileDescriptor.h"
+#include "files/FileSystem.h"
+
+namespace vortell {
+
+struct SideFile {
+  explicit SideFile(FileSystem& files) : file(files) {}
+  std::string name;
+  FileDescriptor file;
+  int error = 0;  // why it could not be made, when file is not valid
+};
+
+inline constexpr std::string_view kNewContentSuffix = ".tmp";
+inline constexpr std::string_view kOldContentSuffix = ".old";
+
+// A new, empty file beside name in folder, open for reading and writing,
+// never through a link; or one with no descriptor and the error.
+SideFile createSideFile(FileSystem& files, int folder, const std::string& name,
+                        std::string_view suffix, mode_t mode);
+
+// Removes the side files of name that saves which have ended left behind.
+// Failures are passed over: this is tidying, not the save's work.
+void removeLeftovers(FileSystem& files, int folder, const std::string& name);
+
+}  // namespace vortell

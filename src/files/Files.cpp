@@ -1,0 +1,396 @@
+#include "files/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <vector>
+
+#include "files/FileDescriptor.h"
+#include "files/FileIdentity.h"
+#include "files/FileSideNames.h"
+#include "files/PosixFileSystem.h"
+#include "files/WholeWrite.h"
+
+namespace vortell {
+namespace {
+
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
+// How much of the old content an in-place rewrite keeps to put back: at
+// least what the new content overwrites, and all of any file a load reads.
+constexpr std::size_t kKeptOldBytes = ReadLimits{}.maxBytes;
+constexpr mode_t kPrivateMode = 0600;
+constexpr mode_t kNewFileMode = 0666;  // the umask applies
+constexpr off_t kNoPosition = -1;
+
+void check(long result) {
+  if (result < 0) {
+    failWith(errno);
+  }
+}
+
+bool oneOf(int error, std::initializer_list<int> errors) {
+  return std::find(errors.begin(), errors.end(), error) != errors.end();
+}
+
+// While a save runs, a write past the file-size limit fails with EFBIG
+// instead of ending the program. One thread: nothing else sees the change.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &previous_);
+  }
+  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &previous_, nullptr); }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored(FileSizeSignalIgnored&&) = delete;
+  FileSizeSignalIgnored& operator=(FileSizeSignalIgnored&&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// While a file that may keep the program waiting (a pipe) is read, signals
+// are held back, so that one that comes before the wait is not lost: the
+// wait lets them in and ends when one arrives.
+class SignalsHeld {
+ public:
+  explicit SignalsHeld(bool hold) : held_(hold) {
+    sigemptyset(&previous_);
+    if (held_) {
+      sigset_t all;
+      sigfillset(&all);
+      sigprocmask(SIG_BLOCK, &all, &previous_);
+    }
+  }
+  ~SignalsHeld() {
+    if (held_) {
+      sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    }
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  SignalsHeld(SignalsHeld&&) = delete;
+  SignalsHeld& operator=(SignalsHeld&&) = delete;
+
+  const sigset_t& previous() const { return previous_; }
+
+ private:
+  bool held_;
+  sigset_t previous_{};
+};
+
+// Writes bytes at offset (or, with kNoPosition, where a pipe or device is).
+void writeAt(FileSystem& files, int fd, std::string_view bytes, off_t offset) {
+  const int error = writeWhole(bytes, [&](const char* data, std::size_t size, std::size_t done) {
+    return files.writeAt(fd, data, size,
+                         offset == kNoPosition ? kNoPosition : offset + static_cast<off_t>(done));
+  });
+  if (error != 0) {
+    failWith(error);
+  }
+}
+
+void syncFile(FileSystem& files, int fd) {
+  // Some special files (a terminal, a pipe) cannot be synced; their data is
+  // already gone to the device.
+  if (retried([&] { return files.sync(fd); }) != 0 && !oneOf(errno, {EINVAL, EROFS})) {
+    failWith(errno);
+  }
+}
+
+// Makes a change of names durable. The content is in place whatever this
+// reports, so a failure here is not the save's failure.
+void syncFolder(FileSystem& files, int folder) {
+  retried([&] { return files.sync(folder); });
+}
+
+// Up to limit bytes from the start of fd.
+std::string readStart(FileSystem& files, int fd, std::size_t limit) {
+  std::string bytes(limit, '\0');
+  std::size_t done = 0;
+  while (done < limit) {
+    const ssize_t got = retried([&] {
+      return files.readAt(fd, bytes.data() + done, limit - done, static_cast<off_t>(done));
+    });
+    check(got);
+    if (got == 0) {
+      break;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+void removeSideFile(FileSystem& files, int folder, SideFile& side) {
+  if (!side.name.empty()) {
+    side.file = FileDescriptor(files);
+    retried([&] { return files.unlinkAt(folder, side.name.c_str()); });
+    side.name.clear();
+  }
+}
+
+enum class Replacement : std::uint8_t { Done, InPlaceInstead };
+
+// The old file as a save found it.
+struct OldFile {
+  explicit OldFile(FileSystem& files) : file(files) {}
+  FileDescriptor file;
+  bool readable = false;
+  struct stat info {};
+};
+
+// The new content in a file beside the old one, renamed over it.
+Replacement replaceByRename(FileSystem& files, RouteEnd& at, OldFile& old, std::string_view bytes) {
+  const int folder = at.folder.get();
+  SideFile fresh = createSideFile(files, folder, at.name, kNewContentSuffix,
+                                  old.file.valid() ? kPrivateMode : kNewFileMode);
+  if (!fresh.file.valid()) {
+    if (oneOf(fresh.error, {EACCES, EPERM, EROFS})) {
+      return Replacement::InPlaceInstead;
+    }
+    failWith(fresh.error);
+  }
+  try {
+    const int fd = fresh.file.get();
+    writeAt(files, fd, bytes, 0);
+    if (old.file.valid() && !carryIdentity(files, old.file.get(), old.info, fd)) {
+      removeSideFile(files, folder, fresh);
+      return Replacement::InPlaceInstead;
+    }
+    syncFile(files, fd);
+    fresh.file.closeChecked();
+    // The name must still be no link: the rename would not follow one, but
+    // a link put there now is not the file this save is for.
+    struct stat now {};
+    if (retried([&] { return files.statAt(folder, at.name.c_str(), &now); }) == 0) {
+      if (S_ISLNK(now.st_mode)) {
+        failWith(ELOOP);
+      }
+    } else if (errno != ENOENT) {
+      failWith(errno);
+    }
+    if (retried([&] {
+          return files.renameAt(folder, fresh.name.c_str(), folder, at.name.c_str());
+        }) != 0) {
+      if (old.file.valid() && oneOf(errno, {EPERM, EACCES})) {
+        removeSideFile(files, folder, fresh);  // a sticky folder
+        return Replacement::InPlaceInstead;
+      }
+      failWith(errno);
+    }
+  } catch (...) {
+    removeSideFile(files, folder, fresh);
+    throw;
+  }
+  syncFolder(files, folder);
+  return Replacement::Done;
+}
+
+// Writes the kept old content back; false when that fails too.
+bool putBack(FileSystem& files, int fd, std::string_view kept, off_t oldSize) {
+  try {
+    writeAt(files, fd, kept, 0);
+    check(retried([&] { return files.truncate(fd, oldSize); }));
+    syncFile(files, fd);
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+// The new content written over the old, in the file itself.
+void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, std::string_view bytes) {
+  const int folder = at.folder.get();
+  const int fd = old.file.get();
+  const auto oldSize = static_cast<std::size_t>(std::max<off_t>(old.info.st_size, 0));
+  std::string kept;
+  SideFile copy(files);
+  if (old.readable) {
+    kept = readStart(files, fd, std::min(oldSize, std::max(bytes.size(), kKeptOldBytes)));
+    copy = createSideFile(files, folder, at.name, kOldContentSuffix, kPrivateMode);
+    if (!copy.file.valid() && !oneOf(copy.error, {EACCES, EPERM, EROFS})) {
+      failWith(copy.error);
+    }
+    if (copy.file.valid()) {
+      try {
+        writeAt(files, copy.file.get(), kept, 0);
+        syncFile(files, copy.file.get());
+        copy.file.closeChecked();
+      } catch (...) {
+        removeSideFile(files, folder, copy);
+        throw;
+      }
+      syncFolder(files, folder);
+    }
+  }
+  try {
+    if (bytes.size() > oldSize &&
+        retried([&] { return files.allocate(fd, static_cast<off_t>(bytes.size())); }) != 0 &&
+        !oneOf(errno, {EOPNOTSUPP, ENOSYS, EINVAL})) {
+      failWith(errno);
+    }
+    writeAt(files, fd, bytes, 0);
+    if (oldSize > bytes.size()) {
+      check(retried([&] { return files.truncate(fd, static_cast<off_t>(bytes.size())); }));
+    }
+    syncFile(files, fd);
+  } catch (const std::system_error&) {
+    if (old.readable && putBack(files, fd, kept, static_cast<off_t>(oldSize))) {
+      removeSideFile(files, folder, copy);
+    }
+    throw;
+  }
+  old.file.closeChecked();
+  removeSideFile(files, folder, copy);
+}
+
+// Opens the old file for writing without truncating it, which asks the
+// same question a plain rewrite would: a read-only file fails here,
+// untouched. Never through a link, never waiting for a pipe's reader.
+OldFile openOld(FileSystem& files, const RouteEnd& at) {
+  OldFile old(files);
+  if (!at.route.exists) {
+    return old;
+  }
+  const auto open = [&](int access) {
+    return FileDescriptor(files, retried([&] {
+                            return files.openAt(at.folder.get(), at.name.c_str(),
+                                                access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+                          }));
+  };
+  if (S_ISREG(at.info.st_mode)) {
+    old.file = open(O_RDWR);
+    old.readable = old.file.valid();
+    if (!old.file.valid() && errno == EACCES) {
+      old.file = open(O_WRONLY);
+    }
+  } else {
+    old.file = open(O_WRONLY);
+  }
+  if (!old.file.valid()) {
+    if (errno == ENOENT) {
+      return old;  // gone meanwhile: a new file is made
+    }
+    failWith(errno);
+  }
+  check(retried([&] { return files.statFile(old.file.get(), &old.info); }));
+  return old;
+}
+
+// Whether renaming over old in this folder would be refused: another
+// user's file in a sticky folder that is not ours either.
+bool stickyForeign(FileSystem& files, int folder, const struct stat& info) {
+  struct stat folderInfo {};
+  check(retried([&] { return files.statFile(folder, &folderInfo); }));
+  const uid_t me = ::geteuid();
+  return (folderInfo.st_mode & S_ISVTX) != 0 && info.st_uid != me && folderInfo.st_uid != me &&
+         me != 0;
+}
+
+}  // namespace
+
+std::string readWholeFile(FileSystem& files, const std::string& name, const ReadLimits& limits,
+                          FileRoute* route) {
+  RouteEnd at = walkRoute(files, name);
+  FileDescriptor file(files, retried([&] {
+                        return files.openAt(at.folder.get(), at.name.c_str(),
+                                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+                      }));
+  if (!file.valid()) {
+    failWith(errno);
+  }
+  struct stat info {};
+  check(retried([&] { return files.statFile(file.get(), &info); }));
+  at.route.exists = true;
+  at.route.device = info.st_dev;
+  at.route.inode = info.st_ino;
+  const SignalsHeld held(!S_ISREG(info.st_mode));
+  std::string bytes;
+  std::vector<char> chunk(kReadChunk);
+  for (;;) {
+    const ssize_t got = retried([&] { return files.read(file.get(), chunk.data(), chunk.size()); });
+    if (got < 0) {
+      if (errno == EAGAIN && !S_ISREG(info.st_mode)) {
+        check(files.waitReadable(file.get(), held.previous()));  // a signal ends the wait
+        continue;
+      }
+      failWith(errno);
+    }
+    if (got == 0) {
+      break;
+    }
+    std::string_view piece(chunk.data(), static_cast<std::size_t>(got));
+    const std::size_t end =
+        limits.endByte < 0 ? std::string_view::npos : piece.find(static_cast<char>(limits.endByte));
+    if (end != std::string_view::npos) {
+      piece = piece.substr(0, end + 1);
+    }
+    if (piece.size() > limits.maxBytes - bytes.size()) {
+      failWith(ENOMEM);
+    }
+    bytes.append(piece);
+    if (end != std::string_view::npos) {
+      break;
+    }
+  }
+  if (route != nullptr) {
+    *route = std::move(at.route);
+  }
+  return bytes;
+}
+
+void replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
+                      const FileRoute* loaded) {
+  const FileSizeSignalIgnored quiet;
+  RouteEnd at = walkRoute(files, name);
+  if (loaded != nullptr && !mayFollow(*loaded, at)) {
+    failWith(ELOOP);
+  }
+  OldFile old = openOld(files, at);
+  if (old.file.valid() && !S_ISREG(old.info.st_mode)) {
+    // A device or a pipe is never replaced.
+    check(retried([&] { return files.setBlocking(old.file.get()); }));
+    writeAt(files, old.file.get(), bytes, kNoPosition);
+    syncFile(files, old.file.get());
+    old.file.closeChecked();
+    return;
+  }
+  const bool keepInPlace = old.file.valid() && (old.info.st_nlink > 1 ||
+                                                stickyForeign(files, at.folder.get(), old.info));
+  if (!keepInPlace && replaceByRename(files, at, old, bytes) == Replacement::Done) {
+    removeLeftovers(files, at.folder.get(), at.name);
+    return;
+  }
+  if (!old.file.valid()) {
+    // Nothing to keep: the file is made where it is named.
+    FileDescriptor made(files, retried([&] {
+                          return files.openAt(at.folder.get(), at.name.c_str(),
+                                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                                              kNewFileMode);
+                        }));
+    if (!made.valid()) {
+      failWith(errno);
+    }
+    writeAt(files, made.get(), bytes, 0);
+    syncFile(files, made.get());
+    made.closeChecked();
+    return;
+  }
+  rewriteInPlace(files, at, old, bytes);
+  removeLeftovers(files, at.folder.get(), at.name);
+}
+
+void replaceWholeFile(const std::string& name, std::string_view bytes) {
+  PosixFileSystem files;
+  replaceWholeFile(files, name, bytes);
+}
+
+}  // namespace vortell

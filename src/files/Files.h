@@ -1,0 +1,58 @@
+// Whole-file reading and safe replacement of a file, through the FileSystem
+// seam. Failures throw std::system_error carrying the operating system's
+// error code.
+//
+// What a replacement guarantees:
+// - The file is never left without a whole content, old or new. The new
+//   content goes to a file beside the old one, is flushed, and is then
+//   renamed over it, carrying the old file's owner, group, permission bits
+//   and extended attributes (access control lists included).
+// - Where that would change what the file is, the file is rewritten in
+//   place instead: a file with more than one name, a file whose owner this
+//   process cannot give to a new file (a shared file saved by a member of
+//   its group), another user's file in a sticky folder, a file in a folder
+//   where nothing can be created. The space for the new content is reserved
+//   first, the new content is written over the old and only then is the
+//   file cut to its length; where the folder allows, a copy of the old
+//   content stays beside the file (see FileSideNames.h) until the new
+//   content is on disk, and after a failure the old content is put back.
+// - A device or a pipe is written into, never replaced.
+// - Symbolic links are followed as the kernel follows them; given the route
+//   that reading met, a replacement refuses (ELOOP) to follow any link that
+//   was not there then or that leads elsewhere now, and writes nothing.
+// - SIGXFSZ does not end the program: a file-size limit is EFBIG.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "files/FileRoute.h"
+#include "files/FileSystem.h"
+
+namespace vortell {
+
+struct ReadLimits {
+  // More bytes than this before endByte is ENOMEM.
+  std::size_t maxBytes = std::size_t{16} * 1024 * 1024;
+  // Reading stops after this byte, if it is one (0 to 255).
+  int endByte = -1;
+};
+
+// The file's content, byte for byte, up to and including limits.endByte.
+// The file is opened without waiting for a writer; a pipe with a writer is
+// waited on, and a signal the program handles ends the wait (EINTR). route,
+// if given, receives where the name led.
+std::string readWholeFile(FileSystem& files, const std::string& name, const ReadLimits& limits,
+                          FileRoute* route = nullptr);
+
+// Replaces the file's content with bytes as described above. loaded, if
+// given, is the route that reading the file met.
+void replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
+                      const FileRoute* loaded = nullptr);
+
+// The same on the real file system: the way to write any other file of the
+// program as safely as the design is saved.
+void replaceWholeFile(const std::string& name, std::string_view bytes);
+
+}  // namespace vortell

@@ -1,0 +1,96 @@
+// The PDF module loaded on demand: the real module's writers, the places it
+// is looked for, and every way a module can fail to serve, each a
+// std::runtime_error from the maker that says why.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "desktop/PdfModuleLoader.h"
+
+namespace vortell {
+namespace {
+
+using std::filesystem::path;
+
+const path kStandIns = VORTELL_PDF_STAND_INS;
+
+std::string failureOf(PdfModuleLoader& loader) {
+  try {
+    loader.maker()(Paper::A4);
+  } catch (const std::runtime_error& failure) {
+    return failure.what();
+  }
+  return "no failure";
+}
+
+TEST(PdfModuleLoader, LoadsTheModuleAtTheFirstWriterAndItsWritersMakePdf) {
+  PdfModuleLoader loader({path("/nonexistent/vortell-pdf.so"), path(VORTELL_PDF_MODULE)});
+  const PageWriterMaker make = loader.maker();
+  EXPECT_FALSE(loader.loaded()) << "loaded before a writer was asked for";
+  std::unique_ptr<PageWriter> writer = make(Paper::Letter);
+  EXPECT_TRUE(loader.loaded());
+  writer->text(72, 72, PageFont{}, "Strip 1");
+  EXPECT_GT(writer->textWidth(PageFont{}, "Strip 1"), 0);
+  const std::string pdf = writer->finish();
+  writer.reset();
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+  loader.releaseResources();
+  // The caches start afresh for a later writer.
+  EXPECT_EQ(make(Paper::A4)->finish().substr(0, 5), "%PDF-");
+}
+
+TEST(PdfModuleLoader, AModuleThatDoesNotServeSaysWhy) {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  const path garbage = path(testing::TempDir()) / (std::string(test->name()) + "-vortell-pdf.so");
+  std::ofstream(garbage) << "not a library\n";
+  struct Case {
+    path file;
+    std::string why;  // what the failure says
+  };
+  const Case cases[] = {
+      {"/nonexistent/vortell-pdf.so", "no vortell-pdf.so beside the program"},
+      {garbage, garbage.string() + ": "},
+      {kStandIns / "no-entry/vortell-pdf.so",
+       (kStandIns / "no-entry/vortell-pdf.so").string() + " has no vortell_pdf_module_entry"},
+      {kStandIns / "other-version/vortell-pdf.so",
+       (kStandIns / "other-version/vortell-pdf.so").string() + " is version 0, the program's is 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    PdfModuleLoader loader({c.file});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const std::string why = failureOf(loader);
+      EXPECT_EQ(why.substr(0, c.why.size()), c.why) << why;
+      EXPECT_FALSE(loader.loaded());
+    }
+    // Nothing to give back: the module never served.
+    loader.releaseResources();
+  }
+  std::filesystem::remove(garbage);
+}
+
+TEST(PdfModuleLoader, WhatTheModulesWriterThrowsIsCaughtHere) {
+  PdfModuleLoader loader({kStandIns / "throwing/vortell-pdf.so"});
+  std::unique_ptr<PageWriter> writer = loader.maker()(Paper::A4);
+  ASSERT_TRUE(loader.loaded());
+  try {
+    writer->finish();
+    ADD_FAILURE() << "finish() did not throw";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_STREQ(failure.what(), "the stand-in writer cannot finish");
+  }
+}
+
+TEST(PdfModuleLoader, TheModuleIsBesideTheProgramOrInItsLibFolder) {
+  EXPECT_EQ(pdfModuleFiles("/opt/vortell/bin/vortell"),
+            (std::vector<path>{"/opt/vortell/bin/vortell-pdf.so",
+                               "/opt/vortell/lib/vortell/vortell-pdf.so"}));
+}
+
+}  // namespace
+}  // namespace vortell
