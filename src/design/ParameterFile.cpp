@@ -82,10 +82,10 @@ std::string ParameterFile::write(const RugDesign& design) {
 void ParameterFile::load(RugDesign& design) {
   std::string bytes;
   try {
-    FileRoute route;
-    bytes =
-        readWholeFile(files_, name_, ReadLimits{.endByte = ParameterReader::kEndOfFile}, &route);
-    loaded_ = std::move(route);
+    loaded_.reset();
+    LoadedFile file(files_);
+    bytes = readWholeFile(files_, name_, ReadLimits{.endByte = ParameterReader::kEndOfFile}, &file);
+    loaded_.emplace(std::move(file));
   } catch (const std::system_error& failure) {
     throw FatalError(fileErrorCode(failure.code(), FileAccess::Read));
   }
@@ -95,10 +95,22 @@ void ParameterFile::load(RugDesign& design) {
 void ParameterFile::save(const RugDesign& design) const {
   const std::string text = write(design);
   try {
-    replaceWholeFile(files_, name_, text, loaded_ ? &*loaded_ : nullptr);
+    // The reader stops at the end byte and passes over NULs, which lets a
+    // rewrite in place keep the file a whole design at every step.
+    ReplaceOptions options;
+    options.loaded = loaded_ ? &*loaded_ : nullptr;
+    options.marks = ContentMarks{ParameterReader::kEndOfFile, '\0'};
+    replaceWholeFile(files_, name_, text, options);
   } catch (const std::system_error& failure) {
     throw FatalError(fileErrorCode(failure.code(), FileAccess::Write));
   }
+}
+
+std::optional<FileKey> ParameterFile::loadedFile() const {
+  if (!loaded_ || !loaded_->route.exists) {
+    return std::nullopt;
+  }
+  return FileKey{loaded_->route.device, loaded_->route.inode};
 }
 
 }  // namespace vortell

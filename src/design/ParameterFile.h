@@ -5,13 +5,17 @@
 // the old file as it was. A file that cannot be read or written is a
 // FatalError with the matching message; a design that the file holds but the
 // program cannot plan with is a DesignRejected, which the caller shows
-// before the program ends normally. The file is open only inside load and
-// save, and all access to it goes through a FileSystem.
+// before the program ends normally. All access to the file goes through a
+// FileSystem.
 //
 // load remembers where the name led (the links on the way and the file at
-// the end), and save goes nowhere else: a link that was not there at the
-// load, or that leads elsewhere now, is "Path/File access error" and nothing
-// is written. Reading stops at the Ctrl-Z that ends the file, so nothing
+// the end) and keeps the file open until the save, and save goes nowhere
+// else: a link that was not there at the load, or that leads elsewhere now,
+// or a name that now stands for some other file of several names, is
+// "Path/File access error" and nothing is written. Loads and saves of one
+// file by several instances of the program meet in turn (see Files.h): a
+// load waits for a save in progress, a save for a load, and the last save
+// is the design the file holds. Reading stops at the Ctrl-Z that ends the file, so nothing
 // after it is read at all.
 #pragma once
 
@@ -23,6 +27,7 @@
 #include "design/RugDesign.h"
 #include "files/FileRoute.h"
 #include "files/FileSystem.h"
+#include "files/Files.h"
 #include "files/PosixFileSystem.h"
 
 namespace vortell {
@@ -63,11 +68,14 @@ class ParameterFile {
   static void read(std::string_view bytes, RugDesign& design);
   static std::string write(const RugDesign& design);
 
+  // The file the last load read, while this object holds it open.
+  std::optional<FileKey> loadedFile() const;
+
  private:
   std::string name_;
   PosixFileSystem posix_;
   FileSystem& files_;
-  std::optional<FileRoute> loaded_;
+  std::optional<LoadedFile> loaded_;
 };
 
 }  // namespace vortell

@@ -11,6 +11,9 @@ namespace {
 // As many links as the kernel follows in one name before it gives up.
 constexpr std::size_t kMaxLinks = 40;
 constexpr std::size_t kFirstLinkBuffer = 256;
+// How often a name is looked at again while it shows a file that has just
+// lost its last name: a rename over it is half done.
+constexpr int kStatTries = 1000;
 
 struct Split {
   std::string folder;
@@ -53,6 +56,17 @@ std::string readLink(FileSystem& files, int folder, const std::string& name) {
   }
 }
 
+// statAt, looked at again while the name shows a file of no names: the
+// kernel found the old file under the name just before a rename replaced it.
+int statSettled(FileSystem& files, int folder, const std::string& name, struct stat* info) {
+  for (int attempt = 1;; ++attempt) {
+    const int result = retried([&] { return files.statAt(folder, name.c_str(), info); });
+    if (result != 0 || info->st_nlink != 0 || S_ISDIR(info->st_mode) || attempt == kStatTries) {
+      return result;
+    }
+  }
+}
+
 }  // namespace
 
 RouteEnd walkRoute(FileSystem& files, const std::string& name) {
@@ -61,7 +75,7 @@ RouteEnd walkRoute(FileSystem& files, const std::string& name) {
   end.folder = openFolder(files, AT_FDCWD, step.folder);
   end.name = step.name;
   for (;;) {
-    if (retried([&] { return files.statAt(end.folder.get(), end.name.c_str(), &end.info); }) != 0) {
+    if (statSettled(files, end.folder.get(), end.name, &end.info) != 0) {
       if (errno == ENOENT) {
         return end;
       }

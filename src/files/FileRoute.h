@@ -17,6 +17,17 @@
 
 namespace vortell {
 
+// Which file a file is: its device and inode number. Two names with one
+// key are one file; a key stays the file's own only while something holds
+// the file open (a deleted file's number may be given to a new one).
+struct FileKey {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileKey&) const = default;
+};
+
+inline FileKey keyOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+
 struct FileRoute {
   struct Link {
     dev_t folderDevice = 0;
@@ -44,7 +55,8 @@ struct RouteEnd {
 // Follows name from the working directory to the file it stands for.
 // Throws std::system_error; a missing last name is no error (exists is
 // false), a 41st link is ELOOP, a link of a stranger in a sticky folder
-// EACCES.
+// EACCES. A file seen with no name left (another name renamed over it
+// while it was looked at) is looked at again.
 RouteEnd walkRoute(FileSystem& files, const std::string& name);
 
 // Whether a save may go where now leads after a load that met loaded: the

@@ -12,10 +12,15 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vortell {
+
+// What a lock on an open file asks for: reading (shared with other
+// readers), writing (alone), or nothing any more.
+enum class FileLock : std::uint8_t { Shared, Exclusive, Released };
 
 class FileSystem {
  public:
@@ -48,7 +53,13 @@ class FileSystem {
   virtual int changeOwner(int fd, uid_t owner, gid_t group) = 0;
   virtual int changeMode(int fd, mode_t mode) = 0;
   virtual int renameAt(int fromDir, const char* from, int toDir, const char* to) = 0;
+  // The same, failing with EEXIST where to names anything at all (a link
+  // included) instead of replacing it.
+  virtual int renameNoReplaceAt(int fromDir, const char* from, int toDir, const char* to) = 0;
   virtual int unlinkAt(int dir, const char* name) = 0;
+  // An open-file-description lock on the whole of fd, as F_OFD_SETLKW
+  // takes it: waits while a conflicting lock is held.
+  virtual int lock(int fd, FileLock kind) = 0;
   // The names in an open directory, without "." and "..".
   virtual int listNames(int dir, std::vector<std::string>& names) = 0;
   // Extended attributes (access control lists among them), in the shape

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <vector>
 
 #include "files/FileDescriptor.h"
@@ -25,6 +26,9 @@ constexpr std::size_t kKeptOldBytes = ReadLimits{}.maxBytes;
 constexpr mode_t kPrivateMode = 0600;
 constexpr mode_t kNewFileMode = 0666;  // the umask applies
 constexpr off_t kNoPosition = -1;
+// How often a lock is taken again on the file a name leads to now, when a
+// rename replaced the one locked while the lock was awaited.
+constexpr int kLockTries = 1000;
 
 void check(long result) {
   if (result < 0) {
@@ -137,8 +141,6 @@ void removeSideFile(FileSystem& files, int folder, SideFile& side) {
   }
 }
 
-enum class Replacement : std::uint8_t { Done, InPlaceInstead };
-
 // The old file as a save found it.
 struct OldFile {
   explicit OldFile(FileSystem& files) : file(files) {}
@@ -147,23 +149,27 @@ struct OldFile {
   struct stat info {};
 };
 
-// The new content in a file beside the old one, renamed over it.
-Replacement replaceByRename(FileSystem& files, RouteEnd& at, OldFile& old, std::string_view bytes) {
+// The new content in a file beside the old one, renamed over it: the new
+// file's key, or nothing where the file is to be rewritten in place instead.
+std::optional<FileKey> replaceByRename(FileSystem& files, RouteEnd& at, OldFile& old,
+                                       std::string_view bytes) {
   const int folder = at.folder.get();
   SideFile fresh = createSideFile(files, folder, at.name, kNewContentSuffix,
                                   old.file.valid() ? kPrivateMode : kNewFileMode);
   if (!fresh.file.valid()) {
     if (oneOf(fresh.error, {EACCES, EPERM, EROFS})) {
-      return Replacement::InPlaceInstead;
+      return std::nullopt;
     }
     failWith(fresh.error);
   }
+  struct stat made {};
   try {
     const int fd = fresh.file.get();
     writeAt(files, fd, bytes, 0);
+    check(retried([&] { return files.statFile(fd, &made); }));
     if (old.file.valid() && !carryIdentity(files, old.file.get(), old.info, fd)) {
       removeSideFile(files, folder, fresh);
-      return Replacement::InPlaceInstead;
+      return std::nullopt;
     }
     syncFile(files, fd);
     fresh.file.closeChecked();
@@ -182,7 +188,7 @@ Replacement replaceByRename(FileSystem& files, RouteEnd& at, OldFile& old, std::
         }) != 0) {
       if (old.file.valid() && oneOf(errno, {EPERM, EACCES})) {
         removeSideFile(files, folder, fresh);  // a sticky folder
-        return Replacement::InPlaceInstead;
+        return std::nullopt;
       }
       failWith(errno);
     }
@@ -191,7 +197,7 @@ Replacement replaceByRename(FileSystem& files, RouteEnd& at, OldFile& old, std::
     throw;
   }
   syncFolder(files, folder);
-  return Replacement::Done;
+  return keyOf(made);
 }
 
 // Writes the kept old content back; false when that fails too.
@@ -206,50 +212,111 @@ bool putBack(FileSystem& files, int fd, std::string_view kept, off_t oldSize) {
   }
 }
 
-// The new content written over the old, in the file itself.
-void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, std::string_view bytes) {
-  const int folder = at.folder.get();
-  const int fd = old.file.get();
-  const auto oldSize = static_cast<std::size_t>(std::max<off_t>(old.info.st_size, 0));
+// The old content kept beside the file for as long as it is rewritten,
+// and in memory to put back after a failure.
+struct OldCopy {
+  explicit OldCopy(FileSystem& files) : copy(files) {}
   std::string kept;
-  SideFile copy(files);
-  if (old.readable) {
-    kept = readStart(files, fd, std::min(oldSize, std::max(bytes.size(), kKeptOldBytes)));
-    copy = createSideFile(files, folder, at.name, kOldContentSuffix, kPrivateMode);
-    if (!copy.file.valid() && !oneOf(copy.error, {EACCES, EPERM, EROFS})) {
-      failWith(copy.error);
-    }
-    if (copy.file.valid()) {
-      try {
-        writeAt(files, copy.file.get(), kept, 0);
-        syncFile(files, copy.file.get());
-        copy.file.closeChecked();
-      } catch (...) {
-        removeSideFile(files, folder, copy);
-        throw;
-      }
-      syncFolder(files, folder);
-    }
+  SideFile copy;
+};
+
+OldCopy keepOldContent(FileSystem& files, int folder, const RouteEnd& at, const OldFile& old,
+                       std::size_t oldSize, std::size_t newSize) {
+  OldCopy saved(files);
+  if (!old.readable) {
+    return saved;
   }
+  saved.kept =
+      readStart(files, old.file.get(), std::min(oldSize, std::max(newSize, kKeptOldBytes)));
+  saved.copy = createSideFile(files, folder, at.name, kOldContentSuffix, kPrivateMode);
+  if (!saved.copy.file.valid() && !oneOf(saved.copy.error, {EACCES, EPERM, EROFS})) {
+    failWith(saved.copy.error);
+  }
+  if (saved.copy.file.valid()) {
+    try {
+      writeAt(files, saved.copy.file.get(), saved.kept, 0);
+      syncFile(files, saved.copy.file.get());
+      saved.copy.file.closeChecked();
+    } catch (...) {
+      removeSideFile(files, folder, saved.copy);
+      throw;
+    }
+    syncFolder(files, folder);
+  }
+  return saved;
+}
+
+// The new content written over the old at once: a reader may meet a mix of
+// the two until the file is cut.
+void overwrite(FileSystem& files, int fd, std::string_view bytes, std::size_t oldSize) {
+  if (bytes.size() > oldSize &&
+      retried([&] { return files.allocate(fd, static_cast<off_t>(bytes.size())); }) != 0 &&
+      !oneOf(errno, {EOPNOTSUPP, ENOSYS, EINVAL})) {
+    failWith(errno);
+  }
+  writeAt(files, fd, bytes, 0);
+  if (oldSize > bytes.size()) {
+    check(retried([&] { return files.truncate(fd, static_cast<off_t>(bytes.size())); }));
+  }
+  syncFile(files, fd);
+}
+
+// The new content brought in so that the file reads as old or new after
+// every call: old, end mark, new (reads as old); skipped bytes, new (reads
+// as new); new at the start, and the file cut to it. A failure before the
+// old content is blanked leaves it as it was, cut back to its length.
+// Where the file cannot grow to hold both (a full disk, a file-size limit)
+// it is overwritten at once instead, with the copy beside it as the record.
+void overwriteInOrder(FileSystem& files, int fd, std::string_view bytes, std::size_t oldSize,
+                      const ContentMarks& marks) {
+  const auto oldEnd = static_cast<off_t>(oldSize);
   try {
-    if (bytes.size() > oldSize &&
-        retried([&] { return files.allocate(fd, static_cast<off_t>(bytes.size())); }) != 0 &&
+    if (retried([&] {
+          return files.allocate(fd, static_cast<off_t>(oldSize + 1 + bytes.size()));
+        }) != 0 &&
         !oneOf(errno, {EOPNOTSUPP, ENOSYS, EINVAL})) {
       failWith(errno);
     }
-    writeAt(files, fd, bytes, 0);
-    if (oldSize > bytes.size()) {
-      check(retried([&] { return files.truncate(fd, static_cast<off_t>(bytes.size())); }));
-    }
+    std::string behind(1, marks.endByte);
+    behind.append(bytes);
+    writeAt(files, fd, behind, oldEnd);
     syncFile(files, fd);
+  } catch (const std::system_error& failure) {
+    retried([&] { return files.truncate(fd, oldEnd); });
+    if (oneOf(failure.code().value(), {ENOSPC, EDQUOT, EFBIG})) {
+      overwrite(files, fd, bytes, oldSize);
+      return;
+    }
+    throw;
+  }
+  writeAt(files, fd, std::string(oldSize + 1, marks.skippedByte), 0);
+  syncFile(files, fd);
+  writeAt(files, fd, bytes, 0);
+  check(retried([&] { return files.truncate(fd, static_cast<off_t>(bytes.size())); }));
+  syncFile(files, fd);
+}
+
+// The new content written over the old, in the file itself.
+void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, std::string_view bytes,
+                    const std::optional<ContentMarks>& marks) {
+  const int folder = at.folder.get();
+  const int fd = old.file.get();
+  const auto oldSize = static_cast<std::size_t>(std::max<off_t>(old.info.st_size, 0));
+  OldCopy saved = keepOldContent(files, folder, at, old, oldSize, bytes.size());
+  try {
+    if (marks) {
+      overwriteInOrder(files, fd, bytes, oldSize, *marks);
+    } else {
+      overwrite(files, fd, bytes, oldSize);
+    }
   } catch (const std::system_error&) {
-    if (old.readable && putBack(files, fd, kept, static_cast<off_t>(oldSize))) {
-      removeSideFile(files, folder, copy);
+    if (old.readable && putBack(files, fd, saved.kept, static_cast<off_t>(oldSize))) {
+      removeSideFile(files, folder, saved.copy);
     }
     throw;
   }
   old.file.closeChecked();
-  removeSideFile(files, folder, copy);
+  removeSideFile(files, folder, saved.copy);
 }
 
 // Opens the old file for writing without truncating it, which asks the
@@ -285,47 +352,57 @@ OldFile openOld(FileSystem& files, const RouteEnd& at) {
   return old;
 }
 
-// Whether renaming over old in this folder would be refused: another
-// user's file in a sticky folder that is not ours either.
-bool stickyForeign(FileSystem& files, int folder, const struct stat& info) {
+// Whether old is another user's file in a folder that is not ours and
+// where others may make names: a sticky folder (where renaming over it
+// would be refused) or a world-writable one. Root may rename over such a
+// design, but an output of root's is refused there as anyone's is: a file
+// planted there may be another name of any file at all.
+bool strangersFile(FileSystem& files, int folder, const struct stat& info,
+                   StrangersFile strangers) {
   struct stat folderInfo {};
   check(retried([&] { return files.statFile(folder, &folderInfo); }));
   const uid_t me = ::geteuid();
-  return (folderInfo.st_mode & S_ISVTX) != 0 && info.st_uid != me && folderInfo.st_uid != me &&
-         me != 0;
+  const bool privileged = me == 0 && strangers == StrangersFile::RewrittenInPlace;
+  return (folderInfo.st_mode & (S_ISVTX | S_IWOTH)) != 0 && info.st_uid != me &&
+         folderInfo.st_uid != me && !privileged;
 }
 
-}  // namespace
+bool isUntouchable(const ReplaceOptions& options, const FileKey& key) {
+  return std::find(options.untouchable.begin(), options.untouchable.end(), key) !=
+         options.untouchable.end();
+}
 
-std::string readWholeFile(FileSystem& files, const std::string& name, const ReadLimits& limits,
-                          FileRoute* route) {
-  RouteEnd at = walkRoute(files, name);
-  FileDescriptor file(files, retried([&] {
-                        return files.openAt(at.folder.get(), at.name.c_str(),
-                                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
-                      }));
-  if (!file.valid()) {
+// Whether the name at still leads to the file that info describes: a lock
+// awaited on a file that a rename has since replaced guards nothing.
+bool stillNamed(FileSystem& files, const RouteEnd& at, const struct stat& info) {
+  struct stat now {};
+  if (retried([&] { return files.statAt(at.folder.get(), at.name.c_str(), &now); }) != 0) {
+    if (errno == ENOENT) {
+      return false;
+    }
     failWith(errno);
   }
-  struct stat info {};
-  check(retried([&] { return files.statFile(file.get(), &info); }));
-  at.route.exists = true;
-  at.route.device = info.st_dev;
-  at.route.inode = info.st_ino;
+  return keyOf(now) == keyOf(info);
+}
+
+// The content of the open file fd, which info describes, as readWholeFile
+// gives it.
+std::string readOpenFile(FileSystem& files, int fd, const struct stat& info,
+                         const ReadLimits& limits) {
   const SignalsHeld held(!S_ISREG(info.st_mode));
   std::string bytes;
   std::vector<char> chunk(kReadChunk);
   for (;;) {
-    const ssize_t got = retried([&] { return files.read(file.get(), chunk.data(), chunk.size()); });
+    const ssize_t got = retried([&] { return files.read(fd, chunk.data(), chunk.size()); });
     if (got < 0) {
       if (errno == EAGAIN && !S_ISREG(info.st_mode)) {
-        check(files.waitReadable(file.get(), held.previous()));  // a signal ends the wait
+        check(files.waitReadable(fd, held.previous()));  // a signal ends the wait
         continue;
       }
       failWith(errno);
     }
     if (got == 0) {
-      break;
+      return bytes;
     }
     std::string_view piece(chunk.data(), static_cast<std::size_t>(got));
     const std::size_t end =
@@ -338,59 +415,127 @@ std::string readWholeFile(FileSystem& files, const std::string& name, const Read
     }
     bytes.append(piece);
     if (end != std::string_view::npos) {
-      break;
+      return bytes;
     }
   }
-  if (route != nullptr) {
-    *route = std::move(at.route);
-  }
-  return bytes;
 }
 
-void replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
-                      const FileRoute* loaded) {
-  const FileSizeSignalIgnored quiet;
-  RouteEnd at = walkRoute(files, name);
-  if (loaded != nullptr && !mayFollow(*loaded, at)) {
-    failWith(ELOOP);
-  }
-  OldFile old = openOld(files, at);
-  if (old.file.valid() && !S_ISREG(old.info.st_mode)) {
-    // A device or a pipe is never replaced.
-    check(retried([&] { return files.setBlocking(old.file.get()); }));
-    writeAt(files, old.file.get(), bytes, kNoPosition);
-    syncFile(files, old.file.get());
-    old.file.closeChecked();
-    return;
-  }
-  const bool keepInPlace = old.file.valid() && (old.info.st_nlink > 1 ||
-                                                stickyForeign(files, at.folder.get(), old.info));
-  if (!keepInPlace && replaceByRename(files, at, old, bytes) == Replacement::Done) {
-    removeLeftovers(files, at.folder.get(), at.name);
-    return;
-  }
-  if (!old.file.valid()) {
-    // Nothing to keep: the file is made where it is named.
-    FileDescriptor made(files, retried([&] {
+}  // namespace
+
+std::string readWholeFile(FileSystem& files, const std::string& name, const ReadLimits& limits,
+                          LoadedFile* loaded) {
+  for (int attempt = 1;; ++attempt) {
+    RouteEnd at = walkRoute(files, name);
+    FileDescriptor file(files, retried([&] {
                           return files.openAt(at.folder.get(), at.name.c_str(),
-                                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
-                                              kNewFileMode);
+                                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
                         }));
-    if (!made.valid()) {
+    if (!file.valid()) {
       failWith(errno);
     }
-    writeAt(files, made.get(), bytes, 0);
-    syncFile(files, made.get());
-    made.closeChecked();
-    return;
+    struct stat info {};
+    check(retried([&] { return files.statFile(file.get(), &info); }));
+    const bool locked = loaded != nullptr && S_ISREG(info.st_mode);
+    if (locked) {
+      check(retried([&] { return files.lock(file.get(), FileLock::Shared); }));
+      if (!stillNamed(files, at, info) && attempt < kLockTries) {
+        continue;  // replaced while the lock was awaited: read the new one
+      }
+    }
+    at.route.exists = true;
+    at.route.device = info.st_dev;
+    at.route.inode = info.st_ino;
+    std::string bytes = readOpenFile(files, file.get(), info, limits);
+    if (locked) {
+      check(retried([&] { return files.lock(file.get(), FileLock::Released); }));
+    }
+    if (loaded != nullptr) {
+      loaded->route = std::move(at.route);
+      loaded->file = locked ? std::move(file) : FileDescriptor(files);
+    }
+    return bytes;
   }
-  rewriteInPlace(files, at, old, bytes);
-  removeLeftovers(files, at.folder.get(), at.name);
 }
 
-void replaceWholeFile(const std::string& name, std::string_view bytes) {
+FileKey replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
+                         const ReplaceOptions& options) {
+  const FileSizeSignalIgnored quiet;
+  std::optional<FileRoute> loaded;
+  if (options.loaded != nullptr) {
+    loaded = options.loaded->route;
+    if (options.loaded->file.valid()) {
+      // The file read is still open, so its number is still its own.
+      struct stat held {};
+      check(retried([&] { return files.statFile(options.loaded->file.get(), &held); }));
+      loaded->device = held.st_dev;
+      loaded->inode = held.st_ino;
+    }
+  }
+  for (int attempt = 1;; ++attempt) {
+    RouteEnd at = walkRoute(files, name);
+    if (loaded && !mayFollow(*loaded, at)) {
+      failWith(ELOOP);
+    }
+    OldFile old = openOld(files, at);
+    if (!old.file.valid()) {
+      if (at.route.exists && isUntouchable(options, keyOf(at.info))) {
+        failWith(EEXIST);
+      }
+    } else if (isUntouchable(options, keyOf(old.info))) {
+      failWith(EEXIST);
+    }
+    if (old.file.valid() && !S_ISREG(old.info.st_mode)) {
+      // A device or a pipe is never replaced.
+      check(retried([&] { return files.setBlocking(old.file.get()); }));
+      writeAt(files, old.file.get(), bytes, kNoPosition);
+      syncFile(files, old.file.get());
+      old.file.closeChecked();
+      return keyOf(old.info);
+    }
+    if (old.file.valid()) {
+      check(retried([&] { return files.lock(old.file.get(), FileLock::Exclusive); }));
+      if (!stillNamed(files, at, old.info) && attempt < kLockTries) {
+        continue;  // another save replaced it meanwhile: lock the new one
+      }
+    }
+    const bool foreign =
+        old.file.valid() && strangersFile(files, at.folder.get(), old.info, options.strangers);
+    if (foreign && options.strangers == StrangersFile::Refused) {
+      failWith(EACCES);
+    }
+    const bool keepInPlace = old.file.valid() && (old.info.st_nlink > 1 || foreign);
+    if (!keepInPlace) {
+      if (const auto made = replaceByRename(files, at, old, bytes)) {
+        removeLeftovers(files, at.folder.get(), at.name);
+        return *made;
+      }
+    }
+    if (!old.file.valid()) {
+      // Nothing to keep: the file is made where it is named.
+      FileDescriptor made(files, retried([&] {
+                            return files.openAt(at.folder.get(), at.name.c_str(),
+                                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                                                kNewFileMode);
+                          }));
+      if (!made.valid()) {
+        failWith(errno);
+      }
+      writeAt(files, made.get(), bytes, 0);
+      struct stat info {};
+      check(retried([&] { return files.statFile(made.get(), &info); }));
+      syncFile(files, made.get());
+      made.closeChecked();
+      return keyOf(info);
+    }
+    rewriteInPlace(files, at, old, bytes, options.marks);
+    removeLeftovers(files, at.folder.get(), at.name);
+    return keyOf(old.info);
+  }
+}
+
+FileKey replaceWholeFile(const std::string& name, std::string_view bytes) {
   PosixFileSystem files;
-  replaceWholeFile(files, name, bytes);
+  return replaceWholeFile(files, name, bytes);
 }
 
 }  // namespace vortell

@@ -16,6 +16,15 @@
 //   file cut to its length; where the folder allows, a copy of the old
 //   content stays beside the file (see FileSideNames.h) until the new
 //   content is on disk, and after a failure the old content is put back.
+//   With the content's marks given (ContentMarks), the rewrite is ordered
+//   so that the file reads as the old content or the new one after the
+//   process ends at any call: the new content goes after the old behind
+//   the end mark, the old is blanked with the skipped byte, and only then
+//   is the new content written at the start and the file cut to its length.
+// - Loads and saves of one file meet in turn: reading holds a shared lock
+//   of the open file (F_OFD_SETLKW), replacing an exclusive one, each taken
+//   on the file the name leads to once the lock is held; a reader waits for
+//   a replacement in progress and a replacement for a read.
 // - A device or a pipe is written into, never replaced.
 // - Symbolic links are followed as the kernel follows them; given the route
 //   that reading met, a replacement refuses (ELOOP) to follow any link that
@@ -24,9 +33,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "files/FileDescriptor.h"
 #include "files/FileRoute.h"
 #include "files/FileSystem.h"
 
@@ -39,20 +52,51 @@ struct ReadLimits {
   int endByte = -1;
 };
 
+// A file as reading left it for the replacement that follows: where its
+// name led, and the file itself held open, so that no other file can take
+// its inode number meanwhile.
+struct LoadedFile {
+  explicit LoadedFile(FileSystem& files) : file(files) {}
+  FileRoute route;
+  FileDescriptor file;  // open on a regular file; not valid for a pipe or device
+};
+
+// Two bytes of the content's own format that let an in-place rewrite keep
+// the file readable at every moment: whatever follows endByte is never
+// read, and skippedByte is passed over wherever it stands.
+struct ContentMarks {
+  char endByte;
+  char skippedByte;
+};
+
+// What a replacement does with another owner's file in a world-writable or
+// sticky folder: rewrites it where it is (the design, shared by a
+// household), or refuses it (EACCES), as an output the program makes must.
+enum class StrangersFile : std::uint8_t { RewrittenInPlace, Refused };
+
+struct ReplaceOptions {
+  // What reading the file met; the replacement goes nowhere else.
+  const LoadedFile* loaded = nullptr;
+  std::optional<ContentMarks> marks;
+  StrangersFile strangers = StrangersFile::RewrittenInPlace;
+  // Files the name must not lead to (EEXIST, nothing written).
+  std::vector<FileKey> untouchable;
+};
+
 // The file's content, byte for byte, up to and including limits.endByte.
 // The file is opened without waiting for a writer; a pipe with a writer is
-// waited on, and a signal the program handles ends the wait (EINTR). route,
-// if given, receives where the name led.
+// waited on, and a signal the program handles ends the wait (EINTR).
+// loaded, if given, receives where the name led and keeps the file open.
 std::string readWholeFile(FileSystem& files, const std::string& name, const ReadLimits& limits,
-                          FileRoute* route = nullptr);
+                          LoadedFile* loaded = nullptr);
 
-// Replaces the file's content with bytes as described above. loaded, if
-// given, is the route that reading the file met.
-void replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
-                      const FileRoute* loaded = nullptr);
+// Replaces the file's content with bytes as described above and gives the
+// key of the file that holds them now.
+FileKey replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
+                         const ReplaceOptions& options = {});
 
 // The same on the real file system: the way to write any other file of the
 // program as safely as the design is saved.
-void replaceWholeFile(const std::string& name, std::string_view bytes);
+FileKey replaceWholeFile(const std::string& name, std::string_view bytes);
 
 }  // namespace vortell

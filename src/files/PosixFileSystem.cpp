@@ -10,6 +10,7 @@
 #endif
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace vortell {
@@ -90,6 +91,49 @@ int PosixFileSystem::changeMode(int fd, mode_t mode) { return ::fchmod(fd, mode)
 
 int PosixFileSystem::renameAt(int fromDir, const char* from, int toDir, const char* to) {
   return ::renameat(fromDir, from, toDir, to);
+}
+
+int PosixFileSystem::renameNoReplaceAt(int fromDir, const char* from, int toDir, const char* to) {
+#ifdef __linux__
+  if (::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    return -1;
+  }
+#endif
+  // A file system without the flag: a second name made exclusively, then
+  // the first one removed.
+  if (::linkat(fromDir, from, toDir, to, 0) != 0) {
+    return -1;
+  }
+  ::unlinkat(fromDir, from, 0);
+  return 0;
+}
+
+int PosixFileSystem::lock(int fd, FileLock kind) {
+  struct flock request {};
+  request.l_whence = SEEK_SET;
+  request.l_start = 0;
+  request.l_len = 0;  // the whole file, however long it grows
+  switch (kind) {
+    case FileLock::Shared:
+      request.l_type = F_RDLCK;
+      break;
+    case FileLock::Exclusive:
+      request.l_type = F_WRLCK;
+      break;
+    case FileLock::Released:
+      request.l_type = F_UNLCK;
+      break;
+  }
+#ifdef F_OFD_SETLKW
+  return ::fcntl(fd, F_OFD_SETLKW, &request);
+#else
+  // Where the system has no locks of the open file, the process's own
+  // order one process against another just the same.
+  return ::fcntl(fd, F_SETLKW, &request);
+#endif
 }
 
 int PosixFileSystem::unlinkAt(int dir, const char* name) { return ::unlinkat(dir, name, 0); }

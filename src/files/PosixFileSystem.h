@@ -25,6 +25,8 @@ class PosixFileSystem final : public FileSystem {
   int changeOwner(int fd, uid_t owner, gid_t group) override;
   int changeMode(int fd, mode_t mode) override;
   int renameAt(int fromDir, const char* from, int toDir, const char* to) override;
+  int renameNoReplaceAt(int fromDir, const char* from, int toDir, const char* to) override;
+  int lock(int fd, FileLock kind) override;
   int unlinkAt(int dir, const char* name) override;
   int listNames(int dir, std::vector<std::string>& names) override;
   ssize_t listAttributes(int fd, char* names, std::size_t size) override;

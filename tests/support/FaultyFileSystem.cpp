@@ -105,6 +105,15 @@ int FaultyFileSystem::renameAt(int fromDir, const char* from, int toDir, const c
   return pass("renameAt", [&] { return real_.renameAt(fromDir, from, toDir, to); });
 }
 
+int FaultyFileSystem::renameNoReplaceAt(int fromDir, const char* from, int toDir, const char* to) {
+  return pass("renameNoReplaceAt",
+              [&] { return real_.renameNoReplaceAt(fromDir, from, toDir, to); });
+}
+
+int FaultyFileSystem::lock(int fd, FileLock kind) {
+  return pass("lock", [&] { return real_.lock(fd, kind); });
+}
+
 int FaultyFileSystem::unlinkAt(int dir, const char* name) {
   return pass("unlinkAt", [&] { return real_.unlinkAt(dir, name); });
 }
