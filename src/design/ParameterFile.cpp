@@ -95,11 +95,11 @@ void ParameterFile::load(RugDesign& design) {
 void ParameterFile::save(const RugDesign& design) const {
   const std::string text = write(design);
   try {
-    // The reader stops at the end byte and passes over NULs, which lets a
-    // rewrite in place keep the file a whole design at every step.
+    // The reader passes over NULs and reads nothing after the increment's
+    // line, so a rewrite in place reads as the old or the new design after
+    // a kill at any step (see Files.h).
     ReplaceOptions options;
     options.loaded = loaded_ ? &*loaded_ : nullptr;
-    options.marks = ContentMarks{ParameterReader::kEndOfFile, '\0'};
     replaceWholeFile(files_, name_, text, options);
   } catch (const std::system_error& failure) {
     throw FatalError(fileErrorCode(failure.code(), FileAccess::Write));

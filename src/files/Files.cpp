@@ -246,8 +246,11 @@ OldCopy keepOldContent(FileSystem& files, int folder, const RouteEnd& at, const 
   return saved;
 }
 
-// The new content written over the old at once: a reader may meet a mix of
-// the two until the file is cut.
+// The new content written over the old: the space reserved first (the
+// file grows with zero bytes), then the new content from the start, then
+// the file cut to it. Killed after any call, the file holds the old
+// content with zero bytes after it, or the new content with the old one's
+// tail after it, or the new content alone.
 void overwrite(FileSystem& files, int fd, std::string_view bytes, std::size_t oldSize) {
   if (bytes.size() > oldSize &&
       retried([&] { return files.allocate(fd, static_cast<off_t>(bytes.size())); }) != 0 &&
@@ -261,54 +264,14 @@ void overwrite(FileSystem& files, int fd, std::string_view bytes, std::size_t ol
   syncFile(files, fd);
 }
 
-// The new content brought in so that the file reads as old or new after
-// every call: old, end mark, new (reads as old); skipped bytes, new (reads
-// as new); new at the start, and the file cut to it. A failure before the
-// old content is blanked leaves it as it was, cut back to its length.
-// Where the file cannot grow to hold both (a full disk, a file-size limit)
-// it is overwritten at once instead, with the copy beside it as the record.
-void overwriteInOrder(FileSystem& files, int fd, std::string_view bytes, std::size_t oldSize,
-                      const ContentMarks& marks) {
-  const auto oldEnd = static_cast<off_t>(oldSize);
-  try {
-    if (retried([&] {
-          return files.allocate(fd, static_cast<off_t>(oldSize + 1 + bytes.size()));
-        }) != 0 &&
-        !oneOf(errno, {EOPNOTSUPP, ENOSYS, EINVAL})) {
-      failWith(errno);
-    }
-    std::string behind(1, marks.endByte);
-    behind.append(bytes);
-    writeAt(files, fd, behind, oldEnd);
-    syncFile(files, fd);
-  } catch (const std::system_error& failure) {
-    retried([&] { return files.truncate(fd, oldEnd); });
-    if (oneOf(failure.code().value(), {ENOSPC, EDQUOT, EFBIG})) {
-      overwrite(files, fd, bytes, oldSize);
-      return;
-    }
-    throw;
-  }
-  writeAt(files, fd, std::string(oldSize + 1, marks.skippedByte), 0);
-  syncFile(files, fd);
-  writeAt(files, fd, bytes, 0);
-  check(retried([&] { return files.truncate(fd, static_cast<off_t>(bytes.size())); }));
-  syncFile(files, fd);
-}
-
 // The new content written over the old, in the file itself.
-void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, std::string_view bytes,
-                    const std::optional<ContentMarks>& marks) {
+void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, std::string_view bytes) {
   const int folder = at.folder.get();
   const int fd = old.file.get();
   const auto oldSize = static_cast<std::size_t>(std::max<off_t>(old.info.st_size, 0));
   OldCopy saved = keepOldContent(files, folder, at, old, oldSize, bytes.size());
   try {
-    if (marks) {
-      overwriteInOrder(files, fd, bytes, oldSize, *marks);
-    } else {
-      overwrite(files, fd, bytes, oldSize);
-    }
+    overwrite(files, fd, bytes, oldSize);
   } catch (const std::system_error&) {
     if (old.readable && putBack(files, fd, saved.kept, static_cast<off_t>(oldSize))) {
       removeSideFile(files, folder, saved.copy);
@@ -527,7 +490,7 @@ FileKey replaceWholeFile(FileSystem& files, const std::string& name, std::string
       made.closeChecked();
       return keyOf(info);
     }
-    rewriteInPlace(files, at, old, bytes, options.marks);
+    rewriteInPlace(files, at, old, bytes);
     removeLeftovers(files, at.folder.get(), at.name);
     return keyOf(old.info);
   }

@@ -16,11 +16,9 @@
 //   file cut to its length; where the folder allows, a copy of the old
 //   content stays beside the file (see FileSideNames.h) until the new
 //   content is on disk, and after a failure the old content is put back.
-//   With the content's marks given (ContentMarks), the rewrite is ordered
-//   so that the file reads as the old content or the new one after the
-//   process ends at any call: the new content goes after the old behind
-//   the end mark, the old is blanked with the skipped byte, and only then
-//   is the new content written at the start and the file cut to its length.
+//   A format whose reader passes over zero bytes and stops at the end of
+//   its content (the design's) therefore reads as the old or the new
+//   content whenever the process is killed.
 // - Loads and saves of one file meet in turn: reading holds a shared lock
 //   of the open file (F_OFD_SETLKW), replacing an exclusive one, each taken
 //   on the file the name leads to once the lock is held; a reader waits for
@@ -61,14 +59,6 @@ struct LoadedFile {
   FileDescriptor file;  // open on a regular file; not valid for a pipe or device
 };
 
-// Two bytes of the content's own format that let an in-place rewrite keep
-// the file readable at every moment: whatever follows endByte is never
-// read, and skippedByte is passed over wherever it stands.
-struct ContentMarks {
-  char endByte;
-  char skippedByte;
-};
-
 // What a replacement does with another owner's file in a world-writable or
 // sticky folder: rewrites it where it is (the design, shared by a
 // household), or refuses it (EACCES), as an output the program makes must.
@@ -77,7 +67,6 @@ enum class StrangersFile : std::uint8_t { RewrittenInPlace, Refused };
 struct ReplaceOptions {
   // What reading the file met; the replacement goes nowhere else.
   const LoadedFile* loaded = nullptr;
-  std::optional<ContentMarks> marks;
   StrangersFile strangers = StrangersFile::RewrittenInPlace;
   // Files the name must not lead to (EEXIST, nothing written).
   std::vector<FileKey> untouchable;

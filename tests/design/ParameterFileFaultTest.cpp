@@ -3,7 +3,8 @@
 // interruption) and with the process killed (SIGKILL) right after the call.
 // After each one the message is the one for that error and a whole design
 // is on disk: the old one or the new one in the file, or the old one in the
-// copy kept beside it. The next save clears what a killed one left.
+// copy kept beside it; after a kill, the file itself loads as the old or
+// the new design. The next save clears what a killed one left.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -101,6 +102,10 @@ TEST_P(ParameterFileFaults, EverySaveCallFailedInTurnLeavesAWholeDesignAndTheRig
       EXPECT_TRUE(wholeDesignOnDisk());
       if (fault.error == FaultyFileSystem::kStop) {
         ASSERT_EQ(result, killedBy(SIGKILL));
+        // Killed at any call, the file itself loads as one design or the
+        // other, whichever path the save took.
+        const auto inFile = designIn(readBytes(path_));
+        EXPECT_TRUE(inFile == kOlder || inFile == kExample);
         // The next save finds its way and clears what this one left.
         ParameterFile(path_.string()).save(loaded(kExample));
         EXPECT_EQ(readBytes(path_), kExample);
