@@ -3,40 +3,32 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <stdexcept>
+#include <system_error>
 
 #include "desktop/DesktopStreams.h"
 #include "desktop/PngWriter.h"
+#include "files/NewFile.h"
 #include "platform/TimestampedName.h"
 
 namespace vortell {
-namespace {
-
-constexpr int kMaxSameSecond = 1000;
-
-}  // namespace
 
 std::string screenshotName(std::time_t when) {
   return timestampedName("vortell-%Y%m%d-%H%M%S.png", when);
 }
 
 std::optional<std::string> saveScreenshot(const Framebuffer& pixels) {
-  const std::string base = screenshotName(std::time(nullptr));
-  const std::string stem = base.substr(0, base.size() - 4);
-  for (int n = 1; n <= kMaxSameSecond; ++n) {
-    const std::string name = n == 1 ? base : stem + "-" + std::to_string(n) + ".png";
-    if (PngWriter::write(name, pixels, FileReplace::Refused)) {
-      return name;
-    }
-    if (std::FILE* existing = std::fopen(name.c_str(), "rb")) {
-      std::fclose(existing);
-      continue;  // taken: try the next name
-    }
-    return std::nullopt;  // the directory cannot take the file
+  try {
+    return writeNewFile(screenshotName(std::time(nullptr)), PngWriter::encode(pixels),
+                        NameTaken::NextFree);
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
   }
-  return std::nullopt;
 }
 
 std::optional<SnapshotSeries> SnapshotSeries::fromEnvironment() {
@@ -48,16 +40,31 @@ std::optional<SnapshotSeries> SnapshotSeries::fromEnvironment() {
 }
 
 void SnapshotSeries::write(const Framebuffer& pixels) {
+  if (off_) {
+    return;
+  }
   ++count_;
   std::array<char, 16> name{};
   std::snprintf(name.data(), name.size(), "%03d.png", count_);
-  if (!PngWriter::write(directory_ + "/" + name.data(), pixels) && !missingTold_ &&
-      !std::filesystem::is_directory(directory_)) {
-    missingTold_ = true;
-    const std::string message =
-        "vortell: VORTELL_SNAPSHOTS names " + directory_ + ", which is no folder\n";
-    writeAllTo(STDERR_FILENO, message.data(), message.size());
+  std::string why;
+  int error = 0;
+  try {
+    writeNewFile(directory_ + "/" + name.data(), PngWriter::encode(pixels), NameTaken::OwnReplaced);
+    return;
+  } catch (const std::system_error& failure) {
+    error = failure.code().value();
+    why = failure.code().message();
+  } catch (const std::runtime_error& failure) {
+    why = failure.what();
   }
+  // Told once; the program goes on without snapshots.
+  off_ = true;
+  const std::string message =
+      error == ENOENT || error == ENOTDIR
+          ? "vortell: VORTELL_SNAPSHOTS names " + directory_ + ", which is no folder\n"
+          : "vortell: VORTELL_SNAPSHOTS names " + directory_ +
+                ", where no snapshot can be written (" + why + ")\n";
+  writeAllTo(STDERR_FILENO, message.data(), message.size());
 }
 
 }  // namespace vortell

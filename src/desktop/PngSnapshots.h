@@ -3,7 +3,10 @@
 // was taken, and the numbered snapshots written at every prompt when the
 // environment variable VORTELL_SNAPSHOTS names a directory (001.png, 002.png,
 // and so on, counted from 1 in every run of the program), for watching the
-// program from outside.
+// program from outside. Both are written as new files (files/NewFile.h):
+// never through a link, never over another file; a screenshot takes the
+// next free name where its own is taken, and a snapshot replaces only this
+// user's own snapshot of an earlier run.
 #pragma once
 
 #include <ctime>
@@ -30,15 +33,16 @@ class SnapshotSeries {
 
   explicit SnapshotSeries(std::string directory) : directory_(std::move(directory)) {}
 
-  // Writes the next numbered snapshot; the number counts up even when the
-  // file cannot be written. When the directory does not exist, says so once
-  // on standard error.
+  // Writes the next numbered snapshot. The first one that cannot be
+  // written (the folder missing, too long a name, no room) is told on
+  // standard error, and the series stops there: the program goes on
+  // without snapshots.
   void write(const Framebuffer& pixels);
 
  private:
   std::string directory_;
   int count_ = 0;
-  bool missingTold_ = false;
+  bool off_ = false;
 };
 
 }  // namespace vortell

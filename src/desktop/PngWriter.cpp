@@ -2,8 +2,7 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 
 #include "platform/Palette.h"
 
@@ -14,12 +13,7 @@ constexpr int kColors = static_cast<int>(StandardPalette.size());
 
 }  // namespace
 
-bool PngWriter::write(const std::string& path, const Framebuffer& pixels, FileReplace replace) {
-  // "x": fail when the file is there already, instead of truncating it.
-  std::FILE* file = std::fopen(path.c_str(), replace == FileReplace::Refused ? "wbx" : "wb");
-  if (file == nullptr) {
-    return false;
-  }
+std::string PngWriter::encode(const Framebuffer& pixels) {
   png_byte colormap[kColors * 3];
   for (std::size_t i = 0; i < StandardPalette.size(); ++i) {
     colormap[3 * i] = StandardPalette[i].red;
@@ -33,16 +27,23 @@ bool PngWriter::write(const std::string& path, const Framebuffer& pixels, FileRe
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = kColors;
   // A pixel outside the palette would make the writer fail; the framebuffer
-  // holds colour numbers 0 to 15 only.
-  const bool written =
-      png_image_write_to_stdio(&image, file, 0, pixels.data(), kScreenWidth, colormap) != 0;
-  png_image_free(&image);
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::remove(path.c_str());
-    return false;
+  // holds colour numbers 0 to 15 only. The first call measures, the second
+  // writes.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), kScreenWidth, colormap) ==
+      0) {
+    png_image_free(&image);
+    throw std::runtime_error("the picture cannot be made a PNG file");
   }
-  return true;
+  std::string bytes(size, '\0');
+  const bool written = png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(),
+                                                 kScreenWidth, colormap) != 0;
+  png_image_free(&image);
+  if (!written) {
+    throw std::runtime_error("the picture cannot be made a PNG file");
+  }
+  bytes.resize(size);
+  return bytes;
 }
 
 }  // namespace vortell

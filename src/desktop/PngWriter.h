@@ -1,6 +1,7 @@
-// PngWriter stores the picture as a PNG file: 640 by 480 pixels, indexed
+// PngWriter makes the picture's PNG file: 640 by 480 pixels, indexed
 // colour with the 16 colours of StandardPalette, so the file shows exactly
-// what the window shows.
+// what the window shows. The bytes are made in memory; the file is written
+// as every file of the program's own making is (files/NewFile.h).
 #pragma once
 
 #include <string>
@@ -9,14 +10,10 @@
 
 namespace vortell {
 
-enum class FileReplace : bool { Allowed, Refused };
-
 class PngWriter {
  public:
-  // Writes pixels to path; with FileReplace::Refused an existing file is left
-  // alone. Returns false when nothing was written.
-  static bool write(const std::string& path, const Framebuffer& pixels,
-                    FileReplace replace = FileReplace::Allowed);
+  // The PNG file's bytes; throws std::runtime_error where the library fails.
+  static std::string encode(const Framebuffer& pixels);
 };
 
 }  // namespace vortell

@@ -4,11 +4,13 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "design/ParameterFile.h"
 #include "design/RugDesign.h"
+#include "dialogue/SheetOutputs.h"
 #include "dialogue/WeaversSheet.h"
-#include "files/Files.h"
 #include "plan/CuttingList.h"
 #include "plan/CuttingListCsv.h"
 #include "plan/PlanOutcome.h"
@@ -38,8 +40,9 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile,
                     const PageWriterMaker& makeWriter, std::string& errors) {
   try {
     RugDesign design;
+    ParameterFile file(designFile);
     try {
-      ParameterFile(designFile).load(design);
+      file.load(design);
     } catch (const DesignRejected& rejected) {
       return failed(errors, rejected.message);
     }
@@ -70,22 +73,14 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile,
     if (line.cuttingListFile) {
       csv = cuttingListCsv(cuttingListOf(design, plan));
     }
-    const auto write = [&](const std::string& name, const std::string& bytes) {
-      try {
-        replaceWholeFile(name, bytes);
-        return true;
-      } catch (const std::system_error& error) {
-        failed(errors, "cannot write " + name + ": " + error.code().message());
-        return false;
-      }
-    };
-    if (line.sheetFile && !write(*line.sheetFile, sheet)) {
-      return 1;
+    std::vector<SheetOutput> outputs;
+    if (line.sheetFile) {
+      outputs.push_back({*line.sheetFile, std::move(sheet)});
     }
-    if (line.cuttingListFile && !write(*line.cuttingListFile, csv)) {
-      return 1;
+    if (line.cuttingListFile) {
+      outputs.push_back({*line.cuttingListFile, std::move(csv)});
     }
-    return 0;
+    return writeSheetOutputs(outputs, file.loadedFile(), designFile, errors);
   } catch (const FatalError& error) {
     return failed(errors, errorMessage(error.code()));
   } catch (const std::bad_alloc&) {

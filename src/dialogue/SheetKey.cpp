@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "dialogue/WeaversSheet.h"
-#include "files/Files.h"
+#include "files/NewFile.h"
 #include "platform/TimestampedName.h"
 #include "services/FatalError.h"
 
@@ -22,8 +22,7 @@ std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
   // The run goes on whatever happens here: a sheet that cannot be made or
   // written is only a notice.
   try {
-    deliver(name, weaversSheet(design, plan, picture, paper, makeWriter));
-    return "sheet saved: " + name;
+    return "sheet saved: " + deliver(name, weaversSheet(design, plan, picture, paper, makeWriter));
   } catch (const std::system_error& error) {
     return "sheet not saved: " + error.code().message();
   } catch (const FatalError& error) {
@@ -36,9 +35,10 @@ std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
 std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
                                const Framebuffer& picture, Paper paper,
                                const PageWriterMaker& makeWriter, std::time_t when) {
-  return deliverSheetOfScreen(
-      design, plan, picture, paper, makeWriter, when,
-      [](const std::string& name, const std::string& bytes) { replaceWholeFile(name, bytes); });
+  return deliverSheetOfScreen(design, plan, picture, paper, makeWriter, when,
+                              [](const std::string& name, const std::string& bytes) {
+                                return writeNewFile(name, bytes, NameTaken::NextFree);
+                              });
 }
 
 }  // namespace vortell

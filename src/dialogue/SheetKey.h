@@ -23,8 +23,9 @@ inline constexpr SpecialKey kSheetKey = SpecialKey::F9;
 std::string sheetFileName(std::time_t when);
 
 // Where a finished sheet goes under its name: into the working directory,
-// or to the web page, which downloads it. Throws what writing it throws.
-using SheetDelivery = std::function<void(const std::string& name, const std::string& bytes)>;
+// or to the web page, which downloads it. Gives the name it went under;
+// throws what writing it throws.
+using SheetDelivery = std::function<std::string(const std::string& name, const std::string& bytes)>;
 
 // Makes the sheet, hands it to deliver and returns the notice: "sheet saved:
 // NAME" or "sheet not saved: WHY".
@@ -34,8 +35,9 @@ std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
                                  const PageWriterMaker& makeWriter, std::time_t when,
                                  const SheetDelivery& deliver);
 
-// The sheet delivered into its file, replacing a file of the same name whole
-// as a save does.
+// The sheet delivered into a new file of that name (files/NewFile.h): where
+// the name is taken, by an earlier sheet or anything else, the next free
+// name ("...-2.pdf"), which the notice gives.
 std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
                                const Framebuffer& picture, Paper paper,
                                const PageWriterMaker& makeWriter, std::time_t when);

@@ -6,6 +6,7 @@
 // Built with emscripten it is the program of the web page: no command line,
 // the screen in the page's canvas, and the sheet key (and the page's button
 // for it) downloads the sheet made by the plain PDF writer.
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -68,10 +69,10 @@ int runCommandLine(const vortell::CommandLine& line) {
   switch (line.action) {
     case CommandLine::Action::Help:
       std::fputs(vortell::helpText().c_str(), stdout);
-      return 0;
+      return std::fflush(stdout) == 0 ? 0 : 1;
     case CommandLine::Action::Version:
       std::fputs(vortell::versionText().c_str(), stdout);
-      return 0;
+      return std::fflush(stdout) == 0 ? 0 : 1;
     case CommandLine::Action::Wrong:
       std::fprintf(stderr, "vortell: %s\nTry 'vortell --help'.\n", line.error.c_str());
       return 2;
@@ -88,7 +89,9 @@ int runCommandLine(const vortell::CommandLine& line) {
     status = vortell::writeSheetFiles(line, "vortell.txt", pdf.maker(), errors);
   }
   std::fputs(errors.c_str(), stderr);
-  return status;
+  // A report that cannot be written (standard error a closed pipe) is a
+  // failure too.
+  return std::fflush(stderr) == 0 && std::ferror(stderr) == 0 ? status : 1;
 }
 
 #endif
@@ -111,6 +114,7 @@ int main() {
                 design, plan, screen.pixels(), platform.paper(), makePlainPdfPageWriter,
                 std::time(nullptr), [&](const std::string& name, const std::string& bytes) {
                   platform.download(name, bytes, "application/pdf");
+                  return name;
                 }));
           };
         },
@@ -128,6 +132,9 @@ int main() {
 
 int main(int argc, char** argv) {
   using namespace vortell;
+  // A closed pipe fails the write instead of ending the program, on every
+  // path (the window's Signals ignores it too).
+  std::signal(SIGPIPE, SIG_IGN);
   CommandLine line;
   if (argc > 1) {
     line = parseCommandLine(

@@ -15,6 +15,7 @@
 #include "files/FileSideNames.h"
 #include "files/PosixFileSystem.h"
 #include "files/WholeWrite.h"
+#include "files/WriteSignals.h"
 
 namespace vortell {
 namespace {
@@ -39,26 +40,6 @@ void check(long result) {
 bool oneOf(int error, std::initializer_list<int> errors) {
   return std::find(errors.begin(), errors.end(), error) != errors.end();
 }
-
-// While a save runs, a write past the file-size limit fails with EFBIG
-// instead of ending the program. One thread: nothing else sees the change.
-class FileSizeSignalIgnored {
- public:
-  FileSizeSignalIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, &previous_);
-  }
-  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &previous_, nullptr); }
-  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-  FileSizeSignalIgnored(FileSizeSignalIgnored&&) = delete;
-  FileSizeSignalIgnored& operator=(FileSizeSignalIgnored&&) = delete;
-
- private:
-  struct sigaction previous_ {};
-};
 
 // While a file that may keep the program waiting (a pipe) is read, signals
 // are held back, so that one that comes before the wait is not lost: the

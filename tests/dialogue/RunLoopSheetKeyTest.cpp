@@ -145,14 +145,22 @@ TEST(SheetKey, DeliversTheSheetOrSaysWhyNot) {
   const auto keep = [&](const std::string& n, const std::string& bytes) {
     deliveredName = n;
     deliveredBytes = bytes;
+    return n;
   };
   EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), Paper::A4, makePlainPdfPageWriter,
                                  when, keep),
             "sheet saved: " + name);
   EXPECT_EQ(deliveredName, name);
+  // Where the name was taken, the notice gives the one the sheet went under.
+  const auto nextFree = [](const std::string&, const std::string&) {
+    return std::string("vortell-sheet-2.pdf");
+  };
+  EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), Paper::A4, makePlainPdfPageWriter,
+                                 when, nextFree),
+            "sheet saved: vortell-sheet-2.pdf");
   EXPECT_EQ(deliveredBytes.substr(0, 5), "%PDF-");
 
-  const auto full = [](const std::string&, const std::string&) {
+  const auto full = [](const std::string&, const std::string&) -> std::string {
     throw std::system_error(ENOSPC, std::generic_category());
   };
   EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), Paper::A4, makePlainPdfPageWriter,

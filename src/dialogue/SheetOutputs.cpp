@@ -1,0 +1,75 @@
+#include "dialogue/SheetOutputs.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include "files/OutputFile.h"
+#include "files/PosixFileSystem.h"
+
+namespace vortell {
+namespace {
+
+void tell(std::string& errors, const std::string& line) { errors += "vortell: " + line + "\n"; }
+
+}  // namespace
+
+int writeSheetOutputs(const std::vector<SheetOutput>& outputs, std::optional<FileKey> design,
+                      const std::string& designFile, std::string& errors) {
+  PosixFileSystem files;
+  std::vector<OutputPlace> places;
+  for (const SheetOutput& output : outputs) {
+    try {
+      places.push_back(outputPlaceOf(files, output.name));
+    } catch (const std::system_error& error) {
+      // With two outputs asked for, the other is not written either.
+      tell(errors, "cannot write " + output.name + ": " + error.code().message() +
+                       (outputs.size() > 1 ? ": nothing written" : ""));
+      return 1;
+    }
+  }
+  std::vector<FileKey> untouchable;
+  if (design) {
+    untouchable.push_back(*design);
+  }
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (design && places[i].kind == OutputPlace::Kind::File && places[i].file == *design) {
+      tell(errors, outputs[i].name + " is the design file " + designFile + ": nothing written");
+      return 1;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (places[i].sameFileAs(places[j])) {
+        tell(errors,
+             outputs[j].name + " and " + outputs[i].name + " are one file: nothing written");
+        return 1;
+      }
+    }
+  }
+  std::vector<std::string> written;
+  std::vector<std::string> notWritten;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    try {
+      const FileKey made = writeOutputFile(files, outputs[i].name, outputs[i].bytes, untouchable);
+      if (places[i].kind != OutputPlace::Kind::Stream) {
+        untouchable.push_back(made);
+      }
+      written.push_back(outputs[i].name);
+    } catch (const std::system_error& error) {
+      // EEXIST: the name was turned to the design or the other output
+      // after it was looked at.
+      const std::string why = error.code().value() == EEXIST
+                                  ? "it has become the design or the other output"
+                                  : error.code().message();
+      tell(errors, "cannot write " + outputs[i].name + ": " + why);
+      notWritten.push_back(outputs[i].name);
+    }
+  }
+  if (notWritten.empty()) {
+    return 0;
+  }
+  if (!written.empty()) {
+    tell(errors, written.front() + " was written; " + notWritten.front() + " was not");
+  }
+  return 1;
+}
+
+}  // namespace vortell

@@ -1,0 +1,28 @@
+// SheetOutputs writes the files a command line asks for (the sheet, the
+// cutting list) once they are made, as files/OutputFile.h writes a named
+// output, and keeps them off what they were made from: an output that is
+// the design file under any name, link or second name, or two outputs
+// that are one file, write nothing at all. Where one output is written
+// and another fails, the lines for standard error say which is which.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/FileRoute.h"
+
+namespace vortell {
+
+struct SheetOutput {
+  std::string name;
+  std::string bytes;
+};
+
+// design is the design file's key while it is held open, designFile its
+// name for the messages. Returns the exit status (0, or 1 with the lines
+// for standard error added to errors).
+int writeSheetOutputs(const std::vector<SheetOutput>& outputs, std::optional<FileKey> design,
+                      const std::string& designFile, std::string& errors);
+
+}  // namespace vortell

@@ -1,0 +1,120 @@
+#include "files/NewFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "files/FileDescriptor.h"
+#include "files/FileSideNames.h"
+#include "files/PosixFileSystem.h"
+#include "files/WholeWrite.h"
+#include "files/WriteSignals.h"
+
+namespace vortell {
+namespace {
+
+constexpr int kMaxNames = 1000;
+constexpr mode_t kNewFileMode = 0666;  // the umask applies
+
+struct Place {
+  std::string folder;
+  std::string name;
+};
+
+Place placeOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return {".", path};
+  }
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Whether name in folder is this user's own regular file of one name.
+bool ownPlainFile(FileSystem& files, int folder, const std::string& name) {
+  struct stat info {};
+  return retried([&] { return files.statAt(folder, name.c_str(), &info); }) == 0 &&
+         S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == ::geteuid();
+}
+
+}  // namespace
+
+std::string numberedName(const std::string& name, int n) {
+  if (n <= 1) {
+    return name;
+  }
+  const std::size_t slash = name.rfind('/');
+  const std::size_t dot = name.rfind('.');
+  const bool hasExtension =
+      dot != std::string::npos && dot > (slash == std::string::npos ? 0 : slash + 1);
+  const std::size_t cut = hasExtension ? dot : name.size();
+  return name.substr(0, cut) + "-" + std::to_string(n) + name.substr(cut);
+}
+
+std::string writeNewFile(FileSystem& files, const std::string& name, std::string_view bytes,
+                         NameTaken taken) {
+  const FileSizeSignalIgnored quiet;
+  const Place place = placeOf(name);
+  if (place.name.empty() || place.name == "." || place.name == "..") {
+    failWith(EISDIR);
+  }
+  FileDescriptor folder(files, retried([&] {
+                          return files.openAt(AT_FDCWD, place.folder.c_str(),
+                                              O_RDONLY | O_DIRECTORY, 0);
+                        }));
+  if (!folder.valid()) {
+    failWith(errno);
+  }
+  SideFile fresh = createSideFile(files, folder.get(), place.name, kNewContentSuffix, kNewFileMode);
+  if (!fresh.file.valid()) {
+    failWith(fresh.error);
+  }
+  const auto removeFresh = [&] {
+    fresh.file = FileDescriptor(files);
+    retried([&] { return files.unlinkAt(folder.get(), fresh.name.c_str()); });
+  };
+  try {
+    const int error = writeWhole(bytes, [&](const char* data, std::size_t size, std::size_t done) {
+      return files.writeAt(fresh.file.get(), data, size, static_cast<off_t>(done));
+    });
+    if (error != 0) {
+      failWith(error);
+    }
+    if (retried([&] { return files.sync(fresh.file.get()); }) != 0) {
+      failWith(errno);
+    }
+    fresh.file.closeChecked();
+    for (int n = 1; n <= kMaxNames; ++n) {
+      const std::string candidate = numberedName(place.name, n);
+      const bool replace =
+          taken == NameTaken::OwnReplaced && ownPlainFile(files, folder.get(), candidate);
+      const int result = retried([&] {
+        return replace ? files.renameAt(folder.get(), fresh.name.c_str(), folder.get(),
+                                        candidate.c_str())
+                       : files.renameNoReplaceAt(folder.get(), fresh.name.c_str(), folder.get(),
+                                                 candidate.c_str());
+      });
+      if (result == 0) {
+        retried([&] { return files.sync(folder.get()); });
+        removeLeftovers(files, folder.get(), place.name);
+        return numberedName(name, n);
+      }
+      // Taken, or (in a sticky folder) another user's to keep.
+      if (errno != EEXIST && errno != EPERM && errno != ENOTEMPTY && errno != EISDIR) {
+        failWith(errno);
+      }
+    }
+    failWith(EEXIST);
+  } catch (...) {
+    removeFresh();
+    throw;
+  }
+}
+
+std::string writeNewFile(const std::string& name, std::string_view bytes, NameTaken taken) {
+  PosixFileSystem files;
+  return writeNewFile(files, name, bytes, taken);
+}
+
+}  // namespace vortell
