@@ -296,19 +296,22 @@ OldFile openOld(FileSystem& files, const RouteEnd& at) {
   return old;
 }
 
-// Whether old is another user's file in a folder that is not ours and
-// where others may make names: a sticky folder (where renaming over it
-// would be refused) or a world-writable one. Root may rename over such a
-// design, but an output of root's is refused there as anyone's is: a file
-// planted there may be another name of any file at all.
+// Whether old is another user's file in a folder where others may make
+// names: a sticky folder (where renaming over it would be refused) or a
+// world-writable one. A design there is rewritten in place unless the
+// folder is this user's or the user is root, who may rename over it. An
+// output is refused there whoever writes it and whoever owns the folder:
+// a file planted there may be another name of any file at all.
 bool strangersFile(FileSystem& files, int folder, const struct stat& info,
                    StrangersFile strangers) {
   struct stat folderInfo {};
   check(retried([&] { return files.statFile(folder, &folderInfo); }));
   const uid_t me = ::geteuid();
-  const bool privileged = me == 0 && strangers == StrangersFile::RewrittenInPlace;
-  return (folderInfo.st_mode & (S_ISVTX | S_IWOTH)) != 0 && info.st_uid != me &&
-         folderInfo.st_uid != me && !privileged;
+  const bool shared = (folderInfo.st_mode & (S_ISVTX | S_IWOTH)) != 0 && info.st_uid != me;
+  if (strangers == StrangersFile::Refused) {
+    return shared;
+  }
+  return shared && folderInfo.st_uid != me && me != 0;
 }
 
 bool isUntouchable(const ReplaceOptions& options, const FileKey& key) {

@@ -1,0 +1,113 @@
+// The command line's outputs never land on the design they were made from,
+// under any name, nor on each other; where one is written and the other is
+// not, the message says which.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "design/ParameterFile.h"
+#include "dialogue/SheetOutputs.h"
+#include "support/ExampleDesign.h"
+#include "support/ProgramRunner.h"
+
+namespace vortell {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SheetOutputs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runner_.writeFile("vortell.txt", std::string(test::kExampleFile));
+    design_ = runner_.path("vortell.txt");
+  }
+  std::string in(const std::string& name) const { return runner_.path(name).string(); }
+  // Loads the design as a run does and writes the outputs made from it.
+  int write(const std::vector<SheetOutput>& outputs) {
+    ParameterFile file(design_.string());
+    RugDesign design;
+    file.load(design);
+    return writeSheetOutputs(outputs, file.loadedFile(), "vortell.txt", errors_);
+  }
+  std::string designNow() const { return runner_.readFile("vortell.txt"); }
+
+  test::ProgramRunner runner_;
+  fs::path design_;
+  std::string errors_;
+};
+
+TEST_F(SheetOutputs, TheDesignUnderAnyNameIsNeverWrittenOver) {
+  const struct {
+    const char* how;
+    std::function<std::string()> name;
+  } cases[] = {
+      {"its own name", [&] { return in("vortell.txt"); }},
+      {"another way to it", [&] { return in("./vortell.txt"); }},
+      {"a symbolic link",
+       [&] {
+         fs::create_symlink("vortell.txt", in("c.csv"));
+         return in("c.csv");
+       }},
+      {"a second name",
+       [&] {
+         fs::create_hard_link(in("vortell.txt"), in("rug.csv"));
+         return in("rug.csv");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    errors_.clear();
+    const std::string name = c.name();
+    for (const bool asSheet : {true, false}) {
+      std::vector<SheetOutput> outputs{{in("other.out"), "other"}};
+      outputs.insert(asSheet ? outputs.begin() : outputs.end(), SheetOutput{name, "csv"});
+      errors_.clear();
+      EXPECT_EQ(write(outputs), 1);
+      EXPECT_EQ(errors_, "vortell: " + name + " is the design file vortell.txt: nothing written\n");
+      EXPECT_EQ(designNow(), test::kExampleFile);
+      EXPECT_FALSE(fs::exists(in("other.out")));
+    }
+  }
+}
+
+TEST_F(SheetOutputs, TwoNamesOfOneFileWriteNothing) {
+  runner_.writeFile("a.pdf", "old");
+  fs::create_symlink("a.pdf", in("b.csv"));
+  fs::create_hard_link(in("a.pdf"), in("c.csv"));
+  for (const auto& [first, second] :
+       {std::pair{in("a.pdf"), in("b.csv")}, std::pair{in("a.pdf"), in("c.csv")},
+        std::pair{in("new.out"), in("./new.out")}}) {
+    errors_.clear();
+    EXPECT_EQ(write({{first, "%PDF"}, {second, "csv"}}), 1);
+    EXPECT_EQ(errors_, "vortell: " + first + " and " + second + " are one file: nothing written\n");
+    EXPECT_EQ(runner_.readFile("a.pdf"), "old");
+    EXPECT_FALSE(fs::exists(in("new.out")));
+  }
+}
+
+TEST_F(SheetOutputs, WhenOneIsWrittenAndTheOtherIsNotTheMessageSaysWhich) {
+  {
+    // A name that fails when it is looked at: nothing is written.
+    EXPECT_EQ(write({{in("sheet.pdf"), "%PDF"}, {in("missing/list.csv"), "csv"}}), 1);
+    EXPECT_EQ(errors_, "vortell: cannot write " + in("missing/list.csv") +
+                           ": No such file or directory: nothing written\n");
+    EXPECT_FALSE(fs::exists(in("sheet.pdf")));
+    errors_.clear();
+  }
+  // Looked at first, the name was fine; it fails only when written.
+  EXPECT_EQ(write({{in("sheet.pdf"), "%PDF"}, {in("full.csv"), "csv"}}), 0);
+  fs::remove(in("full.csv"));
+  fs::create_directory(in("full.csv"));  // a folder where the list should go
+  errors_.clear();
+  EXPECT_EQ(write({{in("sheet.pdf"), "%PDF-2"}, {in("full.csv"), "csv"}}), 1);
+  EXPECT_EQ(errors_, "vortell: cannot write " + in("full.csv") + ": Is a directory\nvortell: " +
+                         in("sheet.pdf") + " was written; " + in("full.csv") + " was not\n");
+  EXPECT_EQ(runner_.readFile("sheet.pdf"), "%PDF-2");
+}
+
+}  // namespace
+}  // namespace vortell
