@@ -2,6 +2,9 @@
 // is looked for, and every way a module can fail to serve, each a
 // std::runtime_error from the maker that says why.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,9 +47,16 @@ TEST(PdfModuleLoader, LoadsTheModuleAtTheFirstWriterAndItsWritersMakePdf) {
   EXPECT_EQ(make(Paper::A4)->finish().substr(0, 5), "%PDF-");
 }
 
+// A folder of the test's own, writable by its owner alone.
+path privateFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vortell-module-XXXXXX").string();
+  EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+  return pattern;
+}
+
 TEST(PdfModuleLoader, AModuleThatDoesNotServeSaysWhy) {
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  const path garbage = path(testing::TempDir()) / (std::string(test->name()) + "-vortell-pdf.so");
+  const path folder = privateFolder();
+  const path garbage = folder / "vortell-pdf.so";
   std::ofstream(garbage) << "not a library\n";
   struct Case {
     path file;
@@ -71,7 +81,52 @@ TEST(PdfModuleLoader, AModuleThatDoesNotServeSaysWhy) {
     // Nothing to give back: the module never served.
     loader.releaseResources();
   }
-  std::filesystem::remove(garbage);
+  std::filesystem::remove_all(folder);
+}
+
+// A module that someone else could have put there or changed is never
+// loaded (not even its constructors run): the real module, copied into a
+// folder of the test's and made untrusted in each way in turn.
+TEST(PdfModuleLoader, AModuleThatOthersCouldChangeIsNotLoadedAndTheSheetSaysWhy) {
+  const path folder = privateFolder();
+  const path module = folder / "vortell-pdf.so";
+  std::filesystem::copy_file(VORTELL_PDF_MODULE, module);
+  const struct Case {
+    const char* how;
+    mode_t fileMode;
+    mode_t folderMode;
+    uid_t owner;  // of the file
+    std::string why;
+  } cases[] = {
+      {"trusted", 0755, 0700, 0, ""},
+      {"writable by the group", 0775, 0700, 0, " is not loaded: it may be written by others"},
+      {"writable by all", 0757, 0700, 0, " is not loaded: it may be written by others"},
+      {"in a folder all may write", 0755, 01777, 0,
+       " is not loaded: its folder " + folder.string() + " may be written by others"},
+      {"another user's", 0755, 0700, 61003,
+       " is not loaded: it belongs to user 61003, not to root or to the program's owner"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (c.owner != 0 && geteuid() != 0) {
+      continue;  // only root gives a file away
+    }
+    ASSERT_EQ(chmod(module.c_str(), c.fileMode), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+    ASSERT_EQ(lchown(module.c_str(), c.owner == 0 ? geteuid() : c.owner, static_cast<gid_t>(-1)),
+              0);
+    PdfModuleLoader loader({module});
+    const std::string why = failureOf(loader);
+    if (c.why.empty()) {
+      EXPECT_EQ(why, "no failure");
+      EXPECT_TRUE(loader.loaded());
+      loader.releaseResources();
+      continue;
+    }
+    EXPECT_EQ(why.substr(0, module.string().size() + c.why.size()), module.string() + c.why);
+    EXPECT_FALSE(loader.loaded());
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(PdfModuleLoader, WhatTheModulesWriterThrowsIsCaughtHere) {
