@@ -27,14 +27,9 @@ std::string PngWriter::encode(const Framebuffer& pixels) {
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = kColors;
   // A pixel outside the palette would make the writer fail; the framebuffer
-  // holds colour numbers 0 to 15 only. The first call measures, the second
-  // writes.
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), kScreenWidth, colormap) ==
-      0) {
-    png_image_free(&image);
-    throw std::runtime_error("the picture cannot be made a PNG file");
-  }
+  // holds colour numbers 0 to 15 only. One pass into room for the largest
+  // file these pixels could make.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::string bytes(size, '\0');
   const bool written = png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(),
                                                  kScreenWidth, colormap) != 0;

@@ -1,6 +1,8 @@
 #include "desktop/SdlBell.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +27,36 @@ bool anyEntry(const std::filesystem::path& folder, Wanted wanted) {
   const std::filesystem::directory_iterator entries(folder, error);
   return !error && std::any_of(begin(entries), end(entries), wanted);
 }
+
+// While it lives, standard error goes nowhere: the sound libraries SDL
+// loads write their complaints there (PulseAudio's about a HOME it cannot
+// use, ALSA's about cards it cannot open), and none of them is the
+// weaver's business. The program itself writes nothing meanwhile.
+class SoundLibrariesQuiet {
+ public:
+  SoundLibrariesQuiet() : kept_(::dup(STDERR_FILENO)) {
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (kept_ >= 0 && nowhere >= 0) {
+      ::dup2(nowhere, STDERR_FILENO);
+    }
+    if (nowhere >= 0) {
+      ::close(nowhere);
+    }
+  }
+  ~SoundLibrariesQuiet() {
+    if (kept_ >= 0) {
+      ::dup2(kept_, STDERR_FILENO);
+      ::close(kept_);
+    }
+  }
+  SoundLibrariesQuiet(const SoundLibrariesQuiet&) = delete;
+  SoundLibrariesQuiet& operator=(const SoundLibrariesQuiet&) = delete;
+  SoundLibrariesQuiet(SoundLibrariesQuiet&&) = delete;
+  SoundLibrariesQuiet& operator=(SoundLibrariesQuiet&&) = delete;
+
+ private:
+  int kept_;
+};
 
 }  // namespace
 
@@ -85,6 +117,7 @@ SdlBell::~SdlBell() { close(); }
 
 void SdlBell::close() {
   if (device_ != 0) {
+    const SoundLibrariesQuiet quiet;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device_ = 0;
@@ -105,6 +138,7 @@ bool SdlBell::chooseDrivers() {
 }
 
 bool SdlBell::openDevice() {
+  const SoundLibrariesQuiet quiet;
   if (!chooseDrivers() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return false;
   }

@@ -11,7 +11,9 @@
 // the terminal and keep a device-watching thread that delays the program's
 // end. sndio is left out with it unless its server runs, since without the
 // server it plays through ALSA. The sound servers of PulseAudio and PipeWire
-// are still tried.
+// are still tried. Whatever the sound libraries write on standard error
+// while the device is opened and closed (PulseAudio's complaints about an
+// odd HOME among them) goes nowhere.
 #pragma once
 
 #include <cstdint>

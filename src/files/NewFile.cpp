@@ -53,7 +53,8 @@ std::string numberedName(const std::string& name, int n) {
 }
 
 std::string writeNewFile(FileSystem& files, const std::string& name, std::string_view bytes,
-                         NameTaken taken) {
+                         NameTaken taken, Durability durability) {
+  const bool flushed = durability == Durability::Flushed;
   const FileSizeSignalIgnored quiet;
   const Place place = placeOf(name);
   if (place.name.empty() || place.name == "." || place.name == "..") {
@@ -81,7 +82,7 @@ std::string writeNewFile(FileSystem& files, const std::string& name, std::string
     if (error != 0) {
       failWith(error);
     }
-    if (retried([&] { return files.sync(fresh.file.get()); }) != 0) {
+    if (flushed && retried([&] { return files.sync(fresh.file.get()); }) != 0) {
       failWith(errno);
     }
     fresh.file.closeChecked();
@@ -96,7 +97,9 @@ std::string writeNewFile(FileSystem& files, const std::string& name, std::string
                                                  candidate.c_str());
       });
       if (result == 0) {
-        retried([&] { return files.sync(folder.get()); });
+        if (flushed) {
+          retried([&] { return files.sync(folder.get()); });
+        }
         removeLeftovers(files, folder.get(), place.name);
         return numberedName(name, n);
       }
@@ -112,9 +115,10 @@ std::string writeNewFile(FileSystem& files, const std::string& name, std::string
   }
 }
 
-std::string writeNewFile(const std::string& name, std::string_view bytes, NameTaken taken) {
+std::string writeNewFile(const std::string& name, std::string_view bytes, NameTaken taken,
+                         Durability durability) {
   PosixFileSystem files;
-  return writeNewFile(files, name, bytes, taken);
+  return writeNewFile(files, name, bytes, taken, durability);
 }
 
 }  // namespace vortell

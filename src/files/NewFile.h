@@ -22,15 +22,21 @@ namespace vortell {
 // file is replaced, and for anything else the next free name is used.
 enum class NameTaken : std::uint8_t { NextFree, OwnReplaced };
 
+// Whether the file is flushed to the disk before it gets its name: the
+// weaver's own files are; files rewritten at every prompt for watching the
+// program (the snapshots) need only survive the program, not the machine.
+enum class Durability : std::uint8_t { Flushed, ProgramOnly };
+
 // name with "-n" before its extension (n > 1), or name itself for n = 1.
 std::string numberedName(const std::string& name, int n);
 
 // Writes bytes as a new file under name (a path) and gives the name used.
 // Throws std::system_error: EEXIST when a thousand names are taken.
 std::string writeNewFile(FileSystem& files, const std::string& name, std::string_view bytes,
-                         NameTaken taken);
+                         NameTaken taken, Durability durability = Durability::Flushed);
 
 // The same on the real file system.
-std::string writeNewFile(const std::string& name, std::string_view bytes, NameTaken taken);
+std::string writeNewFile(const std::string& name, std::string_view bytes, NameTaken taken,
+                         Durability durability = Durability::Flushed);
 
 }  // namespace vortell

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -160,6 +161,35 @@ class ScratchDirectory {
 
  private:
   std::filesystem::path path_;
+};
+
+// Standard error, caught in a file while the object lives.
+class CaughtStandardError {
+ public:
+  explicit CaughtStandardError(const std::filesystem::path& file)
+      : file_(file), saved_(dup(STDERR_FILENO)) {
+    Fd caught(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    dup2(caught.get(), STDERR_FILENO);
+  }
+  ~CaughtStandardError() { restore(); }
+  CaughtStandardError(const CaughtStandardError&) = delete;
+  CaughtStandardError& operator=(const CaughtStandardError&) = delete;
+  std::string text() {
+    restore();
+    std::ifstream in(file_);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  void restore() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+      saved_ = -1;
+    }
+  }
+  std::filesystem::path file_;
+  int saved_;
 };
 
 // Runs in dir for its lifetime.

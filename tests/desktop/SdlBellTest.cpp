@@ -153,35 +153,6 @@ TEST(SdlBell, WithASoundDeviceTheToneIsQueuedAtOnce) {
   EXPECT_LE(bell.queuedBytes(), toneBytes);
 }
 
-// Standard error, caught in a file while the object lives.
-class CaughtStandardError {
- public:
-  explicit CaughtStandardError(const std::filesystem::path& file)
-      : file_(file), saved_(dup(STDERR_FILENO)) {
-    Fd caught(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
-    dup2(caught.get(), STDERR_FILENO);
-  }
-  ~CaughtStandardError() { restore(); }
-  CaughtStandardError(const CaughtStandardError&) = delete;
-  CaughtStandardError& operator=(const CaughtStandardError&) = delete;
-  std::string text() {
-    restore();
-    std::ifstream in(file_);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  void restore() {
-    if (saved_ >= 0) {
-      dup2(saved_, STDERR_FILENO);
-      ::close(saved_);
-      saved_ = -1;
-    }
-  }
-  std::filesystem::path file_;
-  int saved_;
-};
-
 TEST(SdlBell, WithNoDriverNamedAndNoSoundCardNothingReachesTheTerminal) {
   unsetenv("SDL_AUDIODRIVER");
   ScratchDirectory directory;
@@ -198,6 +169,32 @@ TEST(SdlBell, WithNoDriverNamedAndNoSoundCardNothingReachesTheTerminal) {
     static_cast<void>(bell.ring());
   }
   EXPECT_EQ(caught.text(), "");
+}
+
+// The sound server's library complains on standard error about a HOME it
+// cannot use; none of that reaches the terminal, whatever HOME holds.
+TEST(SdlBell, WithAnyHomeNothingOfTheSoundLibraryReachesTheTerminal) {
+  unsetenv("SDL_AUDIODRIVER");
+  ScratchDirectory directory;
+  const char* home = std::getenv("HOME");
+  const std::string kept = home != nullptr ? home : "";
+  const std::string homes[] = {"/dev/null", "", "relative/home",
+                               (directory.path() / "no such home").string()};
+  for (const std::string& odd : homes) {
+    SCOPED_TRACE("HOME=" + odd);
+    setenv("HOME", odd.c_str(), 1);
+    CaughtStandardError caught(directory.path() / "stderr");
+    {
+      SdlBell bell;
+      static_cast<void>(bell.ring());
+    }
+    EXPECT_EQ(caught.text(), "");
+  }
+  if (home != nullptr) {
+    setenv("HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
 }
 
 }  // namespace
