@@ -1,7 +1,10 @@
 // The built program with arguments: the files written in its working
 // folder with no window, --help and --version on standard output, mistakes
 // on standard error with their exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -61,6 +64,47 @@ TEST_F(CommandLineRun, HelpVersionAndMistakes) {
     EXPECT_EQ(result.output.substr(0, std::string(c.output).size()), c.output);
     EXPECT_FALSE(std::filesystem::exists(runner_.path("vortell-sheet.pdf")));
   }
+}
+
+// "-" and a device name write to standard output, straight into the pipe;
+// the same bytes as the file the list is written to.
+TEST_F(CommandLineRun, DashAndDevStdoutAreStandardOutput) {
+  runner_.writeFile("vortell.txt", std::string(kExampleFile));
+  ASSERT_EQ(run("--cutting-list rug.csv").status, 0);
+  const std::string csv = runner_.readFile("rug.csv");
+  for (const char* name : {"-", "/dev/stdout"}) {
+    SCOPED_TRACE(name);
+    // Through a pipe into a file, the program's status kept aside.
+    runShell("cd " + quoted(runner_.directory()) + " && { " + VORTELL_BINARY + " --cutting-list " +
+             name + " </dev/null; echo $? >status; } | cat >piped.csv");
+    EXPECT_EQ(runner_.readFile("status"), "0\n");
+    EXPECT_TRUE(runner_.readFile("piped.csv") == csv) << "not the list";
+  }
+  EXPECT_FALSE(std::filesystem::exists(runner_.path("-")));
+}
+
+// Standard error a pipe nobody reads: the report fails as a write does
+// and the status says so; no SIGPIPE ends the program.
+TEST_F(CommandLineRun, AReportIntoAClosedPipeIsStatusOneNotASignal) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(ends[1], STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_RDWR);
+    dup2(nowhere, STDIN_FILENO);
+    dup2(nowhere, STDOUT_FILENO);
+    if (chdir(runner_.directory().c_str()) == 0) {  // no vortell.txt: a report
+      execl(VORTELL_BINARY, VORTELL_BINARY, "--sheet", static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  close(ends[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 }  // namespace
