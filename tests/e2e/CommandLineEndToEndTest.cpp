@@ -66,6 +66,24 @@ TEST_F(CommandLineRun, HelpVersionAndMistakes) {
   }
 }
 
+// The outputs never destroy the design they are made from, whatever name
+// leads to it.
+TEST_F(CommandLineRun, NoOutputIsWrittenOverTheDesign) {
+  runner_.writeFile("vortell.txt", std::string(kExampleFile));
+  std::filesystem::create_symlink("vortell.txt", runner_.path("c.csv"));
+  for (const char* arguments : {"--cutting-list vortell.txt", "--sheet vortell.txt",
+                                "--sheet s.pdf --cutting-list c.csv"}) {
+    SCOPED_TRACE(arguments);
+    const ShellResult result = run(arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("is the design file vortell.txt: nothing written"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(runner_.readFile("vortell.txt"), kExampleFile);
+    EXPECT_FALSE(std::filesystem::exists(runner_.path("s.pdf")));
+  }
+}
+
 // "-" and a device name write to standard output, straight into the pipe;
 // the same bytes as the file the list is written to.
 TEST_F(CommandLineRun, DashAndDevStdoutAreStandardOutput) {
