@@ -15,23 +15,6 @@ constexpr std::size_t kFirstLinkBuffer = 256;
 // lost its last name: a rename over it is half done.
 constexpr int kStatTries = 1000;
 
-struct Split {
-  std::string folder;
-  std::string name;
-};
-
-Split split(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return {".", path};
-  }
-  Split parts{slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-  if (parts.name.empty()) {
-    parts.name = ".";  // a name ending in a slash stands for the folder itself
-  }
-  return parts;
-}
-
 FileDescriptor openFolder(FileSystem& files, int from, const std::string& path) {
   FileDescriptor folder(
       files, retried([&] { return files.openAt(from, path.c_str(), O_RDONLY | O_DIRECTORY, 0); }));
@@ -69,9 +52,21 @@ int statSettled(FileSystem& files, int folder, const std::string& name, struct s
 
 }  // namespace
 
+PathParts splitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return {".", path};
+  }
+  PathParts parts{slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+  if (parts.name.empty()) {
+    parts.name = ".";  // a name ending in a slash stands for the folder itself
+  }
+  return parts;
+}
+
 RouteEnd walkRoute(FileSystem& files, const std::string& name) {
   RouteEnd end(files);
-  Split step = split(name);
+  PathParts step = splitPath(name);
   end.folder = openFolder(files, AT_FDCWD, step.folder);
   end.name = step.name;
   for (;;) {
@@ -103,7 +98,7 @@ RouteEnd walkRoute(FileSystem& files, const std::string& name) {
     }
     FileRoute::Link link{folderInfo.st_dev, folderInfo.st_ino, end.name,
                          readLink(files, end.folder.get(), end.name)};
-    step = split(link.target);
+    step = splitPath(link.target);
     const bool absolute = !link.target.empty() && link.target.front() == '/';
     end.folder = openFolder(files, absolute ? AT_FDCWD : end.folder.get(), step.folder);
     end.name = step.name;

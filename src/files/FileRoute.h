@@ -43,6 +43,14 @@ struct FileRoute {
   ino_t inode = 0;
 };
 
+// A path as the folder it names a file in and the file's name there: "."
+// for a bare name, and "." as the name of a path that ends in a slash.
+struct PathParts {
+  std::string folder;
+  std::string name;
+};
+PathParts splitPath(const std::string& path);
+
 // The end of a walk: the folder, held open, and the last name in it.
 struct RouteEnd {
   explicit RouteEnd(FileSystem& files) : folder(files) {}

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "files/FileDescriptor.h"
+#include "files/FileRoute.h"
 #include "files/FileSideNames.h"
 #include "files/PosixFileSystem.h"
 #include "files/WholeWrite.h"
@@ -17,19 +18,6 @@ namespace {
 
 constexpr int kMaxNames = 1000;
 constexpr mode_t kNewFileMode = 0666;  // the umask applies
-
-struct Place {
-  std::string folder;
-  std::string name;
-};
-
-Place placeOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return {".", path};
-  }
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
 
 // Whether name in folder is this user's own regular file of one name.
 bool ownPlainFile(FileSystem& files, int folder, const std::string& name) {
@@ -56,7 +44,7 @@ std::string writeNewFile(FileSystem& files, const std::string& name, std::string
                          NameTaken taken, Durability durability) {
   const bool flushed = durability == Durability::Flushed;
   const FileSizeSignalIgnored quiet;
-  const Place place = placeOf(name);
+  const PathParts place = splitPath(name);
   if (place.name.empty() || place.name == "." || place.name == "..") {
     failWith(EISDIR);
   }

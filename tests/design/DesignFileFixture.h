@@ -26,6 +26,7 @@
 #include "design/ParameterFile.h"
 #include "services/FatalError.h"
 #include "support/ExampleDesign.h"
+#include "support/FileBytes.h"
 
 namespace vortell::test {
 
@@ -41,17 +42,6 @@ inline const std::string kHandWritten =
 inline const std::string kOlder =
     "a\r\n 31 \r\nb\r\n 48 \r\nc\r\n 10 \r\nd\r\n 1 \r\ne\r\n 1.5 \r\nf\r\n 2 \r\n"
     "g\r\n 40 , 60 \r\nh\r\n 2 , 3 \r\ni\r\n .5 \r\n";
-
-inline std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-inline void writeBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 inline RugDesign loaded(const std::string& bytes) {
   RugDesign design;

@@ -11,28 +11,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/FileBytes.h"
 
 namespace vortell::test {
 
 namespace fs = std::filesystem;
 
 inline constexpr uid_t kStranger = 61003;
-
-inline std::string contentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-inline void put(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Runs action in a child as the user kStranger; true when it returned.
 inline bool asStranger(const std::function<void()>& action) {

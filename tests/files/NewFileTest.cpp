@@ -41,45 +41,45 @@ class NewFile : public FileTestFolder {};
 
 TEST_F(NewFile, ATakenNameGivesTheNextFreeOneAndLeavesTheFirstAlone) {
   const fs::path first = folder_ / "shot.png";
-  put(first, "earlier");
-  put(folder_ / "shot-2.png", "earlier too");
+  writeBytes(first, "earlier");
+  writeBytes(folder_ / "shot-2.png", "earlier too");
   EXPECT_EQ(writeNewFile(first.string(), "new", NameTaken::NextFree),
             (folder_ / "shot-3.png").string());
-  EXPECT_EQ(contentOf(first), "earlier");
-  EXPECT_EQ(contentOf(folder_ / "shot-3.png"), "new");
+  EXPECT_EQ(readBytes(first), "earlier");
+  EXPECT_EQ(readBytes(folder_ / "shot-3.png"), "new");
   EXPECT_EQ(names(folder_), (std::vector<std::string>{"shot-2.png", "shot-3.png", "shot.png"}));
 }
 
 TEST_F(NewFile, OwnEarlierFileIsReplacedOnlyWhenAsked) {
   const fs::path name = folder_ / "001.png";
-  put(name, "last run");
+  writeBytes(name, "last run");
   EXPECT_EQ(writeNewFile(name.string(), "this run", NameTaken::OwnReplaced), name.string());
-  EXPECT_EQ(contentOf(name), "this run");
+  EXPECT_EQ(readBytes(name), "this run");
   // A second name makes it no plain file of this run's own: left alone.
   fs::create_hard_link(name, folder_ / "kept.png");
   EXPECT_EQ(writeNewFile(name.string(), "next", NameTaken::OwnReplaced),
             (folder_ / "001-2.png").string());
-  EXPECT_EQ(contentOf(folder_ / "kept.png"), "this run");
+  EXPECT_EQ(readBytes(folder_ / "kept.png"), "this run");
 }
 
 TEST_F(NewFile, LinksAndStrangersFilesInAStickyFolderAreNeverWrittenThrough) {
   SKIP_UNLESS_ROOT_FOR("a second user plants the links");
   const fs::path shared = sticky();
   const fs::path secret = folder_ / "secret";
-  put(secret, "the victim's");
+  writeBytes(secret, "the victim's");
   // The stranger's link to the victim's file, a dangling one to a file the
   // victim might make, and a file of the stranger's own.
   ASSERT_TRUE(asStranger([&] {
     symlink(secret.c_str(), (shared / "001.png").c_str());
     symlink((folder_ / "made").c_str(), (shared / "001-2.png").c_str());
-    put(shared / "001-3.png", "the stranger's");
+    writeBytes(shared / "001-3.png", "the stranger's");
   }));
   for (const NameTaken taken : {NameTaken::NextFree, NameTaken::OwnReplaced}) {
     const std::string used = writeNewFile((shared / "001.png").string(), "picture", taken);
-    EXPECT_EQ(contentOf(used), "picture");
-    EXPECT_EQ(contentOf(secret), "the victim's");
+    EXPECT_EQ(readBytes(used), "picture");
+    EXPECT_EQ(readBytes(secret), "the victim's");
     EXPECT_FALSE(fs::exists(folder_ / "made"));
-    EXPECT_EQ(contentOf(shared / "001-3.png"), "the stranger's");
+    EXPECT_EQ(readBytes(shared / "001-3.png"), "the stranger's");
     EXPECT_TRUE(fs::is_symlink(shared / "001.png"));
     fs::remove(used);
     EXPECT_EQ(used, (shared / "001-4.png").string());
@@ -88,7 +88,7 @@ TEST_F(NewFile, LinksAndStrangersFilesInAStickyFolderAreNeverWrittenThrough) {
 
 TEST_F(NewFile, ASideFileThatAKilledWriteLeftIsRemovedByTheNextWriteOfThatName) {
   const std::string leftover = ".sheet.pdf." + std::to_string(endedProcess()) + "-0badf00d.tmp";
-  put(folder_ / leftover, std::string(1000, 'x'));
+  writeBytes(folder_ / leftover, std::string(1000, 'x'));
   writeNewFile((folder_ / "sheet.pdf").string(), "%PDF", NameTaken::NextFree);
   EXPECT_EQ(names(folder_), std::vector<std::string>{"sheet.pdf"});
 }
@@ -102,7 +102,7 @@ TEST_F(NewFile, AFolderThatCannotBeUsedIsAnErrorOfItsOwn) {
       {(folder_ / std::string(300, 'n') / "001.png").string(), ENAMETOOLONG},
       {(folder_ / "file" / "001.png").string(), ENOTDIR},
   };
-  put(folder_ / "file", "");
+  writeBytes(folder_ / "file", "");
   for (const auto& c : cases) {
     try {
       writeNewFile(c.name, "x", NameTaken::NextFree);
@@ -143,7 +143,7 @@ TEST_F(NewFile, EveryCallFailedOrKilledInTurnLeavesAWholeFileOrNone) {
       }
       const auto left = names(folder_ / "out");
       if (fs::exists(target)) {
-        EXPECT_EQ(contentOf(target), content);
+        EXPECT_EQ(readBytes(target), content);
       }
       if (WIFEXITED(status) && WEXITSTATUS(status) == 1) {
         EXPECT_FALSE(fs::exists(target));

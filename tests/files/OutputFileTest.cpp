@@ -76,9 +76,9 @@ TEST_F(OutputFile, DashAndStandardOutputsNamesAreStandardOutput) {
 
 TEST_F(OutputFile, ANameIsReplacedWholeAndKeptOffTheFilesItMustNotTouch) {
   const fs::path list = folder_ / "list.csv";
-  put(list, "old list that is longer");
+  writeBytes(list, "old list that is longer");
   const FileKey written = writeOutputFile(files_, list.string(), "new", {});
-  EXPECT_EQ(contentOf(list), "new");
+  EXPECT_EQ(readBytes(list), "new");
   const OutputPlace place = outputPlaceOf(files_, list.string());
   EXPECT_EQ(place.kind, OutputPlace::Kind::File);
   EXPECT_EQ(place.file, written);
@@ -88,7 +88,7 @@ TEST_F(OutputFile, ANameIsReplacedWholeAndKeptOffTheFilesItMustNotTouch) {
   EXPECT_EQ(
       errorOf([&] { writeOutputFile(files_, (folder_ / "link.csv").string(), "no", {written}); }),
       EEXIST);
-  EXPECT_EQ(contentOf(list), "new");
+  EXPECT_EQ(readBytes(list), "new");
   EXPECT_TRUE(outputPlaceOf(files_, (folder_ / "link.csv").string()).sameFileAs(place));
   // One new name reached two ways is one file too.
   EXPECT_TRUE(outputPlaceOf(files_, (folder_ / "n.csv").string())
@@ -101,30 +101,30 @@ TEST_F(OutputFile, WhatAStrangerPutInASharedFolderIsRefusedAndLeftAlone) {
   SKIP_UNLESS_ROOT_FOR("a second user plants the files");
   const fs::path shared = sticky();
   const fs::path secret = folder_ / "secret";
-  put(secret, "the victim's");
+  writeBytes(secret, "the victim's");
   ASSERT_TRUE(asStranger([&] {
     symlink(secret.c_str(), (shared / "c.csv").c_str());
-    put(shared / "sheet.pdf", "the stranger's");
+    writeBytes(shared / "sheet.pdf", "the stranger's");
   }));
   // Also in a folder that is only world-writable, not sticky.
   const fs::path open = folder_ / "open";
   fs::create_directory(open);
   chmod(open.c_str(), 0777);
-  ASSERT_TRUE(asStranger([&] { put(open / "sheet.pdf", "the stranger's"); }));
+  ASSERT_TRUE(asStranger([&] { writeBytes(open / "sheet.pdf", "the stranger's"); }));
   // Refused even for root, who could rename over them: a file planted there
   // may be a second name of any file.
   for (const fs::path& name : {shared / "c.csv", shared / "sheet.pdf", open / "sheet.pdf"}) {
     EXPECT_EQ(errorOf([&] { writeOutputFile(files_, name.string(), "csv", {}); }), EACCES) << name;
   }
-  EXPECT_EQ(contentOf(secret), "the victim's");
-  EXPECT_EQ(contentOf(shared / "sheet.pdf"), "the stranger's");
-  EXPECT_EQ(contentOf(open / "sheet.pdf"), "the stranger's");
+  EXPECT_EQ(readBytes(secret), "the victim's");
+  EXPECT_EQ(readBytes(shared / "sheet.pdf"), "the stranger's");
+  EXPECT_EQ(readBytes(open / "sheet.pdf"), "the stranger's");
   EXPECT_EQ(errorOf([&] { outputPlaceOf(files_, (shared / "c.csv").string()); }), EACCES);
 }
 
 TEST_F(OutputFile, ASideFileThatAKilledWriteLeftIsRemovedByTheNextWriteOfThatName) {
   const std::string leftover = ".list.csv." + std::to_string(endedProcess()) + "-0badf00d.tmp";
-  put(folder_ / leftover, std::string(1000, 'x'));
+  writeBytes(folder_ / leftover, std::string(1000, 'x'));
   writeOutputFile(files_, (folder_ / "list.csv").string(), "a,b\n", {});
   EXPECT_EQ(names(folder_), std::vector<std::string>{"list.csv"});
 }
