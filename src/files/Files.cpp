@@ -319,6 +319,19 @@ bool isUntouchable(const ReplaceOptions& options, const FileKey& key) {
          options.untouchable.end();
 }
 
+// Takes or gives up a lock of the open file; false where the file system
+// (or the system: the web page's) keeps no such locks, which leaves the
+// file unlocked rather than failing the load or the save.
+bool lockIfAble(FileSystem& files, int fd, FileLock kind) {
+  if (retried([&] { return files.lock(fd, kind); }) == 0) {
+    return true;
+  }
+  if (oneOf(errno, {EINVAL, ENOLCK, ENOSYS, EOPNOTSUPP})) {
+    return false;
+  }
+  failWith(errno);
+}
+
 // Whether the name at still leads to the file that info describes: a lock
 // awaited on a file that a rename has since replaced guards nothing.
 bool stillNamed(FileSystem& files, const RouteEnd& at, const struct stat& info) {
@@ -382,23 +395,22 @@ std::string readWholeFile(FileSystem& files, const std::string& name, const Read
     }
     struct stat info {};
     check(retried([&] { return files.statFile(file.get(), &info); }));
-    const bool locked = loaded != nullptr && S_ISREG(info.st_mode);
-    if (locked) {
-      check(retried([&] { return files.lock(file.get(), FileLock::Shared); }));
-      if (!stillNamed(files, at, info) && attempt < kLockTries) {
-        continue;  // replaced while the lock was awaited: read the new one
-      }
+    // Where the file system keeps no locks, the file is read as it stands.
+    const bool locked = loaded != nullptr && S_ISREG(info.st_mode) &&
+                        lockIfAble(files, file.get(), FileLock::Shared);
+    if (locked && !stillNamed(files, at, info) && attempt < kLockTries) {
+      continue;  // replaced while the lock was awaited: read the new one
     }
     at.route.exists = true;
     at.route.device = info.st_dev;
     at.route.inode = info.st_ino;
     std::string bytes = readOpenFile(files, file.get(), info, limits);
     if (locked) {
-      check(retried([&] { return files.lock(file.get(), FileLock::Released); }));
+      lockIfAble(files, file.get(), FileLock::Released);
     }
     if (loaded != nullptr) {
       loaded->route = std::move(at.route);
-      loaded->file = locked ? std::move(file) : FileDescriptor(files);
+      loaded->file = S_ISREG(info.st_mode) ? std::move(file) : FileDescriptor(files);
     }
     return bytes;
   }
@@ -440,8 +452,8 @@ FileKey replaceWholeFile(FileSystem& files, const std::string& name, std::string
       return keyOf(old.info);
     }
     if (old.file.valid()) {
-      check(retried([&] { return files.lock(old.file.get(), FileLock::Exclusive); }));
-      if (!stillNamed(files, at, old.info) && attempt < kLockTries) {
+      if (lockIfAble(files, old.file.get(), FileLock::Exclusive) &&
+          !stillNamed(files, at, old.info) && attempt < kLockTries) {
         continue;  // another save replaced it meanwhile: lock the new one
       }
     }
