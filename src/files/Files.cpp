@@ -456,6 +456,9 @@ FileKey replaceWholeFile(FileSystem& files, const std::string& name, std::string
           !stillNamed(files, at, old.info) && attempt < kLockTries) {
         continue;  // another save replaced it meanwhile: lock the new one
       }
+      // What it is now that it is ours: a save awaited may have changed
+      // its length, its names or its mode.
+      check(retried([&] { return files.statFile(old.file.get(), &old.info); }));
     }
     const bool foreign =
         old.file.valid() && strangersFile(files, at.folder.get(), old.info, options.strangers);
