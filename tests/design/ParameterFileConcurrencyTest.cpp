@@ -130,6 +130,34 @@ TEST_P(ParameterFileConcurrency, FiftyInstancesSavingAtOnceAreNeverRefusedNorSee
   EXPECT_EQ(namesIn(directory_).size(), GetParam() == Names::Two ? 2U : 1U);
 }
 
+// An editor saving the file its own way (a new file renamed over the
+// name) while the program saves: neither is taken for a stranger's file.
+TEST_F(DesignFolderTest, AnEditorsAtomicSavesMeetingTheProgramsAreNoRefusal) {
+  constexpr int kSaves = 200;
+  writeBytes(path_, kExample);
+  const pid_t saver = fork();
+  if (saver == 0) {
+    _exit(codeInChildBody(
+        [&] {
+          for (int i = 0; i < kSaves; ++i) {
+            ParameterFile file(path_.string());
+            RugDesign design;
+            file.load(design);
+            file.save(loaded(designOf(i % kInstances)));
+          }
+        },
+        {}));
+  }
+  const fs::path edited = directory_ / "edited.tmp";
+  for (int i = 0; i < kSaves; ++i) {
+    writeBytes(edited, kOlder);
+    fs::rename(edited, path_);
+  }
+  EXPECT_EQ(statusOf(saver), 0);
+  const auto now = designIn(readBytes(path_));
+  EXPECT_TRUE(now.has_value());
+}
+
 TEST_P(ParameterFileConcurrency, TheLastOfTwoSavesIsTheDesignTheFileHolds) {
   writeBytes(path_, kExample);
   if (GetParam() == Names::Two) {
