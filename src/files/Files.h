@@ -10,8 +10,9 @@
 // - Where that would change what the file is, the file is rewritten in
 //   place instead: a file with more than one name, a file whose owner this
 //   process cannot give to a new file (a shared file saved by a member of
-//   its group), another user's file in a sticky folder, a file in a folder
-//   where nothing can be created. The space for the new content is reserved
+//   its group), another user's file in a sticky or world-writable folder
+//   (which an output refuses instead, see StrangersFile), a file in a
+//   folder where nothing can be created. The space for the new content is reserved
 //   first, the new content is written over the old and only then is the
 //   file cut to its length; where the folder allows, a copy of the old
 //   content stays beside the file (see FileSideNames.h) until the new
@@ -32,7 +33,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
