@@ -77,7 +77,11 @@ std::uint32_t canvasColour(const Rgb& c) {
 
 WebPlatform::WebPlatform() : rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {}
 
-WebPlatform::~WebPlatform() { closeDisplay(); }
+WebPlatform::~WebPlatform() {
+  closeDisplay();
+  // What the program left on the screen at its end is read too.
+  tellScreenText();
+}
 
 void WebPlatform::textClear() {
   textScreen_.clear();
