@@ -118,11 +118,38 @@
     current.read = bytes;
   }
 
+  // A design saved in another tab: the run's file becomes it, so the run's
+  // next read (at its next run) reads it; that is no save of this run's.
   storage.onChangedElsewhere(() => {
+    const stored = storage.read();
+    if (run !== null && run.module !== null && stored !== null) {
+      run.module.FS.writeFile(kDesignPath, stored);
+      run.file = run.module.FS.stat(kDesignPath);
+    }
     controls.say(run !== null
       ? 'A design was saved in another tab: the next run reads it.'
       : 'A design was saved in another tab: Start again reads it.');
   });
+
+  // Notes what the run reads whenever the program opens its design file to
+  // read it (at the start of each of its runs).
+  function watchReads(mine, fs) {
+    const open = fs.open;
+    let reading = false;
+    fs.open = function openWatched(path, flags, ...rest) {
+      const stream = open.call(this, path, flags, ...rest);
+      const forReading = typeof flags === 'number' ? (flags & 3) === 0 : flags === 'r';
+      if (!reading && forReading && stream.path === kDesignPath) {
+        reading = true;
+        try {
+          mine.read = fs.readFile(kDesignPath);
+        } finally {
+          reading = false;
+        }
+      }
+      return stream;
+    };
+  }
 
   // ---- running the program ----
 
@@ -222,6 +249,7 @@
         module.FS.chdir(kFolder);
         module.FS.writeFile(storage.kDesignKey, design);
         mine.file = module.FS.stat(kDesignPath);
+        watchReads(mine, module.FS);
       }],
       onAbort: (what) => {
         if (run !== mine) return;

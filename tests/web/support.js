@@ -27,13 +27,13 @@ const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/c
                  '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.txt': 'text/plain',
                  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
-// Serves the site folder on a free port of 127.0.0.1; resolves to the server
-// once it listens, with its address as server.url.
-function serveSite() {
+// Serves the site folder (or another) on a free port of 127.0.0.1; resolves
+// to the server once it listens, with its address as server.url.
+function serveSite(folder = site) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(site, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(site + path.sep)) {
+    const file = path.join(folder, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(folder + path.sep)) {
       response.writeHead(403).end();
       return;
     }
