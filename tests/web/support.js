@@ -58,6 +58,14 @@ function launchBrowser() {
   return chromium.launch({ executablePath: chromiumPath, chromiumSandbox: !asRoot });
 }
 
+// The same browser with a profile of its own in folder (not incognito, as
+// Chromium's installability check wants), as one context.
+function launchPersistentContext(folder) {
+  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+  return chromium.launchPersistentContext(folder, { executablePath: chromiumPath,
+                                                    chromiumSandbox: !asRoot });
+}
+
 // Runs the desktop program in a fresh folder holding design, with keys as
 // its redirected standard input and snapshots at every prompt. Returns the
 // exit status, the snapshots (decoded), the design file afterwards and what
@@ -260,5 +268,5 @@ function textRow(rgba, row) {
 }
 
 module.exports = { assert, decodePng, desktopSheet, exampleDesign, kHeight, kWidth, launchBrowser,
-                   ownDesign, pictureDifference, readPdf, runDesktop, serveSite, site, textRow,
+                   launchPersistentContext, ownDesign, pictureDifference, readPdf, runDesktop, serveSite, site, textRow,
                    withLine };
