@@ -20,7 +20,8 @@
 // (the canvas's pixels when the last of them began; kept only when the
 // watcher asks for it by setting window.vortellKeepPromptPictures to true
 // before the page's script runs, as a copy of the canvas at every prompt
-// costs the weaver time) and exitStatus.
+// costs the weaver time), exitStatus and firstPromptAt (when the page's
+// first prompt began, in milliseconds from the start of loading the page).
 'use strict';
 
 (() => {
@@ -28,7 +29,8 @@
   const kFolder = '/vortell';
   const kDesignPath = kFolder + '/' + storage.kDesignKey;
 
-  const status = { state: 'loading', prompts: 0, promptPicture: null, exitStatus: null };
+  const status = { state: 'loading', prompts: 0, promptPicture: null, exitStatus: null,
+                   firstPromptAt: null };
   const keepPromptPictures = window.vortellKeepPromptPictures === true;
   window.vortell = status;
   let watchers = [];
@@ -63,7 +65,8 @@
       .catch(() => fetch('vortell.wasm').then((r) => r.arrayBuffer()).then(WebAssembly.compile));
   const exampleLoaded = embedded
     ? Promise.resolve(Uint8Array.from(embedded.example, (c) => c.charCodeAt(0)))
-    : fetch('example-design.txt').then((r) => r.arrayBuffer()).then((b) => new Uint8Array(b));
+    : (window.vortellExample || fetch('example-design.txt').then((r) => r.arrayBuffer()))
+        .then((b) => new Uint8Array(b));
   let wasmModule = null;
   let example = null;
 
@@ -175,6 +178,7 @@
         if (live() && withPicture) {
           if (keepPromptPictures) status.promptPicture = screen.pixels();
           status.prompts += 1;
+          if (status.firstPromptAt === null) status.firstPromptAt = performance.now();
         }
       },
       takePress() { return live() ? keys.take() : null; },
