@@ -1,5 +1,5 @@
-// Finishes the web page's folder once its files are in it: writes the
-// service worker (sw.js) with the list of the page's files and a digest of
+// Finishes the web page's folder once its files are in it: joins the
+// page's scripts into one, writes the service worker (sw.js) with the list of the page's files and a digest of
 // them as its version, so that any change of a file is a new version, and
 // writes vortell.html, the whole page in one file (the style, the scripts,
 // the WebAssembly and the example design inside it) that works opened from
@@ -13,6 +13,21 @@ const path = require('node:path');
 
 const [site, template] = process.argv.slice(2);
 const read = (name) => fs.readFileSync(path.join(site, name));
+
+// The page's scripts in one file, in the order the page names them: one
+// request instead of one for each room.
+{
+  let page = read('index.html').toString('utf8');
+  const rooms = [...page.matchAll(/<script src="(page-[^"]+)"><\/script>\n/g)];
+  const joined = [...rooms.map((room) => room[1]), 'vortell-page.js']
+      .map((name) => read(name).toString('utf8')).join('\n');
+  for (const room of rooms) {
+    page = page.replace(room[0], '');
+    fs.rmSync(path.join(site, room[1]));
+  }
+  fs.writeFileSync(path.join(site, 'vortell-page.js'), joined);
+  fs.writeFileSync(path.join(site, 'index.html'), page);
+}
 
 // The page's own files, as the service worker keeps them.
 const files = fs.readdirSync(site)

@@ -26,6 +26,6 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(caches.open(kCache).then((cache) =>
-      cache.match(request, { ignoreSearch: true }).then((kept) => kept || fetch(request))));
+  event.respondWith(caches.match(request, { ignoreSearch: true, cacheName: kCache })
+      .then((kept) => kept || fetch(request)));
 });
