@@ -76,7 +76,8 @@ window.VortellRooms.keys = (() => {
     let printScreenDown = false;
     document.addEventListener('keydown', (event) => {
       if (event.isComposing || event.metaKey) return;  // the browser's own shortcuts
-      const onScreen = event.target === actions.screen || event.target === document.body;
+      const onScreen = event.target === actions.screen || event.target === document.body ||
+          event.target === document.documentElement || event.target === document;
       if (!onScreen) {
         if (event.key === 'Escape' && !(event.target instanceof HTMLSelectElement)) {
           event.preventDefault();
