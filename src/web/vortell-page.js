@@ -4,7 +4,8 @@
 // The rooms beside this file hold the rest: page-storage.js (the design in
 // the browser), page-keys.js (the keyboard and the on-screen keys),
 // page-screen.js (the canvas and its text for screen readers),
-// page-controls.js (the buttons) and page-worker.js (offline use).
+// page-controls.js (the buttons), page-program.js (the WebAssembly and the
+// design check) and page-worker.js (offline use).
 //
 // Each run reads vortell.txt from the browser's storage into its working
 // folder; the page stores the file again only when the run has saved it
@@ -25,7 +26,7 @@
 'use strict';
 
 (() => {
-  const { storage, keys, screen, controls, worker } = window.VortellRooms;
+  const { storage, keys, screen, controls, worker, program } = window.VortellRooms;
   const kFolder = '/vortell';
   const kDesignPath = kFolder + '/' + storage.kDesignKey;
 
@@ -55,43 +56,7 @@
   }
   keys.onChange = tell;
 
-  // ---- the WebAssembly, compiled once for every run ----
-
-  const embedded = window.vortellEmbedded || null;  // the page as one file
-  const compiled = window.vortellCompiled || (embedded
-    ? WebAssembly.compile(Uint8Array.from(atob(embedded.wasm), (c) => c.charCodeAt(0)))
-    : WebAssembly.compileStreaming(fetch('vortell.wasm')))
-      // A server that does not call it application/wasm: compiled from the bytes.
-      .catch(() => fetch('vortell.wasm').then((r) => r.arrayBuffer()).then(WebAssembly.compile));
-  const exampleLoaded = embedded
-    ? Promise.resolve(Uint8Array.from(embedded.example, (c) => c.charCodeAt(0)))
-    : (window.vortellExample || fetch('example-design.txt').then((r) => r.arrayBuffer()))
-        .then((b) => new Uint8Array(b));
-  let wasmModule = null;
   let example = null;
-
-  function moduleOptions(extra) {
-    return Object.assign({
-      instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(wasmModule, imports).then((instance) => receive(instance, wasmModule));
-        return {};
-      },
-      print: (text) => console.log(text),
-      printErr: (text) => console.error(text),
-    }, extra);
-  }
-
-  // The program's own load, in a module of its own that runs no dialogue:
-  // empty when a run would plan with bytes, else the message it would end with.
-  let checker = null;
-  async function refusal(bytes) {
-    if (checker === null) {
-      checker = createVortell(moduleOptions({ noInitialRun: true, vortellPage: {} }));
-    }
-    const module = await checker;
-    module.FS.writeFile('/vortell.txt', bytes);
-    return module.ccall('vortellDesignRefusal', 'string', [], []);
-  }
 
   // ---- the design that runs read and save ----
 
@@ -245,7 +210,7 @@
     const mine = { module: null, read: design, file: null };
     run = mine;
     screen.focus();
-    createVortell(moduleOptions({
+    program.start({
       vortellPage: hooksFor(mine),
       preRun: [(module) => {
         mine.module = module;
@@ -260,7 +225,7 @@
         controls.say('Vortell stopped: ' + what);
         ended(null);
       },
-    }));
+    });
   }
 
   // ---- what the buttons ask ----
@@ -286,7 +251,7 @@
 
   controls.attach({
     async openDesign(bytes, name) {
-      const why = await refusal(bytes);
+      const why = await program.refusal(bytes);
       if (why !== '') {
         controls.say(name + ' is not kept: ' + why);
         screen.focus();
@@ -322,8 +287,7 @@
   screen.canvas.addEventListener('pointerdown', () => screen.focus());
   worker.register(controls.say);
 
-  Promise.all([compiled, exampleLoaded]).then(([compiledModule, design]) => {
-    wasmModule = compiledModule;
+  program.ready().then((design) => {
     example = design;
     start();
   }, (failure) => controls.say('Vortell could not be loaded: ' + failure.message));
