@@ -5,7 +5,7 @@
 'use strict';
 
 const { assert, exampleDesign, runDesktop } = require('./support');
-const { downloadDesign, openPage, settled, taps, test, typeAndCompare,
+const { downloadDesign, openPage, screenRows, settled, taps, test, typeAndCompare,
         useBrowser } = require('./browser');
 
 const enters = (n) => '\r'.repeat(n);
@@ -65,5 +65,28 @@ test('a page with a keyboard and room shows no on-screen keys', async () => {
   const page = await openPage(shared);
   await settled(page, 1);
   assert.ok(await page.isHidden('#keys'));
+  await page.context().close();
+});
+
+test('the on-screen Break key ends the program as Ctrl+C does on the desktop', async () => {
+  const expected = runDesktop(exampleDesign, '3\x03');
+  const page = await openPage(shared, null, {
+    viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+  });
+  await settled(page, 1);
+  await page.tap('#keys button[data-key="3"]');
+  await page.tap('#keys button[data-key="Pause"]');
+  // With the keyboard (not a file) as its input, the program shows the break
+  // and waits for a key before it ends.
+  let state = await settled(page, 1);
+  assert.equal(state.state, 'waiting');
+  assert.equal(state.prompts, expected.snapshots.length);
+  const rows = await screenRows(page);
+  assert.ok(rows.some((row) => row.includes('*Break*')), `the break is shown:\n${rows.join('\n')}`);
+  await page.tap('#keys button[data-key="Enter"]');
+  state = await settled(page, 1);
+  assert.equal(state.state, 'ended');
+  assert.equal(await page.evaluate(() => window.vortell.exitStatus), expected.status);
+  assert.deepEqual(page.failures, []);
   await page.context().close();
 });
