@@ -65,6 +65,7 @@
   // Stores the run's design file when the run has saved it since it was
   // last looked at.
   function keepSavedDesign(current) {
+    if (current.module === null) return;  // stopped before it had its file
     let stat;
     try {
       stat = current.module.FS.stat(kDesignPath);
