@@ -13,7 +13,10 @@ window.VortellRooms.worker = (() => {
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       if (hadWorker) say('A new version of Vortell is ready: it starts when the page is loaded again.');
     });
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    // After the page has loaded: the worker's own fetches wait their turn.
+    const registerWorker = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+    if (document.readyState === 'complete') registerWorker();
+    else window.addEventListener('load', registerWorker, { once: true });
   }
   return { register };
 })();
