@@ -47,26 +47,20 @@ function leastPage() {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-(async () => {
-  const least = leastPage();
-  const page = await serve(site);
-  const other = await serve(least);
-  const browser = await launchBrowser();
+// Measures the pairs with the page at pageUrl and the least page at leastUrl.
+async function measure(browser, pageUrl, leastUrl) {
   const times = { page: [], least: [], pageAgain: [], leastAgain: [] };
-
   const visitPage = async (tab) => {
-    await tab.goto(page.url);
+    await tab.goto(pageUrl);
     return tab.evaluate(async () => {
       await window.vortell.settled(1);
       return window.vortell.firstPromptAt;
     });
   };
   const visitLeast = async (tab) => {
-    await tab.goto(other.url);
+    await tab.goto(leastUrl);
     return tab.evaluate(() => window.firstFrame);
   };
-  const controlled = (tab) => tab.evaluate(() => navigator.serviceWorker.ready);
-
   for (let pair = 0; pair < pairs; ++pair) {
     const contexts = [await browser.newContext(), await browser.newContext()];
     const [pageTab, leastTab] = [await contexts[0].newPage(), await contexts[1].newPage()];
@@ -76,24 +70,36 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
       : (await Promise.all([visitLeast(leastTab), visitPage(pageTab)])).reverse();
     times.page.push(a);
     times.least.push(b);
-    await controlled(pageTab);
+    await pageTab.evaluate(() => navigator.serviceWorker.ready);
     const [c, d] = await Promise.all([visitPage(pageTab), visitLeast(leastTab)]);
     times.pageAgain.push(c);
     times.leastAgain.push(d);
     for (const context of contexts) await context.close();
   }
-  await browser.close();
-  page.stop();
-  other.stop();
-  fs.rmSync(least, { recursive: true, force: true });
+  return times;
+}
 
-  const show = (what, mine, base) => {
-    const m = median(mine);
-    const l = median(base);
-    const ratios = mine.map((v, i) => v / base[i]);
-    console.log(`${what}: the page ${m.toFixed(1)} ms, the least page ${l.toFixed(1)} ms, ` +
-                `median of the pairs' ratios ${median(ratios).toFixed(2)}`);
-  };
+function show(what, mine, base) {
+  const ratios = mine.map((v, i) => v / base[i]);
+  console.log(`${what}: the page ${median(mine).toFixed(1)} ms, ` +
+              `the least page ${median(base).toFixed(1)} ms, ` +
+              `median of the pairs' ratios ${median(ratios).toFixed(2)}`);
+}
+
+(async () => {
+  const least = leastPage();
+  const page = await serve(site);
+  const other = await serve(least);
+  const browser = await launchBrowser();
+  let times;
+  try {
+    times = await measure(browser, page.url, other.url);
+  } finally {
+    await browser.close();
+    page.stop();
+    other.stop();
+    fs.rmSync(least, { recursive: true, force: true });
+  }
   console.log(`${pairs} pairs`);
   show('first visit, to the first prompt', times.page, times.least);
   show('second visit (reload)', times.pageAgain, times.leastAgain);
