@@ -109,11 +109,17 @@ test('only saves store the design; the last save wins and the bar says what it r
        assert.deepEqual(await downloadDesign(b), expectedB.design);
        assert.equal(await b.textContent('#notice'),
                     'Saved: this replaced a design saved in another tab since this run read it.');
-       // A's next run reads B's save.
+       // A's next run reads B's save; saving it again replaces nothing that
+       // run has not read.
        await a.focus('#screen');
        await a.keyboard.press('Enter');
-       await settled(a, expectedA.snapshots.length + 1);
-       await assertPromptPicture(a, runDesktop(expectedB.design, '').snapshots, 1);
+       const next = expectedA.snapshots.length + 1;
+       await settled(a, next);
+       const again = runDesktop(expectedB.design, enters(9) + '\r1\r');
+       await assertPromptPicture(a, again.snapshots, 1);
+       await typeAndCompare(a, enters(10), again.snapshots, next - 1);
+       assert.deepEqual(await downloadDesign(a), again.design);
+       assert.doesNotMatch(await a.textContent('#notice'), /replaced/);
        await context.close();
      });
 
