@@ -30,15 +30,18 @@ function summary(values) {
     const page = await context.newPage();
     // The page's own script has run once its document is parsed.
     await page.goto(server.url, { waitUntil: 'domcontentloaded' });
-    await page.evaluate(() => window.vortell.settled(1));
-    loads.push(await page.evaluate(() => performance.now()));
+    loads.push(await page.evaluate(async () => {
+      await window.vortell.settled(1);
+      return window.vortell.firstPromptAt;
+    }));
     for (let i = 0; i < 8; ++i) {
       await page.keyboard.press('Enter');
       await page.evaluate((n) => window.vortell.settled(n), i + 2);
     }
     plans.push(await page.evaluate(async () => {
       const begin = performance.now();
-      document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter' }));
+      document.getElementById('screen').dispatchEvent(
+          new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter', bubbles: true }));
       await window.vortell.settled(10);
       return performance.now() - begin;
     }));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Vortell's web page with emscripten into one folder of static files
 # (build/web/site by default, or the folder given), ready for any static web
-# host.
+# host; vortell.html in it is the whole page in one file, to open from the
+# disk.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh" web
@@ -17,4 +18,4 @@ if [[ $# -gt 0 ]]; then
   cp -r "$site"/. "$1"/
   site=$(cd "$1" && pwd)
 fi
-echo "The web page is in $site"
+echo "The web page is in $site (as one file: $site/vortell.html)"

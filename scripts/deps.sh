@@ -12,7 +12,7 @@ run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont libcairo2
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
                xvfb xdotool x11-apps desktop-file-utils clang-format git acl attr poppler-utils
                python3 time)
-web_packages=(emscripten nodejs chromium)
+web_packages=(emscripten nodejs chromium librsvg2-bin)
 # npm comes with some builds of Node.js; Debian's own is a package of its own.
 command -v npm >/dev/null || web_packages+=(npm)
 

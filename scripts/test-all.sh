@@ -44,8 +44,9 @@ done
 echo "== The web page in a real browser"
 VORTELL_JOBS=$jobs bash "$root/scripts/build-web.sh"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+# The driver's pinned version runs on Debian's own Node.js (18) and later.
 VORTELL_BINARY="$root/build/test/src/vortell" \
-  node --test --test-concurrency=1 "$root/tests/web/page.test.js"
+  node --test --test-concurrency=1 "$root"/tests/web/*.test.js
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 build "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_SANITIZE=ON

@@ -37,12 +37,12 @@
 #include "desktop/PngSnapshots.h"
 #include "desktop/SdlBell.h"
 #include "desktop/SdlKeyMap.h"
-#include "desktop/SdlTextScreen.h"
 #include "desktop/SdlWindow.h"
 #include "desktop/Signals.h"
 #include "desktop/StdinKeys.h"
 #include "desktop/Terminal.h"
 #include "platform/Platform.h"
+#include "platform/TextScreen.h"
 
 union SDL_Event;
 
@@ -117,7 +117,7 @@ class SdlPlatform final : public Platform {
   // The start-up text screen, its picture (made the first time a window
   // shows it: a terminal needs none), and whether window_ shows it rather
   // than the picture.
-  SdlTextScreen textScreen_;
+  TextScreen textScreen_;
   std::unique_ptr<Framebuffer> textPixels_;
   bool textWindow_ = false;
   std::deque<Key> keys_;

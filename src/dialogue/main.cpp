@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "design/DesignCheck.h"
 #include "design/ParameterFile.h"
 #include "dialogue/CommandLine.h"
 #include "dialogue/RunLoop.h"
@@ -99,6 +100,17 @@ int runCommandLine(const vortell::CommandLine& line) {
 }  // namespace
 
 #if defined(__EMSCRIPTEN__)
+
+// The page asks this of a module that runs no dialogue before it keeps a
+// design file the weaver opened (put in that module's working folder as
+// vortell.txt): empty when a run would plan with it, else the message the
+// run would end with. The text lasts until the next call.
+extern "C" const char* vortellDesignRefusal() {
+  static std::string refusal;
+  vortell::ParameterFile file;
+  refusal = vortell::designRefusal(file);
+  return refusal.c_str();
+}
 
 int main() {
   using namespace vortell;

@@ -9,14 +9,14 @@
 #include "platform/BellTone.h"
 #include "platform/Cp437.h"
 #include "platform/Palette.h"
+#include "web/ScreenText.h"
 #include "web/WebKeyMap.h"
 
 // The page's half of the platform. Every hook lives on Module.vortellPage.
 
 // clang-format off
-EM_JS(void, pageTextClear, (), { Module.vortellPage.textClear(); });
-EM_JS(void, pageTextWrite, (const char* utf8), {
-  Module.vortellPage.textWrite(UTF8ToString(utf8));
+EM_JS(void, pageScreenText, (const char* utf8), {
+  Module.vortellPage.screenText(UTF8ToString(utf8));
 });
 EM_JS(void, pageOpenDisplay, (), { Module.vortellPage.openDisplay(); });
 EM_JS(void, pagePresent, (const void* rgba), {
@@ -77,11 +77,36 @@ std::uint32_t canvasColour(const Rgb& c) {
 
 WebPlatform::WebPlatform() : rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {}
 
-WebPlatform::~WebPlatform() { closeDisplay(); }
+WebPlatform::~WebPlatform() {
+  closeDisplay();
+  // What the program left on the screen at its end is read too.
+  tellScreenText();
+}
 
-void WebPlatform::textClear() { pageTextClear(); }
+void WebPlatform::textClear() {
+  textScreen_.clear();
+  showTextScreen();
+}
 
-void WebPlatform::textWrite(std::string_view cp437) { pageTextWrite(cp437ToUtf8(cp437).c_str()); }
+void WebPlatform::textWrite(std::string_view cp437) {
+  textScreen_.write(cp437);
+  showTextScreen();
+}
+
+void WebPlatform::showTextScreen() {
+  if (pixels_ == nullptr) {
+    textScreen_.render(*textPixels_);
+    present();
+  }
+}
+
+void WebPlatform::tellScreenText() {
+  std::string text = screenText(pixels_ != nullptr ? *pixels_ : *textPixels_);
+  if (text != screenText_) {
+    screenText_ = std::move(text);
+    pageScreenText(cp437ToUtf8(screenText_).c_str());
+  }
+}
 
 void WebPlatform::writeStandardOutput(std::string_view bytes) {
   // The page's screen is the only output; nothing is redirected.
@@ -98,14 +123,11 @@ bool WebPlatform::openDisplay(const Framebuffer& pixels) {
 }
 
 void WebPlatform::present() {
-  if (pixels_ == nullptr) {
-    return;
-  }
   std::array<std::uint32_t, StandardPalette.size()> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i] = canvasColour(StandardPalette[i]);
   }
-  const Framebuffer& pixels = *pixels_;
+  const Framebuffer& pixels = pixels_ != nullptr ? *pixels_ : *textPixels_;
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     rgba_[i] = colours[pixels[i] & 0x0FU];
   }
@@ -140,6 +162,7 @@ void WebPlatform::closeDisplay() {
   if (pixels_ != nullptr) {
     pixels_ = nullptr;
     pageCloseDisplay();
+    showTextScreen();
   }
 }
 
@@ -180,6 +203,7 @@ Key WebPlatform::waitKey() {
   if (behind_) {
     present();
   }
+  tellScreenText();
   for (;;) {
     if (const auto key = readyKey()) {
       return *key;

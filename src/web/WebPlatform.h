@@ -1,6 +1,7 @@
 // WebPlatform is the program's machine in a web page, built with emscripten:
-// the picture in the page's canvas, the start-up text screen in a text area
-// of the page, the keys of the page's keyboard events (see WebKeyMap), the
+// the picture in the page's canvas, and the start-up text screen there too,
+// in the program's glyphs (TextScreen), so that the canvas always shows what
+// the weaver sees; the keys of the page's keyboard events (see WebKeyMap), the
 // bell through Web Audio. The page's script provides the other half: an
 // object `vortellPage` on the module, whose hooks this platform calls.
 //
@@ -11,10 +12,14 @@
 // meanwhile join the queue; interruption() tells of a break key among them. The page has no window
 // to close and no redirected streams: the keyboard and the screen are always the page's. Files the
 // program gives the weaver (the plan's sheet) are the page's downloads.
+//
+// At every wait for a key the page is given the screen's text rows (see
+// ScreenText), for the copy that screen readers read.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +27,7 @@
 
 #include "documents/PageWriter.h"
 #include "platform/Platform.h"
+#include "platform/TextScreen.h"
 
 namespace vortell {
 
@@ -64,14 +70,22 @@ class WebPlatform final : public Platform {
   void notice(std::string_view text) override;
 
  private:
-  // Converts the pixels to the canvas's colours and shows them.
+  // Converts the pixels on show (the picture's, or the text screen's) to the
+  // canvas's colours and shows them.
   void present();
+  // Shows the text screen while the picture is closed.
+  void showTextScreen();
+  // Gives the page the text of the screen on show, when it has changed.
+  void tellScreenText();
   // Takes the key presses waiting in the page's queue into keys_.
   void takePresses();
   // The first key of the queue, if any.
   std::optional<Key> readyKey();
 
-  const Framebuffer* pixels_ = nullptr;
+  const Framebuffer* pixels_ = nullptr;  // the picture's, while it is open
+  TextScreen textScreen_;
+  std::unique_ptr<Framebuffer> textPixels_ = std::make_unique<Framebuffer>();
+  std::string screenText_;
   std::vector<std::uint32_t> rgba_;
   bool behind_ = false;       // the pixels changed since the last present
   bool pageHadTurn_ = true;   // the page may have taken key presses since the last look

@@ -1,17 +1,19 @@
 // The web page's half of Vortell: it runs the program (vortell.js, built
-// with emscripten) and gives it a screen, a keyboard, a bell and its design
-// file. The program's platform calls the hooks of `page` below.
+// with emscripten) and gives it a screen, keys, a bell and its design file.
+// The program's platform calls the hooks that hooksFor() makes for its run.
+// The rooms beside this file hold the rest: page-storage.js (the design in
+// the browser), page-keys.js (the keyboard and the on-screen keys),
+// page-screen.js (the canvas and its text for screen readers),
+// page-controls.js (the buttons), page-program.js (the WebAssembly and the
+// design check) and page-worker.js (offline use).
 //
-// The design file vortell.txt lives in the browser's storage (localStorage),
-// byte for byte; a first visit starts with the example design. The program
-// reads and writes it in its working folder, and the page stores it again
-// whenever the program waits for a key and when it ends, so a save at the
-// save prompt survives a reload.
-//
-// At the save and another-run prompts the "Plan sheet" button presses the
-// program's sheet key (F9), which makes the PDF of the plan on the screen and
-// hands it here to download; the paper beside it starts as the browser's
-// locale has it (US Letter in the Americas that use it, A4 elsewhere).
+// Each run reads vortell.txt from the browser's storage into its working
+// folder; the page stores the file again only when the run has saved it
+// (the file is a new one). A design opened from the disk is kept only when
+// the program would plan with it (the program's own load says so), and
+// starts a run with it; the run under way ends unseen, so it cannot save
+// over the design opened after it read its own. The example design is kept
+// at the first visit, and comes back at "Back to the example".
 //
 // For tests and for anyone watching from outside, window.vortell tells what
 // the program is doing: state ("loading", "running", "waiting" for a key,
@@ -19,24 +21,17 @@
 // (the canvas's pixels when the last of them began; kept only when the
 // watcher asks for it by setting window.vortellKeepPromptPictures to true
 // before the page's script runs, as a copy of the canvas at every prompt
-// costs the weaver time) and exitStatus.
+// costs the weaver time), exitStatus and firstPromptAt (when the page's
+// first prompt began, in milliseconds from the start of loading the page).
 'use strict';
 
 (() => {
-  const kWidth = 640;
-  const kHeight = 480;
-  const kDesignKey = 'vortell.txt';
+  const { storage, keys, screen, controls, worker, program } = window.VortellRooms;
   const kFolder = '/vortell';
+  const kDesignPath = kFolder + '/' + storage.kDesignKey;
 
-  const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
-  const textScreen = document.getElementById('text-screen');
-  const notice = document.getElementById('notice');
-  const startAgain = document.getElementById('start-again');
-  const sheetButton = document.getElementById('sheet');
-  const paperChoice = document.getElementById('paper');
-
-  const status = { state: 'loading', prompts: 0, promptPicture: null, exitStatus: null };
+  const status = { state: 'loading', prompts: 0, promptPicture: null, exitStatus: null,
+                   firstPromptAt: null };
   const keepPromptPictures = window.vortellKeepPromptPictures === true;
   window.vortell = status;
   let watchers = [];
@@ -54,166 +49,78 @@
   function tell() {
     watchers = watchers.filter((w) => {
       const done = status.state === 'ended' ||
-          (status.state === 'waiting' && presses.length === 0 && status.prompts >= w.prompts);
+          (status.state === 'waiting' && keys.waiting() === 0 && status.prompts >= w.prompts);
       if (done) w.resolve({ state: status.state, prompts: status.prompts });
       return !done;
     });
   }
+  keys.onChange = tell;
 
-  // ---- the design in the browser's storage, as bytes ----
+  let example = null;
 
-  function storedDesign() {
-    let text = null;
+  // ---- the design that runs read and save ----
+
+  let run = null;  // the run under way: { module, read (bytes), file (stat) }
+
+  // Stores the run's design file when the run has saved it since it was
+  // last looked at.
+  function keepSavedDesign(current) {
+    if (current.module === null) return;  // stopped before it had its file
+    let stat;
     try {
-      text = window.localStorage.getItem(kDesignKey);
+      stat = current.module.FS.stat(kDesignPath);
     } catch (e) {
-      text = null;
-    }
-    if (text === null) return null;
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
-    return bytes;
-  }
-
-  function storeDesign(bytes) {
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 4096) {
-      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
-    }
-    try {
-      window.localStorage.setItem(kDesignKey, text);
-      return true;
-    } catch (e) {
-      say('This browser did not keep the design: ' + e.message);
-      return false;
-    }
-  }
-
-  function sameBytes(a, b) {
-    if (a === null || b === null || a.length !== b.length) return false;
-    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
-    return true;
-  }
-
-  let program = null;  // the running program's module, while it runs
-
-  // Stores the program's design file when it differs from the stored one.
-  function keepDesign() {
-    if (program === null) return;
-    let bytes;
-    try {
-      bytes = program.FS.readFile(kFolder + '/' + kDesignKey);
-    } catch (e) {
-      return;  // no file: nothing to keep
-    }
-    if (!sameBytes(bytes, storedDesign())) storeDesign(bytes);
-  }
-
-  function say(text) { notice.textContent = text; }
-
-  // ---- the screen ----
-
-  let displayOpen = false;
-  let frame = null;  // the ImageData that carries the program's pixels to the canvas
-
-  function fitScreen() {
-    const stage = canvas.parentElement;
-    const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / kWidth,
-                                                  stage.clientHeight * ratio / kHeight)));
-    canvas.style.width = (kWidth * scale / ratio) + 'px';
-    canvas.style.height = (kHeight * scale / ratio) + 'px';
-  }
-
-  function focusScreen() {
-    (displayOpen ? canvas : textScreen).focus({ preventScroll: true });
-  }
-
-  function showDisplay(open) {
-    displayOpen = open;
-    canvas.hidden = !open;
-    textScreen.hidden = open;
-    fitScreen();
-    focusScreen();
-  }
-
-  function timeName(when) {
-    const two = (n) => String(n).padStart(2, '0');
-    return 'vortell-' + when.getFullYear() + two(when.getMonth() + 1) + two(when.getDate()) +
-        '-' + two(when.getHours()) + two(when.getMinutes()) + two(when.getSeconds()) + '.png';
-  }
-
-  // The address of the last download is let go at the next one: let go at
-  // once, the browser may not have started to fetch it.
-  let lastDownload = null;
-
-  function download(blob, name) {
-    if (lastDownload !== null) URL.revokeObjectURL(lastDownload);
-    lastDownload = URL.createObjectURL(blob);
-    const link = document.createElement('a');
-    link.href = lastDownload;
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-  }
-
-  function savePicture() {
-    const name = timeName(new Date());
-    canvas.toBlob((blob) => { if (blob) download(blob, name); }, 'image/png');
-  }
-
-  // ---- the keyboard and the bell ----
-
-  let presses = [];
-  let pressWaiter = null;
-  let audio = null;
-  let tone = null;
-  let printScreenDown = false;
-
-  function wakeAudio() {
-    // Browsers allow sound only after the first key or click.
-    try {
-      if (audio === null) audio = new AudioContext();
-      if (audio.state === 'suspended') audio.resume();
-    } catch (e) {
-      audio = null;
-    }
-  }
-
-  // A key press for the program; wakes it if it waits for one.
-  function press(key) {
-    presses.push(key);
-    if (pressWaiter !== null) {
-      const wake = pressWaiter;
-      pressWaiter = null;
-      wake();
-    }
-  }
-
-  document.addEventListener('keydown', (event) => {
-    if (event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement ||
-        event.isComposing) {
       return;
     }
-    if (event.metaKey) return;  // the browser's own shortcuts
-    event.preventDefault();
-    wakeAudio();
-    if (event.key === 'PrintScreen' || event.key === 'F12') {
-      printScreenDown = event.key === 'PrintScreen';
-      savePicture();
+    if (stat.ino === current.file.ino && stat.mtime.getTime() === current.file.mtime.getTime()) {
       return;
     }
-    press({ key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey,
-            meta: event.metaKey });
-  });
-  document.addEventListener('keyup', (event) => {
-    // Some systems take Print Screen for themselves and give only its release.
-    if (event.key === 'PrintScreen') {
-      if (!printScreenDown) savePicture();
-      printScreenDown = false;
+    current.file = stat;
+    const bytes = current.module.FS.readFile(kDesignPath);
+    const before = storage.read();
+    const failure = storage.write(bytes);
+    if (failure !== null) {
+      controls.say(failure);
+    } else if (before !== null && !storage.sameBytes(before, current.read)) {
+      controls.say('Saved: this replaced a design saved in another tab since this run read it.');
     }
+    current.read = bytes;
+  }
+
+  // A design saved in another tab: the run's file becomes it, so the run's
+  // next read (at its next run) reads it; that is no save of this run's.
+  storage.onChangedElsewhere(() => {
+    const stored = storage.read();
+    if (run !== null && run.module !== null && stored !== null) {
+      run.module.FS.writeFile(kDesignPath, stored);
+      run.file = run.module.FS.stat(kDesignPath);
+    }
+    controls.say(run !== null
+      ? 'A design was saved in another tab: the next run reads it.'
+      : 'A design was saved in another tab: Start again reads it.');
   });
+
+  // Notes what the run reads whenever the program opens its design file to
+  // read it (at the start of each of its runs).
+  function watchReads(mine, fs) {
+    const open = fs.open;
+    let reading = false;
+    fs.open = function openWatched(path, flags, ...rest) {
+      const stream = open.call(this, path, flags, ...rest);
+      const forReading = typeof flags === 'number' ? (flags & 3) === 0 : flags === 'r';
+      if (!reading && forReading && stream.path === kDesignPath) {
+        reading = true;
+        try {
+          mine.read = fs.readFile(kDesignPath);
+        } finally {
+          reading = false;
+        }
+      }
+      return stream;
+    };
+  }
+
+  // ---- running the program ----
 
   const turns = new MessageChannel();
   let turnWaiters = [];
@@ -222,174 +129,167 @@
     turnWaiters = [];
     for (const wake of waiters) wake();
   };
+  const never = new Promise(() => {});
 
-  // The hooks the program's platform calls.
-  const page = {
-    textClear() { textScreen.textContent = ''; },
-    textWrite(text) {
-      textScreen.textContent += text.replace(/\r\n/g, '\n').replace(/[\r\x07]/g, '');
-    },
-    openDisplay() { showDisplay(true); },
-    closeDisplay() { showDisplay(false); },
-    present(rgba) {
-      // One image for every present: no 1.2 MB to allocate and collect each time.
-      if (frame === null) frame = new ImageData(kWidth, kHeight);
-      frame.data.set(rgba);
-      context.putImageData(frame, 0, 0);
-    },
-    promptBegins(withPicture) {
-      if (withPicture) {
-        if (keepPromptPictures) {
-          status.promptPicture = context.getImageData(0, 0, kWidth, kHeight).data;
+  // The hooks of one run's platform; a run that has been ended (by an
+  // opened design) gets no more turns and shows nothing.
+  function hooksFor(mine) {
+    const live = () => run === mine;
+    return {
+      screenText(text) { if (live()) screen.showText(text); },
+      openDisplay() {},
+      closeDisplay() {},
+      present(rgba) { if (live()) screen.present(rgba); },
+      promptBegins(withPicture) {
+        if (live() && withPicture) {
+          if (keepPromptPictures) status.promptPicture = screen.pixels();
+          status.prompts += 1;
+          if (status.firstPromptAt === null) status.firstPromptAt = performance.now();
         }
-        status.prompts += 1;
-      }
-    },
-    takePress() { return presses.length > 0 ? presses.shift() : null; },
-    discardPresses() { presses = []; },
-    pressArrives() {
-      keepDesign();
-      if (presses.length > 0) return Promise.resolve();
-      setState('waiting');
-      return new Promise((resolve) => {
-        pressWaiter = () => {
-          setState('running');
-          resolve();
-        };
-      });
-    },
-    yieldTurn() {
-      return new Promise((resolve) => {
-        turnWaiters.push(resolve);
-        turns.port2.postMessage(0);
-      });
-    },
-    programEnded(exitStatus) { ended(exitStatus); },
-    offerSheetKey(offered) { sheetButton.disabled = !offered; },
-    letterPaper() { return paperChoice.value === 'letter'; },
-    download(name, bytes, type) { download(new Blob([bytes], { type }), name); },
-    notice(text) { say(text); },
-    bell(hertz, milliseconds, level) {
-      if (audio === null || audio.state !== 'running') return;
-      if (tone !== null) tone.stop();
-      const gain = new GainNode(audio, { gain: level });
-      tone = new OscillatorNode(audio, { type: 'square', frequency: hertz });
-      tone.connect(gain).connect(audio.destination);
-      tone.start();
-      tone.stop(audio.currentTime + milliseconds / 1000);
-    },
-  };
-
-  // ---- running the program ----
-
-  let wasmBinary = null;
-  let example = null;
-
-  function ended(exitStatus) {
-    keepDesign();
-    program = null;
-    presses = [];
-    pressWaiter = null;
-    status.exitStatus = exitStatus;
-    sheetButton.disabled = true;
-    setState('ended');
-    startAgain.hidden = false;
-    startAgain.focus();
+      },
+      takePress() { return live() ? keys.take() : null; },
+      discardPresses() { if (live()) keys.discard(); },
+      pressArrives() {
+        if (!live()) return never;
+        keepSavedDesign(mine);
+        if (keys.waiting() > 0) return Promise.resolve();
+        setState('waiting');
+        return keys.next().then(() => { if (live()) setState('running'); });
+      },
+      yieldTurn() {
+        if (!live()) return never;
+        return new Promise((resolve) => {
+          turnWaiters.push(() => { if (live()) resolve(); });
+          turns.port2.postMessage(0);
+        });
+      },
+      programEnded(exitStatus) { if (live()) ended(exitStatus); },
+      offerSheetKey(offered) { if (live()) controls.offerSheet(offered); },
+      letterPaper() { return controls.letterPaper(); },
+      download(name, bytes, type) { if (live()) controls.download(new Blob([bytes], { type }), name); },
+      notice(text) { if (live()) controls.say(text); },
+      bell(hertz, milliseconds, level) {
+        const audio = keys.sound();
+        if (!live() || audio === null) return;
+        const gain = new GainNode(audio, { gain: level });
+        const tone = new OscillatorNode(audio, { type: 'square', frequency: hertz });
+        tone.connect(gain).connect(audio.destination);
+        tone.start();
+        tone.stop(audio.currentTime + milliseconds / 1000);
+      },
+    };
   }
 
+  function ended(exitStatus) {
+    keepSavedDesign(run);
+    run = null;
+    keys.close();
+    status.exitStatus = exitStatus;
+    controls.offerSheet(false);
+    setState('ended');
+    controls.say('The planner has ended. Start again (Enter) plans the design kept in this browser.');
+    controls.showEnded(true);
+  }
+
+  // Starts a run with the stored design (the example, if there is none);
+  // the run under way, if any, ends unseen.
   function start() {
-    startAgain.hidden = true;
-    setState('running');
+    keys.close();
+    keys.open();
+    controls.showEnded(false);
+    controls.offerSheet(false);
     status.prompts = 0;
     status.promptPicture = null;
     status.exitStatus = null;
-    textScreen.textContent = '';
-    showDisplay(false);
-    let design = storedDesign();
+    setState('running');
+    let design = storage.read();
     if (design === null) {
       design = example;
-      storeDesign(design);
+      const failure = storage.write(design);
+      if (failure !== null) controls.say(failure);
     }
-    createVortell({
-      vortellPage: page,
-      wasmBinary,
-      noInitialRun: false,
+    const mine = { module: null, read: design, file: null };
+    run = mine;
+    screen.focus();
+    program.start({
+      vortellPage: hooksFor(mine),
       preRun: [(module) => {
-        program = module;
+        mine.module = module;
         module.FS.mkdir(kFolder);
         module.FS.chdir(kFolder);
-        module.FS.writeFile(kDesignKey, design);
+        module.FS.writeFile(storage.kDesignKey, design);
+        mine.file = module.FS.stat(kDesignPath);
+        watchReads(mine, module.FS);
       }],
-      print: (text) => console.log(text),
-      printErr: (text) => console.error(text),
       onAbort: (what) => {
-        say('Vortell stopped: ' + what);
+        if (run !== mine) return;
+        controls.say('Vortell stopped: ' + what);
         ended(null);
       },
     });
   }
 
-  // ---- the buttons ----
+  // ---- what the buttons ask ----
 
-  document.getElementById('design-file').addEventListener('change', async (event) => {
-    const file = event.target.files[0];
-    event.target.value = '';
-    focusScreen();
-    if (!file) return;
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    if (!storeDesign(bytes)) return;
-    if (program !== null) program.FS.writeFile(kFolder + '/' + kDesignKey, bytes);
-    say('Opened ' + file.name + (program !== null ? '; the next run reads it.' : '.'));
+  keys.attachKeyboard({
+    screen: screen.canvas,
+    picture: savePicture,
+    toControls: controls.focusFirst,
+    toScreen: screen.focus,
   });
+  keys.buildOnScreenKeys(document.getElementById('keys'), () => {});
 
-  document.getElementById('download-design').addEventListener('click', () => {
-    keepDesign();
-    const bytes = storedDesign();
-    if (bytes !== null) download(new Blob([bytes], { type: 'text/plain' }), kDesignKey);
-    focusScreen();
-  });
-
-  document.getElementById('picture').addEventListener('click', () => {
-    savePicture();
-    focusScreen();
-  });
-
-  sheetButton.addEventListener('click', () => {
-    press({ key: 'F9', code: 'F9', ctrl: false, alt: false, meta: false });
-    focusScreen();
-  });
-
-  // US Letter where the browser's region uses it, A4 elsewhere.
-  const kLetterRegions = ['US', 'CA', 'MX', 'CL', 'CO', 'VE', 'PH', 'PR', 'GT', 'PA', 'CR', 'DO',
-                          'SV', 'NI', 'BZ'];
-  try {
-    const region = new Intl.Locale(navigator.language).maximize().region;
-    paperChoice.value = kLetterRegions.includes(region) ? 'letter' : 'a4';
-  } catch (e) {
-    paperChoice.value = 'a4';
+  function timeName(when) {
+    const two = (n) => String(n).padStart(2, '0');
+    return 'vortell-' + when.getFullYear() + two(when.getMonth() + 1) + two(when.getDate()) +
+        '-' + two(when.getHours()) + two(when.getMinutes()) + two(when.getSeconds()) + '.png';
   }
-  paperChoice.addEventListener('change', focusScreen);
 
-  startAgain.addEventListener('click', () => {
-    say('');
-    start();
+  function savePicture() {
+    const name = timeName(new Date());
+    screen.picture((blob) => { if (blob) controls.download(blob, name); });
+  }
+
+  controls.attach({
+    async openDesign(bytes, name) {
+      const why = await program.refusal(bytes);
+      if (why !== '') {
+        controls.say(name + ' is not kept: ' + why);
+        screen.focus();
+        return;
+      }
+      const failure = storage.write(bytes);
+      if (failure !== null) {
+        controls.say(failure);
+        return;
+      }
+      controls.say('Opened ' + name + '.');
+      start();
+    },
+    backToExample() {
+      const failure = storage.write(example);
+      controls.say(failure !== null ? failure : 'The example design is back.');
+      if (failure === null) start();
+    },
+    startAgain() {
+      controls.say('');
+      start();
+    },
+    press: keys.press,
+    design: () => storage.read(),
+    picture() {
+      savePicture();
+      screen.focus();
+    },
+    toScreen: screen.focus,
   });
 
-  window.addEventListener('resize', fitScreen);
-  window.addEventListener('focus', focusScreen);
-  document.addEventListener('mouseup', (event) => {
-    if (!(event.target instanceof HTMLButtonElement || event.target instanceof HTMLLabelElement ||
-          event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement)) {
-      focusScreen();
-    }
-  });
+  window.addEventListener('focus', () => { if (run !== null) screen.focus(); });
+  screen.canvas.addEventListener('pointerdown', () => screen.focus());
+  worker.register(controls.say);
 
-  Promise.all([
-    fetch('vortell.wasm').then((r) => r.arrayBuffer()),
-    fetch('example-design.txt').then((r) => r.arrayBuffer()),
-  ]).then(([binary, design]) => {
-    wasmBinary = binary;
-    example = new Uint8Array(design);
+  program.ready().then((design) => {
+    example = design;
     start();
-  }, (failure) => say('Vortell could not be loaded: ' + failure.message));
+  }, (failure) => controls.say('Vortell could not be loaded: ' + failure.message));
 })();

@@ -4,122 +4,16 @@
 // one the desktop program writes, and must outlive a reload.
 'use strict';
 
-const { after, before, describe, test: nodeTest } = require('node:test');
+const { describe } = require('node:test');
 const fs = require('node:fs');
-const {
-  assert, desktopSheet, exampleDesign, launchBrowser, pictureDifference, readPdf, runDesktop,
-  serveSite, textRow,
-} = require('./support');
+const { assert, desktopSheet, exampleDesign, ownDesign, pictureDifference, readPdf, runDesktop,
+        textRow, withLine } = require('./support');
+const { assertPromptPicture, downloadDesign, openPage: openIn, pixels, screenRows, settled, test,
+        typeAndCompare, useBrowser } = require('./browser');
 
 const enters = (n) => '\r'.repeat(n);
-
-// No test waits without end: one that does not finish in this long fails.
-const test = (name, body) => nodeTest(name, { timeout: 120000 }, body);
-
-// A design of the weaver's own: other labels, other values.
-const ownDesign = Buffer.from([
-  'Rug width', ' 36 ', 'Rug length', ' 60 ', 'Picks', ' 8 ', 'Strip width', ' 1.5 ',
-  'Ratio', ' 2 ', 'Segments', ' 4 ', 'Sizes', ' 10 , 20 , 30 , 40 ', 'Colours',
-  ' 2 , 5 , 11 , 13 ', 'Increment', ' .5 ', '',
-].join('\r\n'), 'latin1');
-
-function withLine(design, lineIndex, value) {
-  const lines = design.toString('latin1').split('\r\n');
-  lines[lineIndex] = value;
-  return Buffer.from(lines.join('\r\n'), 'latin1');
-}
-
-let server;
-let browser;
-
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-// A fresh page (its own storage) that starts with design in the browser's
-// storage, or with none at all.
-async function openPage(design = null) {
-  const context = await browser.newContext({ viewport: { width: 1300, height: 1000 } });
-  // The page keeps the canvas of every prompt for the comparisons.
-  await context.addInitScript(() => { window.vortellKeepPromptPictures = true; });
-  if (design !== null) {
-    await context.addInitScript((text) => {
-      if (sessionStorage.getItem('seeded') === null) {
-        localStorage.setItem('vortell.txt', text);
-        sessionStorage.setItem('seeded', '1');
-      }
-    }, design.toString('latin1'));
-  }
-  const page = await context.newPage();
-  const failures = [];
-  page.on('pageerror', (error) => failures.push(error.message));
-  page.failures = failures;
-  await page.goto(server.url);
-  return page;
-}
-
-// Waits until the program has taken every key and waits for the next with
-// at least `prompts` prompts begun on the picture, or has ended.
-function settled(page, prompts) {
-  return page.evaluate((n) => window.vortell.settled(n), prompts);
-}
-
-async function pixels(page, which) {
-  const base64 = await page.evaluate((live) => {
-    const data = live
-        ? document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data
-        : window.vortell.promptPicture;
-    let text = '';
-    for (let i = 0; i < data.length; i += 8192) {
-      text += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
-    }
-    return btoa(text);
-  }, which === 'live');
-  return new Uint8Array(Buffer.from(base64, 'base64'));
-}
-
-async function assertPromptPicture(page, snapshots, number) {
-  assert.ok(number <= snapshots.length, `the desktop program reached prompt ${number}`);
-  const difference = pictureDifference(await pixels(page, 'prompt'), snapshots[number - 1].rgba);
-  assert.equal(difference, null, `prompt ${number}: the canvas differs from the desktop snapshot`);
-}
-
-// Types keys (the desktop's bytes: CR ends an answer, 8 is Backspace, 27 Esc)
-// into the page and compares the canvas at every prompt that begins with the
-// desktop snapshot of the same number, counted after the first `offset`
-// prompts of the page. Returns what the page settled in last.
-async function typeAndCompare(page, keys, snapshots, offset = 0) {
-  const named = { '\b': 'Backspace', '\u001b': 'Escape' };
-  let state = await settled(page, 1);
-  for (const key of keys) {
-    if (named[key]) {
-      await page.keyboard.press(named[key]);
-    } else if (key !== '\r') {
-      await page.keyboard.type(key);
-    } else {
-      await page.keyboard.press('Enter');
-      state = await settled(page, state.prompts + 1);
-      if (state.state === 'ended') break;
-      await assertPromptPicture(page, snapshots, state.prompts - offset);
-    }
-  }
-  return state;
-}
-
-async function downloadDesign(page) {
-  const [download] = await Promise.all([
-    page.waitForEvent('download'),
-    page.click('#download-design'),
-  ]);
-  assert.equal(download.suggestedFilename(), 'vortell.txt');
-  return fs.readFileSync(await download.path());
-}
+const shared = useBrowser();
+const openPage = (design = null) => openIn(shared, design);
 
 describe('the page shows what the desktop program shows', () => {
   const sessions = [
@@ -178,7 +72,9 @@ test('a fatal report (picks per inch 0) waits for a key, then the page offers to
        state = await settled(page, 0);
        assert.equal(state.state, 'ended');
        assert.equal(await page.evaluate(() => window.vortell.exitStatus), 255);
-       assert.ok(await page.isHidden('#screen'), 'the display is back to the text screen');
+       assert.deepEqual((await screenRows(page)).filter((row) => row !== ''), [],
+                        'the display is back to the text screen, empty');
+       assert.match(await page.textContent('#notice'), /^The planner has ended\. Start again/);
        assert.ok(await page.isVisible('#start-again'));
 
        await page.click('#start-again');
@@ -198,13 +94,16 @@ test('sizes in the file that do not total 100 end the first run on the text scre
   const state = await settled(page, 1);
   assert.equal(state.state, 'ended');
   assert.equal(await page.evaluate(() => window.vortell.exitStatus), 0);
-  const shown = (await page.textContent('#text-screen')).trim();
-  assert.ok(shown.length > 0, 'the message stays on the text screen');
-  assert.ok(expected.output.includes(shown), `the desktop printed "${shown}" too`);
+  // The text screen is drawn in the program's glyphs, on the canvas.
+  const rows = await screenRows(page);
+  assert.equal(rows[0], 'Segments do not total 100:  correct input file (vortell.txt)');
+  assert.deepEqual(rows.slice(1).filter((row) => row !== ''), []);
+  assert.ok(expected.output.includes(rows[0]), 'the desktop printed it too');
+  assert.equal(await page.textContent('#screen-text'), rows[0], 'and the screen readers read it');
   await page.context().close();
 });
 
-test('a design opened from the disk is planned, saved, downloaded and kept across a reload',
+test('a design opened from the disk starts a run with it, is saved, downloaded and kept across a reload',
      async () => {
        const keys = '45\r' + enters(8) + '\r1\r';
        const expected = runDesktop(ownDesign, keys);
@@ -213,20 +112,19 @@ test('a design opened from the disk is planned, saved, downloaded and kept acros
 
        const page = await openPage();
        await settled(page, 1);
+       await page.keyboard.type('33');
        await page.setInputFiles('#design-file',
                                 { name: 'mine.txt', mimeType: 'text/plain', buffer: ownDesign });
-       assert.deepEqual(await downloadDesign(page), ownDesign, 'the opened file replaces the design');
-       // The run under way goes on with the design it read; the next run reads
-       // the opened one.
-       const example = runDesktop(exampleDesign, enters(9) + '1\r');
-       await typeAndCompare(page, enters(9) + '1\r', example.snapshots);
-       await page.keyboard.press('Enter');
-       let state = await settled(page, example.snapshots.length + 1);
-       const offset = state.prompts - 1;
+       // The run under way ends; a new one reads the opened design.
+       let state = await settled(page, 1);
+       assert.equal(state.prompts, 1);
+       assert.equal(await page.textContent('#notice'), 'Opened mine.txt.');
        await assertPromptPicture(page, expected.snapshots, 1);
-       state = await typeAndCompare(page, keys, expected.snapshots, offset);
+       assert.deepEqual(await downloadDesign(page), ownDesign, 'the opened file replaces the design');
+       await page.focus('#screen');
+       state = await typeAndCompare(page, keys, expected.snapshots);
        assert.equal(state.state, 'ended');
-       assert.equal(state.prompts - offset, expected.snapshots.length);
+       assert.equal(state.prompts, expected.snapshots.length);
        assert.deepEqual(await downloadDesign(page), expected.design, 'saved as the desktop saves');
 
        const next = runDesktop(expected.design, '');

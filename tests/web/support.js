@@ -15,7 +15,7 @@ const { chromium } = require('playwright-core');
 
 const root = path.resolve(__dirname, '../..');
 const site = process.env.VORTELL_SITE || path.join(root, 'build/web/site');
-const desktop = process.env.VORTELL_BINARY || path.join(root, 'build/test/src/vortell');
+const desktop = path.resolve(process.env.VORTELL_BINARY || path.join(root, 'build/test/src/vortell'));
 const chromiumPath = process.env.VORTELL_CHROMIUM || '/usr/bin/chromium';
 const unifontHex = process.env.VORTELL_UNIFONT_HEX || '/usr/share/unifont/unifont.hex';
 const exampleDesign = fs.readFileSync(path.join(root, 'examples/vortell.txt'));
@@ -24,15 +24,16 @@ const kWidth = 640;
 const kHeight = 480;
 
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                 '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.txt': 'text/plain' };
+                 '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.txt': 'text/plain',
+                 '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
-// Serves the site folder on a free port of 127.0.0.1; resolves to the server
-// once it listens, with its address as server.url.
-function serveSite() {
+// Serves the site folder (or another) on a free port of 127.0.0.1; resolves
+// to the server once it listens, with its address as server.url.
+function serveSite(folder = site) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(site, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(site + path.sep)) {
+    const file = path.join(folder, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(folder + path.sep)) {
       response.writeHead(403).end();
       return;
     }
@@ -55,6 +56,14 @@ function serveSite() {
 function launchBrowser() {
   const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
   return chromium.launch({ executablePath: chromiumPath, chromiumSandbox: !asRoot });
+}
+
+// The same browser with a profile of its own in folder (not incognito, as
+// Chromium's installability check wants), as one context.
+function launchPersistentContext(folder) {
+  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+  return chromium.launchPersistentContext(folder, { executablePath: chromiumPath,
+                                                    chromiumSandbox: !asRoot });
 }
 
 // Runs the desktop program in a fresh folder holding design, with keys as
@@ -213,6 +222,20 @@ function pictureDifference(actual, expected) {
   return count === 0 ? null : { count, first };
 }
 
+// A design of the weaver's own: other labels, other values.
+const ownDesign = Buffer.from([
+  'Rug width', ' 36 ', 'Rug length', ' 60 ', 'Picks', ' 8 ', 'Strip width', ' 1.5 ',
+  'Ratio', ' 2 ', 'Segments', ' 4 ', 'Sizes', ' 10 , 20 , 30 , 40 ', 'Colours',
+  ' 2 , 5 , 11 , 13 ', 'Increment', ' .5 ', '',
+].join('\r\n'), 'latin1');
+
+// design with its line of index lineIndex (from 0) replaced by value.
+function withLine(design, lineIndex, value) {
+  const lines = design.toString('latin1').split('\r\n');
+  lines[lineIndex] = value;
+  return Buffer.from(lines.join('\r\n'), 'latin1');
+}
+
 let glyphs = null;
 
 // The text of a screen row (1 to 30) as the cells show it, matched against
@@ -245,4 +268,5 @@ function textRow(rgba, row) {
 }
 
 module.exports = { assert, decodePng, desktopSheet, exampleDesign, kHeight, kWidth, launchBrowser,
-                   pictureDifference, readPdf, runDesktop, serveSite, site, textRow };
+                   launchPersistentContext, ownDesign, pictureDifference, readPdf, runDesktop, serveSite, site, textRow,
+                   withLine };

@@ -1,4 +1,4 @@
-#include "desktop/SdlTextScreen.h"
+#include "platform/TextScreen.h"
 
 #include "platform/Font.h"
 
@@ -11,7 +11,7 @@ constexpr std::uint8_t kBell = 7;
 
 }  // namespace
 
-void SdlTextScreen::clear() {
+void TextScreen::clear() {
   for (auto& row : cells_) {
     row.fill(kBlank);
   }
@@ -19,7 +19,7 @@ void SdlTextScreen::clear() {
   column_ = 0;
 }
 
-void SdlTextScreen::nextRow() {
+void TextScreen::nextRow() {
   column_ = 0;
   if (row_ + 1 < kRows) {
     ++row_;
@@ -31,7 +31,7 @@ void SdlTextScreen::nextRow() {
   cells_[kRows - 1].fill(kBlank);
 }
 
-void SdlTextScreen::write(std::string_view cp437) {
+void TextScreen::write(std::string_view cp437) {
   for (const char c : cp437) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (byte == '\r') {
@@ -54,7 +54,7 @@ void SdlTextScreen::write(std::string_view cp437) {
   }
 }
 
-void SdlTextScreen::render(Framebuffer& pixels) const {
+void TextScreen::render(Framebuffer& pixels) const {
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
       const Glyph& glyph = glyphOf(at(r, c));

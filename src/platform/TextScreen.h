@@ -1,10 +1,11 @@
-// SdlTextScreen keeps the start-up text screen for a program that has no
-// terminal to show it on (started from a desktop menu, say): 80 by 30 cells
+// TextScreen keeps the start-up text screen for a program that has no
+// terminal to show it on (started from a desktop menu, say, or in a web
+// page): 80 by 30 cells
 // of code page 437 characters written as a terminal would write them ("\r"
 // to the start of the row, "\n" to the next row, scrolling at the bottom,
 // wrapping after column 80), drawn on demand into a 640 by 480 picture in
 // the glyphs of the program's font, light grey on black, so that a window
-// can show it.
+// or a canvas can show it.
 //
 // It also tells whether something was written that nobody has seen yet: a
 // character other than a line end since the last markSeen().
@@ -18,7 +19,7 @@
 
 namespace vortell {
 
-class SdlTextScreen {
+class TextScreen {
  public:
   static constexpr int kColumns = 80;
   static constexpr int kRows = 30;

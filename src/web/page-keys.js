@@ -1,0 +1,153 @@
+// The keys of the page: the keyboard's and the on-screen keys' presses, in
+// the order typed, for the run that waits for them. Keys belong to one run:
+// open() gives a new run an empty queue, close() ends it, and a key pressed
+// while no run is open is dropped, so nothing typed after one run's end
+// reaches the next.
+//
+// The keyboard types into the program while the screen (the canvas) has the
+// focus; every key then is the program's, Tab included, but for the page's
+// own: Print Screen and F12 save a picture, F10 moves to the page's buttons,
+// Alt+T stands for Ctrl+T (which the browser keeps for itself). On a button
+// the browser's keys work as everywhere (Tab, Enter, Space), and Esc goes
+// back to the screen.
+'use strict';
+
+window.VortellRooms = window.VortellRooms || {};
+
+window.VortellRooms.keys = (() => {
+  let queue = null;  // the open run's presses, null while no run is open
+  let waiter = null;
+  let changed = () => {};
+
+  function open() {
+    queue = [];
+    waiter = null;
+  }
+
+  function close() {
+    queue = null;
+    waiter = null;
+  }
+
+  // A key press for the open run; wakes it if it waits for one.
+  function press(key) {
+    if (queue === null) return;
+    queue.push(key);
+    if (waiter !== null) {
+      const wake = waiter;
+      waiter = null;
+      wake();
+    }
+    changed();
+  }
+
+  function take() { return queue !== null && queue.length > 0 ? queue.shift() : null; }
+  function discard() { if (queue !== null) queue.length = 0; }
+  function waiting() { return queue === null ? 0 : queue.length; }
+
+  // A promise that settles at the open run's next press; never, for a run
+  // that has been closed.
+  function next() {
+    const mine = queue;
+    return new Promise((resolve) => {
+      if (mine !== null && mine === queue) waiter = resolve;
+    });
+  }
+
+  const named = (key, code = key, ctrl = false) => ({ key, code, ctrl, alt: false, meta: false });
+  const kCtrlT = named('t', 'KeyT', true);
+  const kSheetKey = named('F9');
+
+  let audio = null;
+  function wakeAudio() {
+    // Browsers allow sound only after the first key or click.
+    try {
+      if (audio === null) audio = new AudioContext();
+      if (audio.state === 'suspended') audio.resume();
+    } catch (e) {
+      audio = null;
+    }
+  }
+  function sound() { return audio !== null && audio.state === 'running' ? audio : null; }
+
+  // The keyboard: actions.screen is the canvas, actions.picture() saves a
+  // picture, actions.toControls() and actions.toScreen() move the focus.
+  function attachKeyboard(actions) {
+    let printScreenDown = false;
+    document.addEventListener('keydown', (event) => {
+      if (event.isComposing || event.metaKey) return;  // the browser's own shortcuts
+      const onScreen = event.target === actions.screen || event.target === document.body ||
+          event.target === document.documentElement || event.target === document;
+      if (!onScreen) {
+        if (event.key === 'Escape' && !(event.target instanceof HTMLSelectElement)) {
+          event.preventDefault();
+          actions.toScreen();
+        }
+        return;
+      }
+      event.preventDefault();
+      wakeAudio();
+      if (event.key === 'PrintScreen' || event.key === 'F12') {
+        printScreenDown = event.key === 'PrintScreen';
+        actions.picture();
+      } else if (event.key === 'F10') {
+        actions.toControls();
+      } else if (event.altKey && !event.ctrlKey && event.code === 'KeyT') {
+        press(kCtrlT);
+      } else {
+        press({ key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey,
+                meta: false });
+      }
+    });
+    document.addEventListener('keyup', (event) => {
+      // Some systems take Print Screen for themselves and give only its release.
+      if (event.key === 'PrintScreen' && event.target === actions.screen) {
+        if (!printScreenDown) actions.picture();
+        printScreenDown = false;
+      }
+    });
+  }
+
+  // The on-screen keys for a device without a keyboard: what the line
+  // editor acts on, and the break key.
+  const kOnScreenKeys = [
+    ...'1234567890'.split('').map((d) => [d, d, named(d, 'Digit' + d)]),
+    ['.', 'point', named('.', 'Period')],
+    ['-', 'minus', named('-', 'Minus')],
+    ['E', 'E, exponent', named('E', 'KeyE')],
+    ['\u232b', 'Backspace', named('Backspace')],
+    ['Del', 'Delete', named('Delete')],
+    ['Ins', 'Insert mode', named('Insert')],
+    ['Esc', 'Escape, erase the line', named('Escape')],
+    ['Home', 'Home, start of the line', named('Home')],
+    ['\u2190', 'Left', named('ArrowLeft')],
+    ['\u2192', 'Right', named('ArrowRight')],
+    ['End', 'End of the line', named('End')],
+    ['Break', 'Break, end the program', named('Pause', 'Pause', true)],
+    ['Enter', 'Enter', named('Enter')],
+  ];
+
+  function buildOnScreenKeys(panel, afterPress) {
+    for (const [label, spoken, key] of kOnScreenKeys) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      button.setAttribute('aria-label', spoken);
+      button.dataset.key = key.key;
+      // A tap keeps the focus where it was.
+      button.addEventListener('pointerdown', (event) => event.preventDefault());
+      button.addEventListener('click', () => {
+        wakeAudio();
+        press(key);
+        afterPress();
+      });
+      panel.appendChild(button);
+    }
+  }
+
+  return {
+    open, close, press, take, discard, waiting, next, sound, attachKeyboard, buildOnScreenKeys,
+    kCtrlT, kSheetKey,
+    set onChange(callback) { changed = callback; },
+  };
+})();

@@ -1,0 +1,56 @@
+// The program itself: its WebAssembly, compiled once (while the page loads,
+// see the page's head) for every run and for the design check, each an
+// instance of its own; the example design; and the check of a design file by
+// the program's own load, in an instance that runs no dialogue. In the page
+// as one file (window.vortellEmbedded) both come from inside the page.
+'use strict';
+
+window.VortellRooms = window.VortellRooms || {};
+
+window.VortellRooms.program = (() => {
+  const embedded = window.vortellEmbedded || null;
+  const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
+  const compiled = window.vortellCompiled || (embedded
+    ? WebAssembly.compile(bytesOf(atob(embedded.wasm)))
+    : WebAssembly.compileStreaming(fetch('vortell.wasm')))
+      // A server that does not call it application/wasm: compiled from the bytes.
+      .catch(() => fetch('vortell.wasm').then((r) => r.arrayBuffer()).then(WebAssembly.compile));
+  const example = embedded
+    ? Promise.resolve(bytesOf(embedded.example))
+    : (window.vortellExample || fetch('example-design.txt').then((r) => r.arrayBuffer()))
+        .then((b) => new Uint8Array(b));
+  let wasmModule = null;
+
+  // Resolves to the example design once the program can start.
+  function ready() {
+    return Promise.all([compiled, example]).then(([module, design]) => {
+      wasmModule = module;
+      return design;
+    });
+  }
+
+  // An instance of the program with the module options given (createVortell's).
+  // REQUIRES: ready() has resolved.
+  function start(options) {
+    return createVortell(Object.assign({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(wasmModule, imports).then((instance) => receive(instance, wasmModule));
+        return {};
+      },
+      print: (text) => console.log(text),
+      printErr: (text) => console.error(text),
+    }, options));
+  }
+
+  // Empty when a run would plan with the design file's bytes, else the
+  // message the run would end with.
+  let checker = null;
+  async function refusal(bytes) {
+    if (checker === null) checker = start({ noInitialRun: true, vortellPage: {} });
+    const module = await checker;
+    module.FS.writeFile('/vortell.txt', bytes);
+    return module.ccall('vortellDesignRefusal', 'string', [], []);
+  }
+
+  return { ready, start, refusal };
+})();

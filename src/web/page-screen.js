@@ -1,0 +1,52 @@
+// The program's screen in the page: the canvas that shows its 640 by 480
+// pixels, scaled to fit (by whole numbers of device pixels where the page is
+// wide enough, to the page's width where it is not), and the copy of its text
+// rows that screen readers read (a live region, updated at every key wait).
+'use strict';
+
+window.VortellRooms = window.VortellRooms || {};
+
+window.VortellRooms.screen = (() => {
+  const kWidth = 640;
+  const kHeight = 480;
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+  const textCopy = document.getElementById('screen-text');
+  let frame = null;  // the ImageData that carries the program's pixels to the canvas
+
+  function fit() {
+    const stage = canvas.parentElement;
+    const ratio = window.devicePixelRatio || 1;
+    const room = Math.min(stage.clientWidth / kWidth, stage.clientHeight / kHeight);
+    // Whole numbers of device pixels keep every pixel square and sharp;
+    // where even one CSS pixel a pixel does not fit, the screen fills the
+    // width and the browser scales it down smoothly, so text stays legible.
+    const whole = Math.floor(room * ratio) / ratio;
+    const scale = room >= 1 && whole > 0 ? whole : room;
+    canvas.classList.toggle('reduced', scale * ratio < 1);
+    canvas.style.width = (kWidth * scale) + 'px';
+    canvas.style.height = (kHeight * scale) + 'px';
+  }
+
+  function present(rgba) {
+    // One image for every present: no 1.2 MB to allocate and collect each time.
+    if (frame === null) frame = new ImageData(kWidth, kHeight);
+    frame.data.set(rgba);
+    context.putImageData(frame, 0, 0);
+  }
+
+  function pixels() { return context.getImageData(0, 0, kWidth, kHeight).data; }
+
+  function showText(text) { textCopy.textContent = text; }
+
+  function focus() { canvas.focus({ preventScroll: true }); }
+
+  // The canvas as a PNG file, to the callback (null where it failed).
+  function picture(done) { canvas.toBlob(done, 'image/png'); }
+
+  window.addEventListener('resize', fit);
+  if (typeof ResizeObserver === 'function') new ResizeObserver(fit).observe(canvas.parentElement);
+  fit();
+
+  return { canvas, fit, present, pixels, showText, focus, picture };
+})();
