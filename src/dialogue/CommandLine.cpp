@@ -1,14 +1,75 @@
 #include "dialogue/CommandLine.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace vortell {
 
 namespace {
 
+// What an option takes after it.
+enum class Takes : std::uint8_t { Nothing, OptionalFile, Value };
+
+enum class Name : std::uint8_t { Sheet, CuttingList, Paper, FabricWidth, Help, Version };
+
+struct Option {
+  std::string_view text;
+  Name name;
+  Takes takes;
+};
+
+constexpr std::array<Option, 6> kOptions{{
+    {"--sheet", Name::Sheet, Takes::OptionalFile},
+    {"--cutting-list", Name::CuttingList, Takes::OptionalFile},
+    {"--paper", Name::Paper, Takes::Value},
+    {"--fabric-width", Name::FabricWidth, Takes::Value},
+    {"--help", Name::Help, Takes::Nothing},
+    {"--version", Name::Version, Takes::Nothing},
+}};
+
 bool isOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-'; }
 
+const Option* optionNamed(std::string_view text) {
+  if (text == "-h") {
+    text = "--help";
+  }
+  for (const Option& option : kOptions) {
+    if (option.text == text) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// What a value-taking option says when its value is missing.
+std::string_view valueWanted(Name name) {
+  return name == Name::Paper ? "a paper size: a4 or letter"
+                             : "a width: inches, or a number and in or cm (45, 45in, 150cm)";
+}
+
 }  // namespace
+
+std::optional<float> parseFabricWidth(std::string_view text) {
+  double number = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed);
+  if (error != std::errc() || !std::isfinite(number)) {
+    return std::nullopt;
+  }
+  const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
+  constexpr double kCentimetresPerInch = 2.54;
+  if (unit == "cm") {
+    number /= kCentimetresPerInch;
+  } else if (!unit.empty() && unit != "in") {
+    return std::nullopt;
+  }
+  if (number < kLeastFabricWidth || number > kGreatestFabricWidth) {
+    return std::nullopt;
+  }
+  return static_cast<float>(number);
+}
 
 CommandLine parseCommandLine(std::span<const char* const> args) {
   CommandLine line;
@@ -17,52 +78,80 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     line.error = std::move(error);
     return line;
   };
-  bool help = false;
-  bool version = false;
+  std::array<bool, kOptions.size()> seen{};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    // A file name may follow --sheet and --cutting-list; a paper size must
-    // follow --paper, also as --paper=letter.
-    const auto fileAfter = [&](const char* fallback) {
-      if (i + 1 < args.size() && !isOption(args[i + 1])) {
-        return std::string(args[++i]);
-      }
-      return std::string(fallback);
-    };
-    if (arg == "--help" || arg == "-h") {
-      help = true;
-    } else if (arg == "--version") {
-      version = true;
-    } else if (arg == "--sheet") {
-      line.sheetFile = fileAfter(kDefaultSheetFile);
-    } else if (arg == "--cutting-list") {
-      line.cuttingListFile = fileAfter(kDefaultCuttingListFile);
-    } else if (arg == "--paper" || arg.starts_with("--paper=")) {
-      std::string_view size;
-      if (arg == "--paper") {
-        if (i + 1 >= args.size()) {
-          return wrong("option '--paper' needs a paper size: a4 or letter");
-        }
-        size = args[++i];
-      } else {
-        size = arg.substr(8);
-      }
-      if (size == "a4" || size == "A4") {
-        line.paper = Paper::A4;
-      } else if (size == "letter" || size == "Letter") {
-        line.paper = Paper::Letter;
-      } else {
-        return wrong("unknown paper size '" + std::string(size) + "': use a4 or letter");
-      }
-    } else if (isOption(arg)) {
-      return wrong("unknown option '" + std::string(arg) + "'");
-    } else {
+    if (!isOption(arg)) {
       return wrong("unexpected argument '" + std::string(arg) + "'");
     }
+    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string_view text = arg.substr(0, equals);
+    const Option* option = optionNamed(text);
+    if (option == nullptr) {
+      return wrong("unknown option '" + std::string(text) + "'");
+    }
+    const std::string quotedName = "'" + std::string(option->text) + "'";
+    bool& given = seen[static_cast<std::size_t>(option->name)];
+    if (given) {
+      return wrong("option " + quotedName + " is given twice");
+    }
+    given = true;
+
+    std::optional<std::string> value;
+    if (equals != std::string_view::npos) {
+      if (option->takes == Takes::Nothing) {
+        return wrong("option " + quotedName + " takes no value");
+      }
+      value = std::string(arg.substr(equals + 1));
+      if (value->empty()) {
+        return wrong("option " + quotedName + " needs a value after '='");
+      }
+    } else if (option->takes == Takes::Value && i + 1 < args.size()) {
+      value = std::string(args[++i]);
+    } else if (option->takes == Takes::OptionalFile && i + 1 < args.size() &&
+               !isOption(args[i + 1])) {
+      value = std::string(args[++i]);
+    }
+    if (option->takes == Takes::Value && !value) {
+      return wrong("option " + quotedName + " needs " + std::string(valueWanted(option->name)));
+    }
+
+    switch (option->name) {
+      case Name::Sheet:
+        line.sheetFile = value.value_or(kDefaultSheetFile);
+        break;
+      case Name::CuttingList:
+        line.cuttingListFile = value.value_or(kDefaultCuttingListFile);
+        break;
+      case Name::Paper:
+        if (*value == "a4" || *value == "A4") {
+          line.paper = Paper::A4;
+        } else if (*value == "letter" || *value == "Letter") {
+          line.paper = Paper::Letter;
+        } else {
+          return wrong("unknown paper size '" + *value + "': use a4 or letter");
+        }
+        break;
+      case Name::FabricWidth:
+        if (const std::optional<float> width = parseFabricWidth(*value)) {
+          line.fabricWidth = *width;
+        } else {
+          return wrong("fabric width '" + *value + "' is not a width from 1 to 400 in: use " +
+                       "inches, or a number and in or cm (45, 45in, 150cm)");
+        }
+        break;
+      case Name::Help:
+      case Name::Version:
+        break;
+    }
   }
-  if (help) {
+  if (line.sheetFile && line.cuttingListFile && *line.sheetFile == *line.cuttingListFile) {
+    return wrong("--sheet and --cutting-list both name '" + *line.sheetFile +
+                 "': give each its own file");
+  }
+  if (seen[static_cast<std::size_t>(Name::Help)]) {
     line.action = CommandLine::Action::Help;
-  } else if (version) {
+  } else if (seen[static_cast<std::size_t>(Name::Version)]) {
     line.action = CommandLine::Action::Version;
   } else if (line.sheetFile || line.cuttingListFile) {
     line.action = CommandLine::Action::WriteFiles;
@@ -72,6 +161,7 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
 
 std::string helpText() {
   return "Usage: vortell [--sheet [FILE.pdf]] [--cutting-list [FILE.csv]] [--paper a4|letter]\n"
+         "               [--fabric-width WIDTH]\n"
          "Plans a weft-faced rag rug from the design in vortell.txt in the working folder.\n"
          "\n"
          "Without options, the interactive planner opens in its window.\n"
@@ -87,13 +177,23 @@ std::string helpText() {
          ")\n"
          "  --paper a4|letter          the sheet's paper size (default a4); alone, the\n"
          "                             size of the sheets the planner's F9 key writes\n"
+         "  --fabric-width WIDTH       the width of the fabric the sheet works out the\n"
+         "                             yardage for: inches, or a number and in or cm\n"
+         "                             (45, 45in, 150cm; default 44 in)\n"
          "  --help                     show this help and end\n"
-         "  --version                  show the program's version and end\n"
+         "  --version                  show the program's version and licence and end\n"
          "\n"
+         "An option's value may also follow it after '=' (--sheet=rug.pdf).\n"
          "The files are written without a window, and only when the design can be planned;\n"
-         "otherwise the program's message goes to standard error and the status is 1.\n";
+         "otherwise the program's message goes to standard error and the status is 1.\n"
+         "A mistake in the options writes nothing and the status is 2.\n";
 }
 
-std::string versionText() { return "vortell " VORTELL_VERSION "\n"; }
+std::string versionText() {
+  return "vortell " VORTELL_VERSION
+         "\n"
+         "Copyright (c) 2026 The Vortell developers\n"
+         "Licence: MIT; this is free software, with no warranty (see LICENSE).\n";
+}
 
 }  // namespace vortell

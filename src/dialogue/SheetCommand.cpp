@@ -65,7 +65,7 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile,
     std::string sheet;
     std::string csv;
     if (line.sheetFile) {
-      sheet = weaversSheet(design, plan, screen.pixels(), line.paper, makeWriter);
+      sheet = weaversSheet(design, plan, screen.pixels(), line.paper, makeWriter, line.fabricWidth);
     }
     if (line.cuttingListFile) {
       csv = cuttingListCsv(cuttingListOf(design, plan));

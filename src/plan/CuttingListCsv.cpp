@@ -2,28 +2,35 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "plan/SheetText.h"
 #include "platform/Palette.h"
 
 namespace vortell {
 
-std::string cuttingListCsv(const CuttingList& list) {
+namespace {
+
+constexpr std::size_t kPieceBytes = std::size_t{64} * 1024;
+
+}  // namespace
+
+void writeCuttingListCsv(const CuttingList& list, const CsvSink& take) {
   std::string csv;
-  csv.reserve(96 * list.segments.size() + 128);
+  csv.reserve(kPieceBytes + 1024);
   csv += kCuttingListCsvHeader;
   csv += "\r\n";
+  std::vector<CutSegment> segments;
   for (int n = 1; n <= list.stripCount(); ++n) {
-    const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
+    const float length = list.stripLength(n);
     // The strip's own fields are the same on each of its rows.
-    std::string strip = std::to_string(n);
-    strip += ',';
-    strip += sheetNumber(length);
-    strip += ',';
-    strip += sheetNumber(inchesToCentimetres(length));
-    strip += ',';
+    const std::string strip = std::to_string(n) + ',' + sheetNumber(length) + ',' +
+                              sheetNumber(inchesToCentimetres(length)) + ',';
+    const std::string stripRounded = eighths(length) + ',';
+    const std::string stripMillimetres = centimetresToMillimetre(length) + ',';
+    list.segmentsOf(n, segments);
     for (int k = 1; k <= list.segmentCount; ++k) {
-      const CutSegment& s = list.segment(n, k);
+      const CutSegment& s = segments[static_cast<std::size_t>(k - 1)];
       const auto i = static_cast<std::size_t>(k);
       csv += strip;
       csv += std::to_string(k);
@@ -41,9 +48,31 @@ std::string cuttingListCsv(const CuttingList& list) {
       csv += sheetNumber(inchesToCentimetres(s.start));
       csv += ',';
       csv += sheetNumber(inchesToCentimetres(s.length));
+      csv += ',';
+      csv += stripRounded;
+      csv += eighths(s.start);
+      csv += ',';
+      csv += eighths(s.length);
+      csv += ',';
+      csv += stripMillimetres;
+      csv += centimetresToMillimetre(s.start);
+      csv += ',';
+      csv += centimetresToMillimetre(s.length);
       csv += "\r\n";
+      if (csv.size() >= kPieceBytes) {
+        take(csv);
+        csv.clear();
+      }
     }
   }
+  if (!csv.empty()) {
+    take(csv);
+  }
+}
+
+std::string cuttingListCsv(const CuttingList& list) {
+  std::string csv;
+  writeCuttingListCsv(list, [&csv](std::string_view piece) { csv += piece; });
   return csv;
 }
 
