@@ -43,7 +43,7 @@ CommandLine parseCommandLine(std::span<const char* const> args);
 // number followed by "in" or "cm" ("45", "45in", "150cm"); nullopt for
 // anything else and for widths outside kLeastFabricWidth to kGreatestFabricWidth.
 std::optional<float> parseFabricWidth(std::string_view text);
-inline constexpr float kLeastFabricWidth = 1;    // inches
+inline constexpr float kLeastFabricWidth = 1;       // inches
 inline constexpr float kGreatestFabricWidth = 400;  // inches
 
 // The text of --help and of --version, each ending in a line end.

@@ -6,9 +6,12 @@
 #include <system_error>
 
 #include "design/ParameterFile.h"
+#include "design/ParameterReader.h"
 #include "design/RugDesign.h"
+#include "dialogue/CommandMessages.h"
 #include "dialogue/WeaversSheet.h"
 #include "files/Files.h"
+#include "files/PosixFileSystem.h"
 #include "plan/CuttingList.h"
 #include "plan/CuttingListCsv.h"
 #include "plan/PlanOutcome.h"
@@ -32,20 +35,37 @@ int failed(std::string& errors, std::string_view message) {
   return 1;
 }
 
+// The design file's bytes, for a message that counts its lines; none where
+// it cannot be read.
+std::string bytesOf(const std::string& designFile) {
+  try {
+    PosixFileSystem files;
+    return readWholeFile(files, designFile, ReadLimits{.endByte = ParameterReader::kEndOfFile});
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 int writeSheetFiles(const CommandLine& line, const std::string& designFile,
                     const PageWriterMaker& makeWriter, std::string& errors) {
+  const DesignSource source{designFile, {}};
   try {
     RugDesign design;
     try {
       ParameterFile(designFile).load(design);
     } catch (const DesignRejected& rejected) {
-      return failed(errors, rejected.message);
+      return failed(errors, rejectionMessage(source, rejected.message));
+    } catch (const FatalError& error) {
+      const std::string bytes =
+          error.code() == ErrorCode::InputPastEndOfFile ? bytesOf(designFile) : std::string();
+      return failed(errors,
+                    failureMessage({designFile, bytes}, CommandStage::Reading, error.code()));
     }
     const std::optional<StripPlan> scheduled = planStrips(design);
     if (!scheduled) {
-      return failed(errors, planMessage(PlanOutcome::TooManyStrips).text);
+      return failed(errors, failureMessage(source, PlanOutcome::TooManyStrips));
     }
     StripPlan plan = *scheduled;
 
@@ -57,7 +77,7 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile,
     console.setColor(kPlanColor);
     const PlanOutcome drawn = drawWeftPicture(design, plan, console, screen);
     if (drawn != PlanOutcome::Planned) {
-      return failed(errors, planMessage(drawn).text);
+      return failed(errors, failureMessage(source, drawn));
     }
 
     // Both files are made before either is written: a design that fails
@@ -87,9 +107,9 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile,
     }
     return 0;
   } catch (const FatalError& error) {
-    return failed(errors, errorMessage(error.code()));
+    return failed(errors, failureMessage(source, CommandStage::Planning, error.code()));
   } catch (const std::bad_alloc&) {
-    return failed(errors, errorMessage(ErrorCode::OutOfMemory));
+    return failed(errors, failureMessage(source, CommandStage::Planning, ErrorCode::OutOfMemory));
   } catch (const std::exception& failure) {
     return failed(errors, failure.what());
   }

@@ -273,24 +273,23 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
                                  inches(last) + " (" + centimetres(last) + ")");
   const double bannerLength = f.plan.bannerLength;
   pages.paragraph(
-      kBodyFont, "Banner to cut the strips from, side by side: " +
-                     inchesText(bannerLength, Rounding::Up) + " long by " +
-                     inchesText(widest, Rounding::Up) + " wide (" +
-                     centimetresText(bannerLength, Rounding::Up) + " by " +
-                     centimetresText(widest, Rounding::Up) + "; " +
-                     yards(bannerLength, Rounding::Up) + " by " + yards(widest, Rounding::Up) +
-                     " yd, " + metres(bannerLength, Rounding::Up) + " by " +
-                     metres(widest, Rounding::Up) + " m): " + std::to_string(count) + " strips of " +
-                     shown(d.stripWidth) + " in, as wide as the longest strip" +
-                     (widest == last && widest != first ? ", the last" : "") +
-                     (widest == first && widest != last ? ", the first" : ""));
+      kBodyFont,
+      "Banner to cut the strips from, side by side: " + inchesText(bannerLength, Rounding::Up) +
+          " long by " + inchesText(widest, Rounding::Up) + " wide (" +
+          centimetresText(bannerLength, Rounding::Up) + " by " +
+          centimetresText(widest, Rounding::Up) + "; " + yards(bannerLength, Rounding::Up) +
+          " by " + yards(widest, Rounding::Up) + " yd, " + metres(bannerLength, Rounding::Up) +
+          " by " + metres(widest, Rounding::Up) + " m): " + std::to_string(count) + " strips of " +
+          shown(d.stripWidth) + " in, as wide as the longest strip" +
+          (widest == last && widest != first ? ", the last" : "") +
+          (widest == first && widest != last ? ", the first" : ""));
   if (f.plan.lastStripLength != last) {
-    pages.paragraph(kBodyFont,
-                    "The plan screen's last strip, " + shown(hundredthsDown(f.plan.lastStripLength)) +
-                        " inches, is the strip the picture was laying when it reached the top of "
-                        "the rug; this sheet cuts the schedule's " +
-                        std::to_string(count) + " strips, whose last is " + shown(last) +
-                        " inches.");
+    pages.paragraph(
+        kBodyFont,
+        "The plan screen's last strip, " + shown(hundredthsDown(f.plan.lastStripLength)) +
+            " inches, is the strip the picture was laying when it reached the top of "
+            "the rug; this sheet cuts the schedule's " +
+            std::to_string(count) + " strips, whose last is " + shown(last) + " inches.");
   }
   pages.paragraph(kMarkFont,
                   "Lengths to cut and marks are rounded to the nearest 1/8 in and the nearest "
@@ -311,7 +310,8 @@ class FigureTable {
     for (std::size_t c = kColumns; c-- > 0;) {
       double widest = 0;
       for (const Row& row : rows) {
-        widest = std::max({widest, pages.width(kCellFont, row[c]), pages.width(kCellNameFont, row[c])});
+        widest =
+            std::max({widest, pages.width(kCellFont, row[c]), pages.width(kCellNameFont, row[c])});
       }
       ends_[c] = x;
       x -= widest + kCellGap;
@@ -420,10 +420,10 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
     pages.pdf().picture(kMargin, top, width, width * rows / columns, picture);
   }
   if (clipped) {
-    const float shownWidth = static_cast<float>(
-        static_cast<double>(kScreenWidth - kLeft) * f.design.length / kRugPixels);
-    pages.paragraph(kMarkFont, "The picture shows only the left " + inches(shownWidth) + " of the rug's " +
-                                   shown(f.design.width) +
+    const float shownWidth = static_cast<float>(static_cast<double>(kScreenWidth - kLeft) *
+                                                f.design.length / kRugPixels);
+    pages.paragraph(kMarkFont, "The picture shows only the left " + inches(shownWidth) +
+                                   " of the rug's " + shown(f.design.width) +
                                    " in width, as the screen does: the screen draws the rug's " +
                                    "length 300 pixels tall from its middle, and a rug wider than " +
                                    "it is long by more than a ninth runs past the screen's right "
@@ -517,11 +517,12 @@ CellGrid cellGridOf(SheetPages& pages, const CuttingList& list, double leftNeed,
 // order, then the next row; for designs whose segments fit the width of the
 // page or little more.
 void cellList(SheetPages& pages, const CuttingList& list) {
-  pages.paragraph(kMarkFont,
-                  "Each strip: a box to tick when it is cut, its number and length, then its colour "
-                  "segments in sewing order, left to right and then the next row. For each "
-                  "segment: its number, colour, the length to cut, and \"from\", the mark where "
-                  "the colour begins, measured from the strip's start.");
+  pages.paragraph(
+      kMarkFont,
+      "Each strip: a box to tick when it is cut, its number and length, then its colour "
+      "segments in sewing order, left to right and then the next row. For each "
+      "segment: its number, colour, the length to cut, and \"from\", the mark where "
+      "the colour begins, measured from the strip's start.");
   pages.skip(4);
 
   // "from " and a mark on the left of a cell's third line, its
@@ -533,8 +534,8 @@ void cellList(SheetPages& pages, const CuttingList& list) {
   const double nameRoom = grid.width - kCellGap - kSwatch - 3;
   std::vector<std::string> names;
   for (int k = 1; k <= list.segmentCount; ++k) {
-    names.push_back(pages.fitted(kCellNameFont, std::to_string(k) + ". " + colourName(list, k),
-                                 nameRoom));
+    names.push_back(
+        pages.fitted(kCellNameFont, std::to_string(k) + ". " + colourName(list, k), nameRoom));
   }
 
   std::vector<CutSegment> segments;
@@ -655,17 +656,16 @@ void markList(SheetPages& pages, const CuttingList& list) {
         pages.width(kCellNameFont, shown(list.sizes[static_cast<std::size_t>(k)]) + " % each"));
   }
   if (!marks.empty()) {
-    labelRoom = std::max(labelRoom, pages.width(kCellNameFont, "segment " +
-                                                                   std::to_string(marks.back()) +
-                                                                   " at"));
+    labelRoom = std::max(
+        labelRoom, pages.width(kCellNameFont, "segment " + std::to_string(marks.back()) + " at"));
   }
   // A cell's label stands beside its inches; its centimetres on the line
   // below, under the inches.
   const WidestFigures w = widestFigures(list);
   CellGrid grid = cellGridOf(pages, list, 0, kCellFont);
-  const double need = labelRoom + kCellGap +
-                      std::max(pages.width(kCellFont, w.inches), pages.width(kCellFont, w.centimetres)) +
-                      kCellGap;
+  const double need =
+      labelRoom + kCellGap +
+      std::max(pages.width(kCellFont, w.inches), pages.width(kCellFont, w.centimetres)) + kCellGap;
   if (need > grid.width) {
     const double room = pages.right() - grid.left + kCellGap;
     grid.width = std::min(need, room);

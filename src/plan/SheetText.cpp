@@ -93,8 +93,9 @@ std::string fixedNumber(double value, int decimals, Rounding rounding) {
   }
   char buffer[64];
   const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-  return n > 0 && static_cast<std::size_t>(n) < sizeof buffer ? std::string(buffer, n)
-                                                                : sheetNumber(static_cast<float>(value));
+  return n > 0 && static_cast<std::size_t>(n) < sizeof buffer
+             ? std::string(buffer, n)
+             : sheetNumber(static_cast<float>(value));
 }
 
 }  // namespace vortell

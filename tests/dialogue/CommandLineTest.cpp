@@ -113,11 +113,10 @@ TEST(CommandLine, FabricWidthInInchesOrCentimetres) {
     std::optional<float> inches;
   };
   const Case cases[] = {
-      {"45", 45.0F},      {"45in", 45.0F},   {"150cm", 150 / 2.54F}, {"44.5", 44.5F},
-      {"=45", std::nullopt}, {"45 in", std::nullopt}, {"45yd", std::nullopt},
-      {"0", std::nullopt},   {"-45", std::nullopt},   {"401", std::nullopt},
-      {"nan", std::nullopt}, {"inf", std::nullopt},   {"", std::nullopt},
-      {"cm", std::nullopt},  {"1e2", std::nullopt},
+      {"45", 45.0F},         {"45in", 45.0F},         {"150cm", 150 / 2.54F}, {"44.5", 44.5F},
+      {"=45", std::nullopt}, {"45 in", std::nullopt}, {"45yd", std::nullopt}, {"0", std::nullopt},
+      {"-45", std::nullopt}, {"401", std::nullopt},   {"nan", std::nullopt},  {"inf", std::nullopt},
+      {"", std::nullopt},    {"cm", std::nullopt},    {"1e2", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -135,8 +134,8 @@ TEST(CommandLine, FabricWidthInInchesOrCentimetres) {
 // Every option --help lists is one the parser takes, in both spellings.
 TEST(CommandLine, HelpListsEveryOptionItTakes) {
   const std::string help = helpText();
-  for (const char* option : {"--sheet", "--cutting-list", "--paper", "--fabric-width", "--help",
-                             "--version"}) {
+  for (const char* option :
+       {"--sheet", "--cutting-list", "--paper", "--fabric-width", "--help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
 }
