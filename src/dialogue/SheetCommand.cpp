@@ -81,16 +81,17 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile,
     }
 
     // Both files are made before either is written: a design that fails
-    // while they are made writes nothing.
+    // while they are made writes nothing. The cutting list's table, which
+    // can run to hundreds of megabytes, is written as it is made.
     std::string sheet;
-    std::string csv;
+    std::optional<CuttingList> list;
     if (line.sheetFile) {
       sheet = weaversSheet(design, plan, screen.pixels(), line.paper, makeWriter, line.fabricWidth);
     }
     if (line.cuttingListFile) {
-      csv = cuttingListCsv(cuttingListOf(design, plan));
+      list = cuttingListOf(design, plan);
     }
-    const auto write = [&](const std::string& name, const std::string& bytes) {
+    const auto write = [&](const std::string& name, const auto& bytes) {
       try {
         replaceWholeFile(name, bytes);
         return true;
@@ -102,7 +103,11 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile,
     if (line.sheetFile && !write(*line.sheetFile, sheet)) {
       return 1;
     }
-    if (line.cuttingListFile && !write(*line.cuttingListFile, csv)) {
+    if (line.cuttingListFile &&
+        !write(*line.cuttingListFile,
+               FileContent{cuttingListCsvSize(*list), [&list](const FileContent::Take& take) {
+                             writeCuttingListCsv(*list, take);
+                           }})) {
       return 1;
     }
     return 0;

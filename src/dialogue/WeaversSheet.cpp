@@ -424,10 +424,10 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
                                                 f.design.length / kRugPixels);
     pages.paragraph(kMarkFont, "The picture shows only the left " + inches(shownWidth) +
                                    " of the rug's " + shown(f.design.width) +
-                                   " in width, as the screen does: the screen draws the rug's " +
-                                   "length 300 pixels tall from its middle, and a rug wider than " +
-                                   "it is long by more than a ninth runs past the screen's right "
-                                   "edge. The cutting list holds the whole rug.");
+                                   " in width, as the screen does: the screen draws the rug's "
+                                   "length 300 pixels tall and its width to the same scale from "
+                                   "the screen's middle, where 340 pixels are left. The cutting "
+                                   "list holds the whole rug.");
   }
 }
 

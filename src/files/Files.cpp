@@ -97,6 +97,21 @@ void writeAt(FileSystem& files, int fd, std::string_view bytes, off_t offset) {
   }
 }
 
+// Writes the content's pieces one after the other from offset (or where a
+// pipe or device is); content that hands over another length than it said
+// is EIO.
+void writeAt(FileSystem& files, int fd, const FileContent& content, off_t offset) {
+  std::size_t done = 0;
+  content.pieces([&](std::string_view piece) {
+    writeAt(files, fd, piece,
+            offset == kNoPosition ? kNoPosition : offset + static_cast<off_t>(done));
+    done += piece.size();
+  });
+  if (done != content.size) {
+    failWith(EIO);
+  }
+}
+
 void syncFile(FileSystem& files, int fd) {
   // Some special files (a terminal, a pipe) cannot be synced; their data is
   // already gone to the device.
@@ -148,7 +163,8 @@ struct OldFile {
 };
 
 // The new content in a file beside the old one, renamed over it.
-Replacement replaceByRename(FileSystem& files, RouteEnd& at, OldFile& old, std::string_view bytes) {
+Replacement replaceByRename(FileSystem& files, RouteEnd& at, OldFile& old,
+                            const FileContent& bytes) {
   const int folder = at.folder.get();
   SideFile fresh = createSideFile(files, folder, at.name, kNewContentSuffix,
                                   old.file.valid() ? kPrivateMode : kNewFileMode);
@@ -207,14 +223,14 @@ bool putBack(FileSystem& files, int fd, std::string_view kept, off_t oldSize) {
 }
 
 // The new content written over the old, in the file itself.
-void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, std::string_view bytes) {
+void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, const FileContent& bytes) {
   const int folder = at.folder.get();
   const int fd = old.file.get();
   const auto oldSize = static_cast<std::size_t>(std::max<off_t>(old.info.st_size, 0));
   std::string kept;
   SideFile copy(files);
   if (old.readable) {
-    kept = readStart(files, fd, std::min(oldSize, std::max(bytes.size(), kKeptOldBytes)));
+    kept = readStart(files, fd, std::min(oldSize, std::max(bytes.size, kKeptOldBytes)));
     copy = createSideFile(files, folder, at.name, kOldContentSuffix, kPrivateMode);
     if (!copy.file.valid() && !oneOf(copy.error, {EACCES, EPERM, EROFS})) {
       failWith(copy.error);
@@ -232,17 +248,17 @@ void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, std::string_v
     }
   }
   try {
-    if (bytes.size() > oldSize &&
-        retried([&] { return files.allocate(fd, static_cast<off_t>(bytes.size())); }) != 0 &&
+    if (bytes.size > oldSize &&
+        retried([&] { return files.allocate(fd, static_cast<off_t>(bytes.size)); }) != 0 &&
         !oneOf(errno, {EOPNOTSUPP, ENOSYS, EINVAL})) {
       failWith(errno);
     }
     writeAt(files, fd, bytes, 0);
-    if (oldSize > bytes.size()) {
-      check(retried([&] { return files.truncate(fd, static_cast<off_t>(bytes.size())); }));
+    if (oldSize > bytes.size) {
+      check(retried([&] { return files.truncate(fd, static_cast<off_t>(bytes.size)); }));
     }
     syncFile(files, fd);
-  } catch (const std::system_error&) {
+  } catch (...) {
     if (old.readable && putBack(files, fd, kept, static_cast<off_t>(oldSize))) {
       removeSideFile(files, folder, copy);
     }
@@ -347,7 +363,7 @@ std::string readWholeFile(FileSystem& files, const std::string& name, const Read
   return bytes;
 }
 
-void replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
+void replaceWholeFile(FileSystem& files, const std::string& name, const FileContent& bytes,
                       const FileRoute* loaded) {
   const FileSizeSignalIgnored quiet;
   RouteEnd at = walkRoute(files, name);
@@ -388,9 +404,21 @@ void replaceWholeFile(FileSystem& files, const std::string& name, std::string_vi
   removeLeftovers(files, at.folder.get(), at.name);
 }
 
+void replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
+                      const FileRoute* loaded) {
+  replaceWholeFile(
+      files, name,
+      FileContent{bytes.size(), [bytes](const FileContent::Take& take) { take(bytes); }}, loaded);
+}
+
 void replaceWholeFile(const std::string& name, std::string_view bytes) {
   PosixFileSystem files;
   replaceWholeFile(files, name, bytes);
+}
+
+void replaceWholeFile(const std::string& name, const FileContent& content) {
+  PosixFileSystem files;
+  replaceWholeFile(files, name, content);
 }
 
 }  // namespace vortell

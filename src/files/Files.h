@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,13 +47,26 @@ struct ReadLimits {
 std::string readWholeFile(FileSystem& files, const std::string& name, const ReadLimits& limits,
                           FileRoute* route = nullptr);
 
+// Content too large to hold whole: its length, and a way to hand over its
+// bytes in order, piece by piece, as often as it is asked to.
+struct FileContent {
+  using Take = std::function<void(std::string_view piece)>;
+  std::size_t size = 0;
+  std::function<void(const Take& take)> pieces;
+};
+
 // Replaces the file's content with bytes as described above. loaded, if
 // given, is the route that reading the file met.
 void replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
+                      const FileRoute* loaded = nullptr);
+// The same with content written piece by piece; a content whose pieces do
+// not add up to its size is EIO, and the file keeps its old content.
+void replaceWholeFile(FileSystem& files, const std::string& name, const FileContent& content,
                       const FileRoute* loaded = nullptr);
 
 // The same on the real file system: the way to write any other file of the
 // program as safely as the design is saved.
 void replaceWholeFile(const std::string& name, std::string_view bytes);
+void replaceWholeFile(const std::string& name, const FileContent& content);
 
 }  // namespace vortell

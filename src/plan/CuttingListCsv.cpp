@@ -70,6 +70,12 @@ void writeCuttingListCsv(const CuttingList& list, const CsvSink& take) {
   }
 }
 
+std::size_t cuttingListCsvSize(const CuttingList& list) {
+  std::size_t size = 0;
+  writeCuttingListCsv(list, [&size](std::string_view piece) { size += piece.size(); });
+  return size;
+}
+
 std::string cuttingListCsv(const CuttingList& list) {
   std::string csv;
   writeCuttingListCsv(list, [&csv](std::string_view piece) { csv += piece; });

@@ -7,6 +7,7 @@
 // no comma.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ inline constexpr const char* kCuttingListCsvHeader =
 // that a table of millions of rows is never held whole.
 using CsvSink = std::function<void(std::string_view piece)>;
 void writeCuttingListCsv(const CuttingList& list, const CsvSink& take);
+
+// The table's length in bytes.
+std::size_t cuttingListCsvSize(const CuttingList& list);
 
 // The whole table.
 std::string cuttingListCsv(const CuttingList& list);

@@ -122,6 +122,7 @@ TEST(CuttingListCsv, StreamsInPiecesThatMakeTheWholeTable) {
     joined += piece;
   });
   EXPECT_EQ(joined, cuttingListCsv(list));
+  EXPECT_EQ(cuttingListCsvSize(list), joined.size());
   EXPECT_GT(pieces, 1U);
   EXPECT_LT(largest, 80U * 1024U);
 }
