@@ -90,7 +90,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     if (option == nullptr) {
       return wrong("unknown option '" + std::string(text) + "'");
     }
-    const std::string quotedName = "'" + std::string(option->text) + "'";
+    std::string quotedName(1, '\'');
+    quotedName.append(option->text).push_back('\'');
     bool& given = seen[static_cast<std::size_t>(option->name)];
     if (given) {
       return wrong("option " + quotedName + " is given twice");

@@ -104,10 +104,10 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile,
       return 1;
     }
     if (line.cuttingListFile &&
-        !write(*line.cuttingListFile,
-               FileContent{cuttingListCsvSize(*list), [&list](const FileContent::Take& take) {
-                             writeCuttingListCsv(*list, take);
-                           }})) {
+        !write(*line.cuttingListFile, FileContent{[&list](const FileContent::Take& take) {
+                                                    writeCuttingListCsv(*list, take);
+                                                  },
+                                                  [&list] { return cuttingListCsvSize(*list); }})) {
       return 1;
     }
     return 0;

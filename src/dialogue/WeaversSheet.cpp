@@ -272,17 +272,19 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
                                  centimetres(first) + "), strip " + std::to_string(count) + " is " +
                                  inches(last) + " (" + centimetres(last) + ")");
   const double bannerLength = f.plan.bannerLength;
+  const auto longest =
+      static_cast<int>(std::max_element(list.stripLengths.begin(), list.stripLengths.end()) -
+                       list.stripLengths.begin() + 1);
   pages.paragraph(
       kBodyFont,
-      "Banner to cut the strips from, side by side: " + inchesText(bannerLength, Rounding::Up) +
-          " long by " + inchesText(widest, Rounding::Up) + " wide (" +
+      "Banner: " + inchesText(bannerLength, Rounding::Up) + " long by " +
+          inchesText(widest, Rounding::Up) + " wide (" +
           centimetresText(bannerLength, Rounding::Up) + " by " +
           centimetresText(widest, Rounding::Up) + "; " + yards(bannerLength, Rounding::Up) +
           " by " + yards(widest, Rounding::Up) + " yd, " + metres(bannerLength, Rounding::Up) +
-          " by " + metres(widest, Rounding::Up) + " m): " + std::to_string(count) + " strips of " +
-          shown(d.stripWidth) + " in, as wide as the longest strip" +
-          (widest == last && widest != first ? ", the last" : "") +
-          (widest == first && widest != last ? ", the first" : ""));
+          " by " + metres(widest, Rounding::Up) + " m), to cut the " + std::to_string(count) +
+          " strips of " + shown(d.stripWidth) +
+          " in from side by side; as wide as the longest strip, strip " + std::to_string(longest));
   if (f.plan.lastStripLength != last) {
     pages.paragraph(
         kBodyFont,
@@ -529,8 +531,9 @@ void cellList(SheetPages& pages, const CuttingList& list) {
   // centimetres on the right; the length itself on the second line.
   const CellGrid grid = cellGridOf(pages, list, pages.width(kMarkFont, "from "), kMarkFont);
   const int segmentRows = (list.segmentCount + grid.perRow - 1) / grid.perRow;
-  const double stripHeight = std::max(3, 3 * segmentRows) * kCellLeading + 6;
-  const int group = sampleGroupOf(pages, list, grid.perRow, grid.width, 3 * kCellLeading);
+  constexpr double kSegmentRow = 3 * kCellLeading + 3;
+  const double stripHeight = std::max(3 * kCellLeading, segmentRows * kSegmentRow - 3) + 6;
+  const int group = sampleGroupOf(pages, list, grid.perRow, grid.width, kSegmentRow);
   const double nameRoom = grid.width - kCellGap - kSwatch - 3;
   std::vector<std::string> names;
   for (int k = 1; k <= list.segmentCount; ++k) {
@@ -554,7 +557,7 @@ void cellList(SheetPages& pages, const CuttingList& list) {
     for (int k = 1; k <= list.segmentCount; ++k) {
       const CutSegment& s = segments[static_cast<std::size_t>(k - 1)];
       const double x = grid.left + ((k - 1) % grid.perRow) * grid.width;
-      const double y = base + ((k - 1) / grid.perRow) * 3 * kCellLeading;
+      const double y = base + ((k - 1) / grid.perRow) * kSegmentRow;
       const double cellRight = x + grid.width - kCellGap;
       pdf.text(x + kSwatch + 3, y, kCellNameFont, names[static_cast<std::size_t>(k - 1)]);
       pdf.text(x, y + kCellLeading, kCellFont, inches(s.length));

@@ -98,18 +98,15 @@ void writeAt(FileSystem& files, int fd, std::string_view bytes, off_t offset) {
 }
 
 // Writes the content's pieces one after the other from offset (or where a
-// pipe or device is); content that hands over another length than it said
-// is EIO.
-void writeAt(FileSystem& files, int fd, const FileContent& content, off_t offset) {
+// pipe or device is); returns how many bytes they were.
+std::size_t writeAt(FileSystem& files, int fd, const FileContent& content, off_t offset) {
   std::size_t done = 0;
   content.pieces([&](std::string_view piece) {
     writeAt(files, fd, piece,
             offset == kNoPosition ? kNoPosition : offset + static_cast<off_t>(done));
     done += piece.size();
   });
-  if (done != content.size) {
-    failWith(EIO);
-  }
+  return done;
 }
 
 void syncFile(FileSystem& files, int fd) {
@@ -224,13 +221,16 @@ bool putBack(FileSystem& files, int fd, std::string_view kept, off_t oldSize) {
 
 // The new content written over the old, in the file itself.
 void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, const FileContent& bytes) {
+  // The old content this overwrites is kept first, so its length is needed
+  // before the writing starts.
+  const std::size_t size = bytes.size();
   const int folder = at.folder.get();
   const int fd = old.file.get();
   const auto oldSize = static_cast<std::size_t>(std::max<off_t>(old.info.st_size, 0));
   std::string kept;
   SideFile copy(files);
   if (old.readable) {
-    kept = readStart(files, fd, std::min(oldSize, std::max(bytes.size, kKeptOldBytes)));
+    kept = readStart(files, fd, std::min(oldSize, std::max(size, kKeptOldBytes)));
     copy = createSideFile(files, folder, at.name, kOldContentSuffix, kPrivateMode);
     if (!copy.file.valid() && !oneOf(copy.error, {EACCES, EPERM, EROFS})) {
       failWith(copy.error);
@@ -248,14 +248,16 @@ void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, const FileCon
     }
   }
   try {
-    if (bytes.size > oldSize &&
-        retried([&] { return files.allocate(fd, static_cast<off_t>(bytes.size)); }) != 0 &&
+    if (size > oldSize &&
+        retried([&] { return files.allocate(fd, static_cast<off_t>(size)); }) != 0 &&
         !oneOf(errno, {EOPNOTSUPP, ENOSYS, EINVAL})) {
       failWith(errno);
     }
-    writeAt(files, fd, bytes, 0);
-    if (oldSize > bytes.size) {
-      check(retried([&] { return files.truncate(fd, static_cast<off_t>(bytes.size)); }));
+    if (writeAt(files, fd, bytes, 0) != size) {
+      failWith(EIO);
+    }
+    if (oldSize > size) {
+      check(retried([&] { return files.truncate(fd, static_cast<off_t>(size)); }));
     }
     syncFile(files, fd);
   } catch (...) {
@@ -406,9 +408,10 @@ void replaceWholeFile(FileSystem& files, const std::string& name, const FileCont
 
 void replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
                       const FileRoute* loaded) {
-  replaceWholeFile(
-      files, name,
-      FileContent{bytes.size(), [bytes](const FileContent::Take& take) { take(bytes); }}, loaded);
+  replaceWholeFile(files, name,
+                   FileContent{[bytes](const FileContent::Take& take) { take(bytes); },
+                               [bytes] { return bytes.size(); }},
+                   loaded);
 }
 
 void replaceWholeFile(const std::string& name, std::string_view bytes) {

@@ -47,20 +47,23 @@ struct ReadLimits {
 std::string readWholeFile(FileSystem& files, const std::string& name, const ReadLimits& limits,
                           FileRoute* route = nullptr);
 
-// Content too large to hold whole: its length, and a way to hand over its
-// bytes in order, piece by piece, as often as it is asked to.
+// Content too large to hold whole: a way to hand over its bytes in order,
+// piece by piece, as often as it is asked to, and its length, which is
+// asked for only where a file is rewritten in place (the old content it
+// overwrites is kept first).
 struct FileContent {
   using Take = std::function<void(std::string_view piece)>;
-  std::size_t size = 0;
   std::function<void(const Take& take)> pieces;
+  std::function<std::size_t()> size;
 };
 
 // Replaces the file's content with bytes as described above. loaded, if
 // given, is the route that reading the file met.
 void replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
                       const FileRoute* loaded = nullptr);
-// The same with content written piece by piece; a content whose pieces do
-// not add up to its size is EIO, and the file keeps its old content.
+// The same with content written piece by piece. Rewritten in place, a
+// content whose pieces do not add up to its size is EIO, and the file keeps
+// its old content.
 void replaceWholeFile(FileSystem& files, const std::string& name, const FileContent& content,
                       const FileRoute* loaded = nullptr);
 

@@ -20,6 +20,14 @@ void writeCuttingListCsv(const CuttingList& list, const CsvSink& take) {
   csv.reserve(kPieceBytes + 1024);
   csv += kCuttingListCsvHeader;
   csv += "\r\n";
+  // A segment's own fields are the same in every strip.
+  std::vector<std::string> segmentFields;
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    segmentFields.push_back(std::to_string(k) + ',' + sheetNumber(list.sizes[i]) + ',' +
+                            sheetNumber(list.colors[i]) + ',' +
+                            std::string(StandardPaletteNames[list.paletteColors[i]]) + ',');
+  }
   std::vector<CutSegment> segments;
   for (int n = 1; n <= list.stripCount(); ++n) {
     const float length = list.stripLength(n);
@@ -31,16 +39,8 @@ void writeCuttingListCsv(const CuttingList& list, const CsvSink& take) {
     list.segmentsOf(n, segments);
     for (int k = 1; k <= list.segmentCount; ++k) {
       const CutSegment& s = segments[static_cast<std::size_t>(k - 1)];
-      const auto i = static_cast<std::size_t>(k);
       csv += strip;
-      csv += std::to_string(k);
-      csv += ',';
-      csv += sheetNumber(list.sizes[i]);
-      csv += ',';
-      csv += sheetNumber(list.colors[i]);
-      csv += ',';
-      csv += StandardPaletteNames[list.paletteColors[i]];
-      csv += ',';
+      csv += segmentFields[static_cast<std::size_t>(k - 1)];
       csv += sheetNumber(s.start);
       csv += ',';
       csv += sheetNumber(s.length);

@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
 #include "services/NumberText.h"
@@ -32,13 +31,14 @@ std::string sheetNumber(float value) {
     view.remove_prefix(1);
   }
   std::string out;
-  if (view.starts_with("-.")) {
-    out = "-0";
+  if (view.starts_with("-")) {
+    out.push_back('-');
     view.remove_prefix(1);
-  } else if (view.starts_with(".")) {
-    out = "0";
   }
-  out += view;
+  if (view.starts_with(".")) {
+    out.push_back('0');
+  }
+  out.append(view);
   return out;
 }
 
@@ -87,15 +87,25 @@ std::string fixedNumber(double value, int decimals, Rounding rounding) {
   for (int i = 0; i < decimals; ++i) {
     scale *= 10;
   }
-  double rounded = roundedScaled(value, scale, rounding) / scale;
-  if (rounded == 0) {
-    rounded = 0;  // no "-0.0"
+  const double steps = roundedScaled(value, scale, rounding);
+  constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+  if (!(std::fabs(steps) < kExactWhole)) {
+    return sheetNumber(static_cast<float>(value));
   }
-  char buffer[64];
-  const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-  return n > 0 && static_cast<std::size_t>(n) < sizeof buffer
-             ? std::string(buffer, n)
-             : sheetNumber(static_cast<float>(value));
+  // The whole number of steps with the point put in: no library
+  // conversion, and no "-0.0".
+  const auto whole = static_cast<long long>(steps);
+  std::string digits = std::to_string(whole < 0 ? -whole : whole);
+  if (decimals > 0) {
+    if (digits.size() <= static_cast<std::size_t>(decimals)) {
+      digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    }
+    digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
+  }
+  if (whole < 0) {
+    digits.insert(digits.begin(), '-');
+  }
+  return digits;
 }
 
 }  // namespace vortell

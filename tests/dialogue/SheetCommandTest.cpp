@@ -120,9 +120,9 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
            "Weaver's sheet",
            "256 strips: strip 1 is 45 in (114.3 cm), strip 256 is 68 in (172.6 cm)",
            // Rounded up, so that it holds the longest strip, 67.94987 in.
-           "Banner to cut the strips from, side by side: 256 in long by 68 in wide (650.3 cm by "
-           "172.6 cm; 7.12 by 1.89 yd, 6.51 by 1.73 m): 256 strips of 1 in, as wide as the "
-           "longest strip, the last",
+           "Banner: 256 in long by 68 in wide (650.3 cm by 172.6 cm; 7.12 by 1.89 yd, 6.51 by "
+           "1.73 m), to cut the 256 strips of 1 in from side by side; as wide as the longest "
+           "strip, strip 256",
            "rounded to the nearest 1/8 in and the nearest millimetre",
            "20 blue (1), 30 red (4), 50 yellow (14)",
            "Vortell = 0.2",
@@ -217,6 +217,11 @@ TEST_P(SheetOnPaper, StripCountFollowsTheScheduleForEveryIncrement) {
   const Case cases[] = {
       {0, 320, "No Vortell requested: every strip has the same length"},
       {-.05F, 351, "No Vortell requested; the increment -0.05 % makes each strip shorter"},
+      // Shrinking strips: the banner holds the first, the longest.
+      {-.05F, 351,
+       "45 in wide (1143.0 cm by 114.3 cm; 9.75 by 1.25 yd, 8.92 by 1.15 m), to cut "
+       "the 351 strips of 1 in from side by side; as wide as the longest strip, "
+       "strip 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.increment);

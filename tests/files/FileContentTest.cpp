@@ -1,6 +1,7 @@
 // A file replaced by content written piece by piece: the pieces joined are
-// the new content, by a rename and in place alike, and content that hands
-// over another length than it said fails with EIO and leaves the old file.
+// the new content, by a rename and in place alike; rewritten in place,
+// content that hands over another length than it said fails with EIO and
+// leaves the old file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,11 +20,12 @@ namespace {
 
 // "row 1\n" to "row N\n", a piece each; said gives the size it claims.
 FileContent rows(int count, std::size_t said) {
-  return {said, [count](const FileContent::Take& take) {
+  return {[count](const FileContent::Take& take) {
             for (int i = 1; i <= count; ++i) {
               take("row " + std::to_string(i) + "\n");
             }
-          }};
+          },
+          [said] { return said; }};
 }
 
 std::string rowsText(int count) {
@@ -51,33 +53,52 @@ TEST(FileContent, PiecesJoinedReplaceTheFile) {
   EXPECT_EQ(test::readBytes(runner.path("second")), rowsText(3));
 }
 
-TEST(FileContent, ALengthThatDoesNotAddUpKeepsTheOldFile) {
+TEST(FileContent, ALengthThatDoesNotAddUpKeepsTheOldFileInPlace) {
   test::ProgramRunner runner;
   const std::string name = runner.path("list.csv").string();
   const std::string text = rowsText(100);
-  for (const bool twoNames : {false, true}) {
-    SCOPED_TRACE(twoNames ? "in place" : "by rename");
-    runner.writeFile("list.csv", text);
-    if (twoNames) {
-      ASSERT_EQ(::link(name.c_str(), runner.path("second").c_str()), 0);
+  runner.writeFile("list.csv", text);
+  ASSERT_EQ(::link(name.c_str(), runner.path("second").c_str()), 0);
+  for (const std::size_t said : {text.size() - 1, text.size() + 1}) {
+    SCOPED_TRACE(said);
+    try {
+      replaceWholeFile(name, rows(100, said));
+      ADD_FAILURE() << "no error";
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code().value(), EIO);
     }
-    for (const std::size_t said : {text.size() - 1, text.size() + 1}) {
-      try {
-        replaceWholeFile(name, rows(100, said));
-        ADD_FAILURE() << "no error for a size of " << said;
-      } catch (const std::system_error& error) {
-        EXPECT_EQ(error.code().value(), EIO);
-      }
-      EXPECT_EQ(test::readBytes(name), text);
-    }
+    EXPECT_EQ(test::readBytes(name), text);
     // Nothing is left beside it.
     std::size_t names = 0;
     for ([[maybe_unused]] const auto& entry :
          std::filesystem::directory_iterator(runner.directory())) {
       ++names;
     }
-    EXPECT_EQ(names, twoNames ? 2U : 1U);
+    EXPECT_EQ(names, 2U);
   }
+}
+
+// Replaced by a rename, the content's length is never asked for: the
+// table is made once.
+TEST(FileContent, ARenameNeverAsksTheLength) {
+  test::ProgramRunner runner;
+  const std::string name = runner.path("list.csv").string();
+  int asked = 0;
+  int made = 0;
+  const FileContent content{[&made](const FileContent::Take& take) {
+                              ++made;
+                              take("row\n");
+                            },
+                            [&asked] {
+                              ++asked;
+                              return std::size_t{4};
+                            }};
+  replaceWholeFile(name, content);
+  runner.writeFile("list.csv", "older");
+  replaceWholeFile(name, content);
+  EXPECT_EQ(test::readBytes(name), "row\n");
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(made, 2);
 }
 
 }  // namespace
