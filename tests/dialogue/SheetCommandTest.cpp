@@ -219,7 +219,7 @@ TEST_P(SheetOnPaper, StripCountFollowsTheScheduleForEveryIncrement) {
       {-.05F, 351, "No Vortell requested; the increment -0.05 % makes each strip shorter"},
       // Shrinking strips: the banner holds the first, the longest.
       {-.05F, 351,
-       "45 in wide (1143.0 cm by 114.3 cm; 9.75 by 1.25 yd, 8.92 by 1.15 m), to cut "
+       "45 in wide (891.6 cm by 114.3 cm; 9.75 by 1.25 yd, 8.92 by 1.15 m), to cut "
        "the 351 strips of 1 in from side by side; as wide as the longest strip, "
        "strip 1"},
   };
