@@ -1,6 +1,7 @@
 #include "dialogue/CommandLine.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -12,21 +13,19 @@ namespace {
 // What an option takes after it.
 enum class Takes : std::uint8_t { Nothing, OptionalFile, Value };
 
-enum class Name : std::uint8_t { Sheet, CuttingList, Paper, FabricWidth, Help, Version };
-
 struct Option {
   std::string_view text;
-  Name name;
+  OptionName name;
   Takes takes;
 };
 
 constexpr std::array<Option, 6> kOptions{{
-    {"--sheet", Name::Sheet, Takes::OptionalFile},
-    {"--cutting-list", Name::CuttingList, Takes::OptionalFile},
-    {"--paper", Name::Paper, Takes::Value},
-    {"--fabric-width", Name::FabricWidth, Takes::Value},
-    {"--help", Name::Help, Takes::Nothing},
-    {"--version", Name::Version, Takes::Nothing},
+    {"--sheet", OptionName::Sheet, Takes::OptionalFile},
+    {"--cutting-list", OptionName::CuttingList, Takes::OptionalFile},
+    {"--paper", OptionName::Paper, Takes::Value},
+    {"--fabric-width", OptionName::FabricWidth, Takes::Value},
+    {"--help", OptionName::Help, Takes::Nothing},
+    {"--version", OptionName::Version, Takes::Nothing},
 }};
 
 bool isOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-'; }
@@ -44,9 +43,52 @@ const Option* optionNamed(std::string_view text) {
 }
 
 // What a value-taking option says when its value is missing.
-std::string_view valueWanted(Name name) {
-  return name == Name::Paper ? "a paper size: a4 or letter"
-                             : "a width: inches, or a number and in or cm (45, 45in, 150cm)";
+std::string_view valueWanted(OptionName name) {
+  return name == OptionName::Paper ? "a paper size: a4 or letter"
+                                   : "a width: inches, or a number and in or cm (45, 45in, 150cm)";
+}
+
+}  // namespace
+
+namespace {
+
+// Sets what the option with its value (if one was given) stands for;
+// returns what is wrong with the value, or nothing.
+// REQUIRES: value is given for an option that takes one.
+std::string applyOption(CommandLine& line, OptionName name, const std::string* value) {
+  switch (name) {
+    case OptionName::Sheet:
+      line.sheetFile = value != nullptr ? *value : std::string(kDefaultSheetFile);
+      break;
+    case OptionName::CuttingList:
+      line.cuttingListFile = value != nullptr ? *value : std::string(kDefaultCuttingListFile);
+      break;
+    case OptionName::Paper:
+      assert(value != nullptr);
+      if (*value == "a4" || *value == "A4") {
+        line.paper = Paper::A4;
+      } else if (*value == "letter" || *value == "Letter") {
+        line.paper = Paper::Letter;
+      } else {
+        return "unknown paper size '" + *value + "': use a4 or letter";
+      }
+      break;
+    case OptionName::FabricWidth: {
+      assert(value != nullptr);
+      const std::optional<float> width = parseFabricWidth(*value);
+      if (!width) {
+        return "fabric width '" + *value +
+               "' is not a width from 1 to 400 in: use inches, or a number and in or cm (45, "
+               "45in, 150cm)";
+      }
+      line.fabricWidth = *width;
+      break;
+    }
+    case OptionName::Help:
+    case OptionName::Version:
+      break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -98,61 +140,39 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     }
     given = true;
 
-    std::optional<std::string> value;
+    std::string value;
+    bool valued = false;
     if (equals != std::string_view::npos) {
       if (option->takes == Takes::Nothing) {
         return wrong("option " + quotedName + " takes no value");
       }
       value = std::string(arg.substr(equals + 1));
-      if (value->empty()) {
+      valued = true;
+      if (value.empty()) {
         return wrong("option " + quotedName + " needs a value after '='");
       }
-    } else if (option->takes == Takes::Value && i + 1 < args.size()) {
+    } else if (i + 1 < args.size() &&
+               (option->takes == Takes::Value ||
+                (option->takes == Takes::OptionalFile && !isOption(args[i + 1])))) {
       value = std::string(args[++i]);
-    } else if (option->takes == Takes::OptionalFile && i + 1 < args.size() &&
-               !isOption(args[i + 1])) {
-      value = std::string(args[++i]);
+      valued = true;
     }
-    if (option->takes == Takes::Value && !value) {
+    if (option->takes == Takes::Value && !valued) {
       return wrong("option " + quotedName + " needs " + std::string(valueWanted(option->name)));
     }
 
-    switch (option->name) {
-      case Name::Sheet:
-        line.sheetFile = value.value_or(kDefaultSheetFile);
-        break;
-      case Name::CuttingList:
-        line.cuttingListFile = value.value_or(kDefaultCuttingListFile);
-        break;
-      case Name::Paper:
-        if (*value == "a4" || *value == "A4") {
-          line.paper = Paper::A4;
-        } else if (*value == "letter" || *value == "Letter") {
-          line.paper = Paper::Letter;
-        } else {
-          return wrong("unknown paper size '" + *value + "': use a4 or letter");
-        }
-        break;
-      case Name::FabricWidth:
-        if (const std::optional<float> width = parseFabricWidth(*value)) {
-          line.fabricWidth = *width;
-        } else {
-          return wrong("fabric width '" + *value + "' is not a width from 1 to 400 in: use " +
-                       "inches, or a number and in or cm (45, 45in, 150cm)");
-        }
-        break;
-      case Name::Help:
-      case Name::Version:
-        break;
+    if (std::string error = applyOption(line, option->name, valued ? &value : nullptr);
+        !error.empty()) {
+      return wrong(std::move(error));
     }
   }
   if (line.sheetFile && line.cuttingListFile && *line.sheetFile == *line.cuttingListFile) {
     return wrong("--sheet and --cutting-list both name '" + *line.sheetFile +
                  "': give each its own file");
   }
-  if (seen[static_cast<std::size_t>(Name::Help)]) {
+  if (seen[static_cast<std::size_t>(OptionName::Help)]) {
     line.action = CommandLine::Action::Help;
-  } else if (seen[static_cast<std::size_t>(Name::Version)]) {
+  } else if (seen[static_cast<std::size_t>(OptionName::Version)]) {
     line.action = CommandLine::Action::Version;
   } else if (line.sheetFile || line.cuttingListFile) {
     line.action = CommandLine::Action::WriteFiles;

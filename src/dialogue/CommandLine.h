@@ -36,6 +36,9 @@ struct CommandLine {
   std::string error;                           // what is wrong, for Action::Wrong
 };
 
+// The options, each given at most once.
+enum class OptionName : std::uint8_t { Sheet, CuttingList, Paper, FabricWidth, Help, Version };
+
 // args are the arguments after the program's name.
 CommandLine parseCommandLine(std::span<const char* const> args);
 

@@ -29,7 +29,7 @@ struct DesignSource {
 std::string failureMessage(const DesignSource& source, CommandStage stage, ErrorCode code);
 std::string failureMessage(const DesignSource& source, PlanOutcome outcome);
 // A design the file holds that the program refuses, with its message.
-std::string rejectionMessage(const DesignSource& source, std::string_view message);
+std::string rejectionMessage(const DesignSource& source, std::string_view own);
 
 // The line the design reader wanted when the file's bytes ran out: the one
 // after the lines it counts (each ended by CR, or CR LF), up to the

@@ -422,8 +422,8 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
     pages.pdf().picture(kMargin, top, width, width * rows / columns, picture);
   }
   if (clipped) {
-    const float shownWidth = static_cast<float>(static_cast<double>(kScreenWidth - kLeft) *
-                                                f.design.length / kRugPixels);
+    const auto shownWidth = static_cast<float>(static_cast<double>(kScreenWidth - kLeft) *
+                                               f.design.length / kRugPixels);
     pages.paragraph(kMarkFont, "The picture shows only the left " + inches(shownWidth) +
                                    " of the rug's " + shown(f.design.width) +
                                    " in width, as the screen does: the screen draws the rug's "
@@ -557,7 +557,8 @@ void cellList(SheetPages& pages, const CuttingList& list) {
     for (int k = 1; k <= list.segmentCount; ++k) {
       const CutSegment& s = segments[static_cast<std::size_t>(k - 1)];
       const double x = grid.left + ((k - 1) % grid.perRow) * grid.width;
-      const double y = base + ((k - 1) / grid.perRow) * kSegmentRow;
+      const int row = (k - 1) / grid.perRow;
+      const double y = base + row * kSegmentRow;
       const double cellRight = x + grid.width - kCellGap;
       pdf.text(x + kSwatch + 3, y, kCellNameFont, names[static_cast<std::size_t>(k - 1)]);
       pdf.text(x, y + kCellLeading, kCellFont, inches(s.length));

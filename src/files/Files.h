@@ -64,7 +64,7 @@ void replaceWholeFile(FileSystem& files, const std::string& name, std::string_vi
 // The same with content written piece by piece. Rewritten in place, a
 // content whose pieces do not add up to its size is EIO, and the file keeps
 // its old content.
-void replaceWholeFile(FileSystem& files, const std::string& name, const FileContent& content,
+void replaceWholeFile(FileSystem& files, const std::string& name, const FileContent& bytes,
                       const FileRoute* loaded = nullptr);
 
 // The same on the real file system: the way to write any other file of the
