@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cassert>
-#include <charconv>
-#include <cmath>
 #include <string_view>
 
 namespace vortell {
@@ -94,13 +92,33 @@ std::string applyOption(CommandLine& line, OptionName name, const std::string* v
 }  // namespace
 
 std::optional<float> parseFabricWidth(std::string_view text) {
+  // A plain decimal number ("45", "44.5", ".5"), read digit by digit: the
+  // web build's library has no floating-point from_chars.
   double number = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed);
-  if (error != std::errc() || !std::isfinite(number)) {
+  double scale = 0;  // of the next digit after the point, or 0 before it
+  std::size_t digits = 0;
+  std::size_t at = 0;
+  constexpr std::size_t kMostDigits = 12;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '.' && scale == 0) {
+      scale = 0.1;
+    } else if (c >= '0' && c <= '9' && digits < kMostDigits) {
+      ++digits;
+      if (scale == 0) {
+        number = number * 10 + (c - '0');
+      } else {
+        number += (c - '0') * scale;
+        scale /= 10;
+      }
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) {
     return std::nullopt;
   }
-  const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
+  const std::string_view unit = text.substr(at);
   constexpr double kCentimetresPerInch = 2.54;
   if (unit == "cm") {
     number /= kCentimetresPerInch;
