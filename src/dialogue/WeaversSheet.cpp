@@ -207,6 +207,22 @@ class SheetPages {
   double y_ = kContentTop;
 };
 
+// A segment's colour as "prefix name (number)" in the room: where it does
+// not fit, the name is shortened and the number kept, since the number
+// names the colour for certain.
+std::string fittedColour(SheetPages& pages, const PageFont& font, const std::string& prefix,
+                         const CuttingList& list, int k, double room) {
+  const std::string whole = prefix + colourName(list, k);
+  if (pages.width(font, whole) <= room) {
+    return whole;
+  }
+  const auto i = static_cast<std::size_t>(k);
+  const std::string number = " (" + shown(list.colors[i]) + ")";
+  const double nameRoom = room - pages.width(font, prefix) - pages.width(font, number);
+  return prefix + pages.fitted(font, StandardPaletteNames[list.paletteColors[i]], nameRoom) +
+         number;
+}
+
 struct SheetFacts {
   const RugDesign& design;
   const StripPlan& plan;
@@ -538,7 +554,7 @@ void cellList(SheetPages& pages, const CuttingList& list) {
   std::vector<std::string> names;
   for (int k = 1; k <= list.segmentCount; ++k) {
     names.push_back(
-        pages.fitted(kCellNameFont, std::to_string(k) + ". " + colourName(list, k), nameRoom));
+        fittedColour(pages, kCellNameFont, std::to_string(k) + ". ", list, k, nameRoom));
   }
 
   std::vector<CutSegment> segments;
@@ -597,7 +613,7 @@ void segmentKey(SheetPages& pages, const CuttingList& list) {
       pages.textEndingAt(x + numberRoom, base, kCellFont, std::to_string(k));
       pages.swatch(x + numberRoom + 6, base, list.paletteColors[i]);
       pages.text(x + nameLeft, base, kCellNameFont,
-                 pages.fitted(kCellNameFont, colourName(list, k), nameRoom));
+                 fittedColour(pages, kCellNameFont, "", list, k, nameRoom));
       pages.textEndingAt(x + columnWidth - kCellGap, base, kCellFont, shown(list.sizes[i]) + " %");
     }
   }
