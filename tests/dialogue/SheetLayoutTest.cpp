@@ -192,6 +192,45 @@ TEST_P(SheetLayout, NoWordRunsIntoAnotherAtTheEdges) {
   expectNoOverlap(wide, "a rug wider than the screen");
 }
 
+// A name too long for its room is shortened, never its colour number.
+TEST_P(SheetLayout, AShortenedNameKeepsItsColourNumber) {
+  const auto pages = sheetOf(designOf(500));
+  std::vector<std::string> words;
+  for (const auto& page : pages) {
+    for (const WordBox& w : page) {
+      words.push_back(w.word);
+    }
+  }
+  // A word cut short ("mag.", "light.") is the start of a word of a colour
+  // name with a point after it.
+  const auto cutShort = [](const std::string& word) {
+    if (word.size() < 2 || word.back() != '.') {
+      return false;
+    }
+    const std::string stem = word.substr(0, word.size() - 1);
+    for (const char* name : {"black", "blue", "green", "cyan", "red", "magenta", "brown", "grey",
+                             "yellow", "white", "light", "dark"}) {
+      if (std::string_view(name).starts_with(stem)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  int shortened = 0;
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (cutShort(words[i])) {
+      ++shortened;
+      EXPECT_EQ(words[i + 1].front(), '(')
+          << "a shortened name without its number: " << words[i] << " " << words[i + 1];
+    }
+  }
+  // DejaVu Sans, the desktop's font, is wide enough that "light magenta
+  // (13)" does not fit the segment key's column.
+  if (std::string(GetParam().name) == "Cairo") {
+    EXPECT_GT(shortened, 0);
+  }
+}
+
 // The segments and the marks read left to right, then the next row: read
 // in the words' order on the page, the numbers rise.
 TEST_P(SheetLayout, SegmentsAndMarksReadInSewingOrder) {
