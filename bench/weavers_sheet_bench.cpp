@@ -39,7 +39,7 @@ void cuttingList(benchmark::State& state, const RugDesign& design) {
   const PlannedRug rug(design);
   for (auto _ : state) {
     const CuttingList list = cuttingListOf(rug.design, rug.plan);
-    benchmark::DoNotOptimize(list.segments.data());
+    benchmark::DoNotOptimize(list.stripLengths.data());
   }
 }
 

@@ -1,14 +1,135 @@
 #include "dialogue/CommandLine.h"
 
+#include <array>
+#include <cassert>
 #include <string_view>
 
 namespace vortell {
 
 namespace {
 
+// What an option takes after it.
+enum class Takes : std::uint8_t { Nothing, OptionalFile, Value };
+
+struct Option {
+  std::string_view text;
+  OptionName name;
+  Takes takes;
+};
+
+constexpr std::array<Option, 6> kOptions{{
+    {"--sheet", OptionName::Sheet, Takes::OptionalFile},
+    {"--cutting-list", OptionName::CuttingList, Takes::OptionalFile},
+    {"--paper", OptionName::Paper, Takes::Value},
+    {"--fabric-width", OptionName::FabricWidth, Takes::Value},
+    {"--help", OptionName::Help, Takes::Nothing},
+    {"--version", OptionName::Version, Takes::Nothing},
+}};
+
 bool isOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-'; }
 
+const Option* optionNamed(std::string_view text) {
+  if (text == "-h") {
+    text = "--help";
+  }
+  for (const Option& option : kOptions) {
+    if (option.text == text) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// What a value-taking option says when its value is missing.
+std::string_view valueWanted(OptionName name) {
+  return name == OptionName::Paper ? "a paper size: a4 or letter"
+                                   : "a width: inches, or a number and in or cm (45, 45in, 150cm)";
+}
+
 }  // namespace
+
+namespace {
+
+// Sets what the option with its value (if one was given) stands for;
+// returns what is wrong with the value, or nothing.
+// REQUIRES: value is given for an option that takes one.
+std::string applyOption(CommandLine& line, OptionName name, const std::string* value) {
+  switch (name) {
+    case OptionName::Sheet:
+      line.sheetFile = value != nullptr ? *value : std::string(kDefaultSheetFile);
+      break;
+    case OptionName::CuttingList:
+      line.cuttingListFile = value != nullptr ? *value : std::string(kDefaultCuttingListFile);
+      break;
+    case OptionName::Paper:
+      assert(value != nullptr);
+      if (*value == "a4" || *value == "A4") {
+        line.paper = Paper::A4;
+      } else if (*value == "letter" || *value == "Letter") {
+        line.paper = Paper::Letter;
+      } else {
+        return "unknown paper size '" + *value + "': use a4 or letter";
+      }
+      break;
+    case OptionName::FabricWidth: {
+      assert(value != nullptr);
+      const std::optional<float> width = parseFabricWidth(*value);
+      if (!width) {
+        return "fabric width '" + *value +
+               "' is not a width from 1 to 400 in: use inches, or a number and in or cm (45, "
+               "45in, 150cm)";
+      }
+      line.fabricWidth = *width;
+      break;
+    }
+    case OptionName::Help:
+    case OptionName::Version:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<float> parseFabricWidth(std::string_view text) {
+  // A plain decimal number ("45", "44.5", ".5"), read digit by digit: the
+  // web build's library has no floating-point from_chars.
+  double number = 0;
+  double scale = 0;  // of the next digit after the point, or 0 before it
+  std::size_t digits = 0;
+  std::size_t at = 0;
+  constexpr std::size_t kMostDigits = 12;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '.' && scale == 0) {
+      scale = 0.1;
+    } else if (c >= '0' && c <= '9' && digits < kMostDigits) {
+      ++digits;
+      if (scale == 0) {
+        number = number * 10 + (c - '0');
+      } else {
+        number += (c - '0') * scale;
+        scale /= 10;
+      }
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) {
+    return std::nullopt;
+  }
+  const std::string_view unit = text.substr(at);
+  constexpr double kCentimetresPerInch = 2.54;
+  if (unit == "cm") {
+    number /= kCentimetresPerInch;
+  } else if (!unit.empty() && unit != "in") {
+    return std::nullopt;
+  }
+  if (number < kLeastFabricWidth || number > kGreatestFabricWidth) {
+    return std::nullopt;
+  }
+  return static_cast<float>(number);
+}
 
 CommandLine parseCommandLine(std::span<const char* const> args) {
   CommandLine line;
@@ -17,52 +138,59 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     line.error = std::move(error);
     return line;
   };
-  bool help = false;
-  bool version = false;
+  std::array<bool, kOptions.size()> seen{};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    // A file name may follow --sheet and --cutting-list; a paper size must
-    // follow --paper, also as --paper=letter.
-    const auto fileAfter = [&](const char* fallback) {
-      if (i + 1 < args.size() && !isOption(args[i + 1])) {
-        return std::string(args[++i]);
-      }
-      return std::string(fallback);
-    };
-    if (arg == "--help" || arg == "-h") {
-      help = true;
-    } else if (arg == "--version") {
-      version = true;
-    } else if (arg == "--sheet") {
-      line.sheetFile = fileAfter(kDefaultSheetFile);
-    } else if (arg == "--cutting-list") {
-      line.cuttingListFile = fileAfter(kDefaultCuttingListFile);
-    } else if (arg == "--paper" || arg.starts_with("--paper=")) {
-      std::string_view size;
-      if (arg == "--paper") {
-        if (i + 1 >= args.size()) {
-          return wrong("option '--paper' needs a paper size: a4 or letter");
-        }
-        size = args[++i];
-      } else {
-        size = arg.substr(8);
-      }
-      if (size == "a4" || size == "A4") {
-        line.paper = Paper::A4;
-      } else if (size == "letter" || size == "Letter") {
-        line.paper = Paper::Letter;
-      } else {
-        return wrong("unknown paper size '" + std::string(size) + "': use a4 or letter");
-      }
-    } else if (isOption(arg)) {
-      return wrong("unknown option '" + std::string(arg) + "'");
-    } else {
+    if (!isOption(arg)) {
       return wrong("unexpected argument '" + std::string(arg) + "'");
     }
+    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string_view text = arg.substr(0, equals);
+    const Option* option = optionNamed(text);
+    if (option == nullptr) {
+      return wrong("unknown option '" + std::string(text) + "'");
+    }
+    std::string quotedName(1, '\'');
+    quotedName.append(option->text).push_back('\'');
+    bool& given = seen[static_cast<std::size_t>(option->name)];
+    if (given) {
+      return wrong("option " + quotedName + " is given twice");
+    }
+    given = true;
+
+    std::string value;
+    bool valued = false;
+    if (equals != std::string_view::npos) {
+      if (option->takes == Takes::Nothing) {
+        return wrong("option " + quotedName + " takes no value");
+      }
+      value = std::string(arg.substr(equals + 1));
+      valued = true;
+      if (value.empty()) {
+        return wrong("option " + quotedName + " needs a value after '='");
+      }
+    } else if (i + 1 < args.size() &&
+               (option->takes == Takes::Value ||
+                (option->takes == Takes::OptionalFile && !isOption(args[i + 1])))) {
+      value = std::string(args[++i]);
+      valued = true;
+    }
+    if (option->takes == Takes::Value && !valued) {
+      return wrong("option " + quotedName + " needs " + std::string(valueWanted(option->name)));
+    }
+
+    if (std::string error = applyOption(line, option->name, valued ? &value : nullptr);
+        !error.empty()) {
+      return wrong(std::move(error));
+    }
   }
-  if (help) {
+  if (line.sheetFile && line.cuttingListFile && *line.sheetFile == *line.cuttingListFile) {
+    return wrong("--sheet and --cutting-list both name '" + *line.sheetFile +
+                 "': give each its own file");
+  }
+  if (seen[static_cast<std::size_t>(OptionName::Help)]) {
     line.action = CommandLine::Action::Help;
-  } else if (version) {
+  } else if (seen[static_cast<std::size_t>(OptionName::Version)]) {
     line.action = CommandLine::Action::Version;
   } else if (line.sheetFile || line.cuttingListFile) {
     line.action = CommandLine::Action::WriteFiles;
@@ -72,6 +200,7 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
 
 std::string helpText() {
   return "Usage: vortell [--sheet [FILE.pdf]] [--cutting-list [FILE.csv]] [--paper a4|letter]\n"
+         "               [--fabric-width WIDTH]\n"
          "Plans a weft-faced rag rug from the design in vortell.txt in the working folder.\n"
          "\n"
          "Without options, the interactive planner opens in its window.\n"
@@ -87,13 +216,23 @@ std::string helpText() {
          ")\n"
          "  --paper a4|letter          the sheet's paper size (default a4); alone, the\n"
          "                             size of the sheets the planner's F9 key writes\n"
+         "  --fabric-width WIDTH       the width of the fabric the sheet works out the\n"
+         "                             yardage for: inches, or a number and in or cm\n"
+         "                             (45, 45in, 150cm; default 44 in)\n"
          "  --help                     show this help and end\n"
-         "  --version                  show the program's version and end\n"
+         "  --version                  show the program's version and licence and end\n"
          "\n"
+         "An option's value may also follow it after '=' (--sheet=rug.pdf).\n"
          "The files are written without a window, and only when the design can be planned;\n"
-         "otherwise the program's message goes to standard error and the status is 1.\n";
+         "otherwise the program's message goes to standard error and the status is 1.\n"
+         "A mistake in the options writes nothing and the status is 2.\n";
 }
 
-std::string versionText() { return "vortell " VORTELL_VERSION "\n"; }
+std::string versionText() {
+  return "vortell " VORTELL_VERSION
+         "\n"
+         "Copyright (c) 2026 The Vortell developers\n"
+         "Licence: MIT; this is free software, with no warranty (see LICENSE).\n";
+}
 
 }  // namespace vortell

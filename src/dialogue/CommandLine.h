@@ -3,6 +3,12 @@
 // weaver's sheet (PDF) and the cutting list (CSV) of the design in
 // vortell.txt and ends, with no window. --paper alone starts the planner
 // with that paper for the sheets its sheet key writes.
+//
+// Every option that takes a value takes it as the next argument or after
+// "=" (--paper letter, --paper=letter); the file of --sheet and
+// --cutting-list may be left out, and then only "=" or an argument that is
+// not an option gives it. An option given twice, or one file named for both
+// outputs, is a mistake: nothing is written.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +22,9 @@ namespace vortell {
 
 inline constexpr const char* kDefaultSheetFile = "vortell-sheet.pdf";
 inline constexpr const char* kDefaultCuttingListFile = "vortell-cutting-list.csv";
+// The fabric width the sheet's yardage is worked out for, in inches, unless
+// the command line gives one: the usual width of quilting cotton.
+inline constexpr float kDefaultFabricWidth = 44;
 
 struct CommandLine {
   enum class Action : std::uint8_t { Interactive, WriteFiles, Help, Version, Wrong };
@@ -23,11 +32,22 @@ struct CommandLine {
   std::optional<std::string> sheetFile;        // --sheet [FILE.pdf]
   std::optional<std::string> cuttingListFile;  // --cutting-list [FILE.csv]
   Paper paper = Paper::A4;                     // --paper a4|letter
+  float fabricWidth = kDefaultFabricWidth;     // --fabric-width WIDTH, in inches
   std::string error;                           // what is wrong, for Action::Wrong
 };
 
+// The options, each given at most once.
+enum class OptionName : std::uint8_t { Sheet, CuttingList, Paper, FabricWidth, Help, Version };
+
 // args are the arguments after the program's name.
 CommandLine parseCommandLine(std::span<const char* const> args);
+
+// A fabric width as the command line takes it: a number of inches, or a
+// number followed by "in" or "cm" ("45", "45in", "150cm"); nullopt for
+// anything else and for widths outside kLeastFabricWidth to kGreatestFabricWidth.
+std::optional<float> parseFabricWidth(std::string_view text);
+inline constexpr float kLeastFabricWidth = 1;       // inches
+inline constexpr float kGreatestFabricWidth = 400;  // inches
 
 // The text of --help and of --version, each ending in a line end.
 std::string helpText();

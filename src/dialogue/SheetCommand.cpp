@@ -4,13 +4,16 @@
 #include <new>
 #include <optional>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 #include "design/ParameterFile.h"
+#include "design/ParameterReader.h"
 #include "design/RugDesign.h"
+#include "dialogue/CommandMessages.h"
 #include "dialogue/SheetOutputs.h"
 #include "dialogue/WeaversSheet.h"
+#include "files/Files.h"
+#include "files/PosixFileSystem.h"
 #include "plan/CuttingList.h"
 #include "plan/CuttingListCsv.h"
 #include "plan/PlanOutcome.h"
@@ -34,21 +37,38 @@ int failed(std::string& errors, std::string_view message) {
   return 1;
 }
 
+// The design file's bytes, for a message that counts its lines; none where
+// it cannot be read.
+std::string bytesOf(const std::string& designFile) {
+  try {
+    PosixFileSystem files;
+    return readWholeFile(files, designFile, ReadLimits{.endByte = ParameterReader::kEndOfFile});
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 int writeSheetFiles(const CommandLine& line, const std::string& designFile,
                     const PageWriterMaker& makeWriter, std::string& errors) {
+  const DesignSource source{designFile, {}};
   try {
     RugDesign design;
     ParameterFile file(designFile);
     try {
       file.load(design);
     } catch (const DesignRejected& rejected) {
-      return failed(errors, rejected.message);
+      return failed(errors, rejectionMessage(source, rejected.message));
+    } catch (const FatalError& error) {
+      const std::string bytes =
+          error.code() == ErrorCode::InputPastEndOfFile ? bytesOf(designFile) : std::string();
+      return failed(errors,
+                    failureMessage({designFile, bytes}, CommandStage::Reading, error.code()));
     }
     const std::optional<StripPlan> scheduled = planStrips(design);
     if (!scheduled) {
-      return failed(errors, planMessage(PlanOutcome::TooManyStrips).text);
+      return failed(errors, failureMessage(source, PlanOutcome::TooManyStrips));
     }
     StripPlan plan = *scheduled;
 
@@ -60,31 +80,35 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile,
     console.setColor(kPlanColor);
     const PlanOutcome drawn = drawWeftPicture(design, plan, console, screen);
     if (drawn != PlanOutcome::Planned) {
-      return failed(errors, planMessage(drawn).text);
+      return failed(errors, failureMessage(source, drawn));
     }
 
     // Both files are made before either is written: a design that fails
-    // while they are made writes nothing.
+    // while they are made writes nothing. The cutting list's table, which
+    // can run to hundreds of megabytes, is written as it is made.
     std::string sheet;
-    std::string csv;
+    std::optional<CuttingList> list;
     if (line.sheetFile) {
-      sheet = weaversSheet(design, plan, screen.pixels(), line.paper, makeWriter);
+      sheet = weaversSheet(design, plan, screen.pixels(), line.paper, makeWriter, line.fabricWidth);
     }
     if (line.cuttingListFile) {
-      csv = cuttingListCsv(cuttingListOf(design, plan));
+      list = cuttingListOf(design, plan);
     }
     std::vector<SheetOutput> outputs;
     if (line.sheetFile) {
-      outputs.push_back({*line.sheetFile, std::move(sheet)});
+      outputs.push_back({*line.sheetFile, wholeContent(sheet)});
     }
     if (line.cuttingListFile) {
-      outputs.push_back({*line.cuttingListFile, std::move(csv)});
+      outputs.push_back(
+          {*line.cuttingListFile,
+           FileContent{[&list](const FileContent::Take& take) { writeCuttingListCsv(*list, take); },
+                       [&list] { return cuttingListCsvSize(*list); }}});
     }
     return writeSheetOutputs(outputs, file.loadedFile(), designFile, errors);
   } catch (const FatalError& error) {
-    return failed(errors, errorMessage(error.code()));
+    return failed(errors, failureMessage(source, CommandStage::Planning, error.code()));
   } catch (const std::bad_alloc&) {
-    return failed(errors, errorMessage(ErrorCode::OutOfMemory));
+    return failed(errors, failureMessage(source, CommandStage::Planning, ErrorCode::OutOfMemory));
   } catch (const std::exception& failure) {
     return failed(errors, failure.what());
   }

@@ -48,7 +48,7 @@ int writeSheetOutputs(const std::vector<SheetOutput>& outputs, std::optional<Fil
   std::vector<std::string> notWritten;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     try {
-      const FileKey made = writeOutputFile(files, outputs[i].name, outputs[i].bytes, untouchable);
+      const FileKey made = writeOutputFile(files, outputs[i].name, outputs[i].content, untouchable);
       if (places[i].kind != OutputPlace::Kind::Stream) {
         untouchable.push_back(made);
       }

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "files/FileRoute.h"
+#include "files/Files.h"
 
 namespace vortell {
 
 struct SheetOutput {
   std::string name;
-  std::string bytes;
+  FileContent content;  // the file's bytes, handed over as they are made
 };
 
 // design is the design file's key while it is held open, designFile its

@@ -38,26 +38,38 @@ const PageFont kMarkFont{FontStyle::Regular, 8.5, kGrey};
 constexpr double kBodyLeading = 14.5;
 constexpr double kStripColumn = 78;
 constexpr double kCellWidth = 142;
+constexpr double kCellGap = 10;  // at least between two texts side by side
 constexpr double kCellLeading = 11;
 constexpr double kSwatch = 8;
 // The most segments a strip's entry lists one by one; a design of more gets
 // the list of many segments, with a mark every kMarkInterval segments.
 constexpr int kMostSegmentsInFull = 12;
 constexpr int kMarkInterval = 10;
+// Yards, metres and areas: to the hundredth.
+constexpr int kLongDecimals = 2;
+constexpr double kInchesPerYard = 36;
+constexpr double kInchesPerMetre = 100 / 2.54;
+constexpr double kSquareInchesPerSquareYard = kInchesPerYard * kInchesPerYard;
+constexpr double kSquareInchesPerSquareMetre = kInchesPerMetre * kInchesPerMetre;
 
-std::string inches(float value) { return sheetNumber(value) + " in"; }
-// Converted lengths to a tenth of a millimetre, yards and metres to the
-// millimetre.
-constexpr int kCentimetreDecimals = 2;
-constexpr int kLongDecimals = 3;
-std::string centimetres(float value) {
-  return sheetNumber(inchesToCentimetres(value), kCentimetreDecimals) + " cm";
+// A length to cut or a mark, to the eighth of an inch and the millimetre.
+std::string inches(double value) { return inchesText(value); }
+std::string centimetres(double value) { return centimetresText(value); }
+std::string yards(double inches, Rounding rounding = Rounding::Nearest) {
+  return fixedNumber(inches / kInchesPerYard, kLongDecimals, rounding);
 }
-std::string yards(float value) { return sheetNumber(inchesToYards(value), kLongDecimals); }
-std::string metres(float value) { return sheetNumber(inchesToMetres(value), kLongDecimals); }
+std::string metres(double inches, Rounding rounding = Rounding::Nearest) {
+  return fixedNumber(inches / kInchesPerMetre, kLongDecimals, rounding);
+}
 
-// The screen's text of a number: the printed form without its blanks.
+// A figure of the design as it was typed, or of the plan as it is held.
 std::string shown(float value) { return sheetNumber(value); }
+
+std::string colourName(const CuttingList& list, int k) {
+  const auto i = static_cast<std::size_t>(k);
+  return std::string(StandardPaletteNames[list.paletteColors[i]]) + " (" + shown(list.colors[i]) +
+         ")";
+}
 
 // The page writer: places rows from the top of the content area down and
 // begins a new page when a row does not fit. In the measuring pass it only
@@ -111,6 +123,27 @@ class SheetPages {
     }
   }
   double width(const PageFont& font, std::string_view s) { return measure_.textWidth(font, s); }
+  // The text, or as much of it as fits the width with a "." after it to
+  // say it is shortened.
+  std::string fitted(const PageFont& font, std::string_view s, double room) {
+    if (width(font, s) <= room) {
+      return std::string(s);
+    }
+    std::string cut(s);
+    while (!cut.empty() && width(font, cut + ".") > room) {
+      cut.pop_back();
+    }
+    while (!cut.empty() && cut.back() == ' ') {
+      cut.pop_back();
+    }
+    return cut + ".";
+  }
+  // A text that ends at x.
+  void textEndingAt(double x, double baseline, const PageFont& font, std::string_view s) {
+    if (drawing()) {
+      pdf_->text(x - width(font, s), baseline, font, s);
+    }
+  }
   void fill(double x, double y, double w, double h, Rgb color) {
     if (drawing()) {
       pdf_->fillRect(x, y, w, h, color);
@@ -156,11 +189,12 @@ class SheetPages {
     if (!drawing()) {
       return;
     }
-    pdf_->text(kMargin, kHeaderBaseline, kHeaderFont, designLine_);
     const std::string number =
         "Page " + std::to_string(page_) + " of " + std::to_string(pageCount_);
-    pdf_->text(right() - pdf_->textWidth(kHeaderFont, number), kHeaderBaseline, kHeaderFont,
-               number);
+    const double numberWidth = width(kHeaderFont, number);
+    pdf_->text(kMargin, kHeaderBaseline, kHeaderFont,
+               fitted(kHeaderFont, designLine_, right() - numberWidth - kCellGap - kMargin));
+    pdf_->text(right() - numberWidth, kHeaderBaseline, kHeaderFont, number);
     pdf_->line(kMargin, kHeaderBaseline + 6, right(), kHeaderBaseline + 6, 0.5, kRule);
   }
 
@@ -173,11 +207,28 @@ class SheetPages {
   double y_ = kContentTop;
 };
 
+// A segment's colour as "prefix name (number)" in the room: where it does
+// not fit, the name is shortened and the number kept, since the number
+// names the colour for certain.
+std::string fittedColour(SheetPages& pages, const PageFont& font, const std::string& prefix,
+                         const CuttingList& list, int k, double room) {
+  const std::string whole = prefix + colourName(list, k);
+  if (pages.width(font, whole) <= room) {
+    return whole;
+  }
+  const auto i = static_cast<std::size_t>(k);
+  const std::string number = " (" + shown(list.colors[i]) + ")";
+  const double nameRoom = room - pages.width(font, prefix) - pages.width(font, number);
+  return prefix + pages.fitted(font, StandardPaletteNames[list.paletteColors[i]], nameRoom) +
+         number;
+}
+
 struct SheetFacts {
   const RugDesign& design;
   const StripPlan& plan;
   const CuttingList& list;
   const Framebuffer& picture;
+  float fabricWidth;  // inches
 };
 
 std::string designLine(const RugDesign& design, const StripPlan& plan) {
@@ -193,16 +244,16 @@ void heading(SheetPages& pages, std::string_view title) {
   pages.text(kMargin, top + kHeadingFont.size, kHeadingFont, title);
 }
 
+// A length as entered, in inches and centimetres: "30 in (76.2 cm)".
+std::string entered(float value) { return shown(value) + " in (" + centimetres(value) + ")"; }
+
 void designSection(SheetPages& pages, const SheetFacts& f) {
   const RugDesign& d = f.design;
   heading(pages, "The design");
-  pages.paragraph(kBodyFont, "Rug: " + inches(d.length) + " long by " + inches(d.width) +
-                                 " wide (" + centimetres(d.length) + " by " + centimetres(d.width) +
-                                 "), " + shown(d.picksPerInch) + " picks per inch");
-  pages.paragraph(kBodyFont, "Strips: " + inches(d.stripWidth) + " wide (" +
-                                 centimetres(d.stripWidth) + "); the first is " + shown(d.ratio) +
-                                 " times the rug width, " + inches(f.plan.firstStripLength) + " (" +
-                                 centimetres(f.plan.firstStripLength) + ")");
+  pages.paragraph(kBodyFont, "Rug: " + entered(d.length) + " long by " + entered(d.width) +
+                                 " wide, " + shown(d.picksPerInch) + " picks per inch");
+  pages.paragraph(kBodyFont, "Strips: " + entered(d.stripWidth) + " wide; the first is " +
+                                 shown(d.ratio) + " times the rug width");
   if (d.increment > 0) {
     pages.paragraph(kBodyFont, "Vortell = " + shown(d.increment) +
                                    ": each strip is longer than the one before by " +
@@ -215,98 +266,160 @@ void designSection(SheetPages& pages, const SheetFacts& f) {
   }
   std::string segments = shown(d.segmentCount) + " colour segments in each strip, in percent:";
   for (int k = 1; k <= f.list.segmentCount; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    segments += (k > 1 ? ", " : " ") + shown(f.list.sizes[i]) + " " +
-                std::string(StandardPaletteNames[f.list.paletteColors[i]]) + " (" +
-                shown(f.list.colors[i]) + ")";
+    segments += (k > 1 ? ", " : " ") + shown(f.list.sizes[static_cast<std::size_t>(k)]) + " " +
+                colourName(f.list, k);
   }
   pages.paragraph(kBodyFont, segments);
 }
 
+// The figures of page 1 are the cutting list's: its strips, first and
+// last, and a banner as wide as its longest strip. The plan screen takes
+// its last strip from the picture, which can end on another strip than the
+// schedule; a sentence says so where it does.
 void requirementsSection(SheetPages& pages, const SheetFacts& f) {
   const RugDesign& d = f.design;
-  const StripPlan& p = f.plan;
-  const float bannerWidth = hundredthsDown(p.lastStripLength);
+  const CuttingList& list = f.list;
+  const int count = list.stripCount();
+  const float first = list.stripLength(1);
+  const float last = list.stripLength(count);
+  const float widest = list.longestStrip();
   heading(pages, "Fabric requirements");
-  pages.paragraph(kBodyFont, "Fabric requirements: " + shown(p.stripCount) + " strips, " +
-                                 shown(hundredthsDown(p.firstStripLength)) + " to " +
-                                 shown(hundredthsDown(p.lastStripLength)) + " inches long");
-  pages.paragraph(kBodyFont, "If each strip is " + shown(d.stripWidth) +
-                                 " inches wide, banner should be:  Length = " +
-                                 shown(p.bannerLength) + "  Width = " + shown(bannerWidth));
-  pages.paragraph(kBodyFont, "Banner: " + inches(p.bannerLength) + " by " + inches(bannerWidth) +
-                                 " = " + yards(p.bannerLength) + " by " + yards(bannerWidth) +
-                                 " yd = " + centimetres(p.bannerLength) + " by " +
-                                 centimetres(bannerWidth) + " = " + metres(p.bannerLength) +
-                                 " by " + metres(bannerWidth) + " m");
+  pages.paragraph(kBodyFont, std::to_string(count) + " strips: strip 1 is " + inches(first) + " (" +
+                                 centimetres(first) + "), strip " + std::to_string(count) + " is " +
+                                 inches(last) + " (" + centimetres(last) + ")");
+  const double bannerLength = f.plan.bannerLength;
+  const auto longest =
+      static_cast<int>(std::max_element(list.stripLengths.begin(), list.stripLengths.end()) -
+                       list.stripLengths.begin() + 1);
+  pages.paragraph(
+      kBodyFont,
+      "Banner: " + inchesText(bannerLength, Rounding::Up) + " long by " +
+          inchesText(widest, Rounding::Up) + " wide (" +
+          centimetresText(bannerLength, Rounding::Up) + " by " +
+          centimetresText(widest, Rounding::Up) + "; " + yards(bannerLength, Rounding::Up) +
+          " by " + yards(widest, Rounding::Up) + " yd, " + metres(bannerLength, Rounding::Up) +
+          " by " + metres(widest, Rounding::Up) + " m), to cut the " + std::to_string(count) +
+          " strips of " + shown(d.stripWidth) +
+          " in from side by side; as wide as the longest strip, strip " + std::to_string(longest));
+  if (f.plan.lastStripLength != last) {
+    pages.paragraph(
+        kBodyFont,
+        "The plan screen's last strip, " + shown(hundredthsDown(f.plan.lastStripLength)) +
+            " inches, is the strip the picture was laying when it reached the top of "
+            "the rug; this sheet cuts the schedule's " +
+            std::to_string(count) + " strips, whose last is " + shown(last) + " inches.");
+  }
+  pages.paragraph(kMarkFont,
+                  "Lengths to cut and marks are rounded to the nearest 1/8 in and the nearest "
+                  "millimetre, each from the exact figure, so that rounding never adds up along a "
+                  "strip; the banner and the fabric to buy are rounded up. No margin for seams, "
+                  "shrinkage or waste is included. The CSV cutting list keeps the exact figures.");
 }
 
-void colorSection(SheetPages& pages, const SheetFacts& f) {
-  heading(pages, "Fabric per colour");
-  pages.paragraph(kMarkFont,
-                  "The length of each colour over all strips, and its area at the "
-                  "strip width of " +
-                      inches(f.design.stripWidth) + ".");
-  const double l = kMargin;
-  const std::array<double, 7> columns{l + 118, l + 178, l + 234, l + 302,
-                                      l + 360, l + 420, l + 480};
-  const std::array<const char*, 7> titles{"inches", "yards", "cm",  "metres",
-                                          "sq in",  "sq yd", "sq m"};
-  const auto row = [&](const PageFont& font, std::string_view name, int color,
-                       const std::array<std::string, 7>& cells) {
-    const double top = pages.take(kBodyLeading);
+// Columns of figures set from the right margin leftwards, each as wide as
+// its widest text, and the name in the room left of them.
+class FigureTable {
+ public:
+  static constexpr std::size_t kColumns = 6;
+  using Row = std::array<std::string, kColumns>;
+
+  FigureTable(SheetPages& pages, const std::vector<Row>& rows, double left) : pages_(pages) {
+    double x = pages.right();
+    for (std::size_t c = kColumns; c-- > 0;) {
+      double widest = 0;
+      for (const Row& row : rows) {
+        widest =
+            std::max({widest, pages.width(kCellFont, row[c]), pages.width(kCellNameFont, row[c])});
+      }
+      ends_[c] = x;
+      x -= widest + kCellGap;
+    }
+    nameLeft_ = left;
+    nameRoom_ = x - left;
+  }
+
+  void row(const PageFont& font, std::string_view name, int color, const Row& cells) {
+    const double top = pages_.take(kBodyLeading);
     const double baseline = top + 10.5;
     if (color >= 0) {
-      pages.swatch(l, baseline, static_cast<std::uint8_t>(color));
+      pages_.swatch(kMargin, baseline, static_cast<std::uint8_t>(color));
     }
-    pages.text(l + 14, baseline, font, name);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      pages.text(columns[i] - pages.width(font, cells[i]), baseline, font, cells[i]);
+    pages_.text(nameLeft_, baseline, font, pages_.fitted(font, name, nameRoom_));
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      pages_.textEndingAt(ends_[c], baseline, font, cells[c]);
     }
-  };
-  std::array<std::string, 7> head;
-  for (std::size_t i = 0; i < titles.size(); ++i) {
-    head[i] = titles[i];
   }
-  row(kCellNameFont, "colour", -1, head);
-  const auto cells = [](float length, float area) {
-    return std::array<std::string, 7>{
-        sheetNumber(length),
+
+ private:
+  SheetPages& pages_;
+  std::array<double, kColumns> ends_{};
+  double nameLeft_ = 0;
+  double nameRoom_ = 0;
+};
+
+void colorSection(SheetPages& pages, const SheetFacts& f) {
+  const CuttingList& list = f.list;
+  heading(pages, "Fabric per colour");
+  pages.paragraph(kMarkFont,
+                  "Each colour's strips over the whole rug: their length, their area at the strip "
+                  "width of " +
+                      shown(f.design.stripWidth) + " in, and the length of fabric " +
+                      inchesText(f.fabricWidth) + " (" + centimetres(f.fabricWidth) +
+                      ") wide that holds that area, rounded up. No margin is included.");
+  const auto cells = [&f](double length, double area) {
+    const double buy = area / f.fabricWidth;
+    return FigureTable::Row{
         yards(length),
-        sheetNumber(inchesToCentimetres(length), kCentimetreDecimals),
         metres(length),
-        sheetNumber(area),
-        sheetNumber(squareInchesToSquareYards(area), kLongDecimals),
-        sheetNumber(squareInchesToSquareMetres(area), kLongDecimals),
+        fixedNumber(area / kSquareInchesPerSquareYard, kLongDecimals),
+        fixedNumber(area / kSquareInchesPerSquareMetre, kLongDecimals),
+        yards(buy, Rounding::Up),
+        metres(buy, Rounding::Up),
     };
   };
+  const FigureTable::Row head{"strips (yd)", "strips (m)", "area (sq yd)",
+                              "area (sq m)", "buy (yd)",   "buy (m)"};
   std::array<bool, kPaletteColors> used{};
-  for (int k = 1; k <= f.list.segmentCount; ++k) {
-    used[f.list.paletteColors[static_cast<std::size_t>(k)]] = true;
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    used[list.paletteColors[static_cast<std::size_t>(k)]] = true;
   }
+  std::vector<FigureTable::Row> rows{head};
+  std::vector<int> colours;
   for (int c = 0; c < kPaletteColors; ++c) {
     const auto i = static_cast<std::size_t>(c);
     if (used[i]) {
-      row(kCellFont, std::to_string(c) + " " + std::string(StandardPaletteNames[i]), c,
-          cells(f.list.fabric[i].length, f.list.fabric[i].area));
+      colours.push_back(c);
+      rows.push_back(cells(list.fabric[i].length, list.fabric[i].area));
     }
   }
-  row(kCellNameFont, "all colours", -1, cells(f.list.totalLength, f.list.totalArea));
+  rows.push_back(cells(list.totalLength, list.totalArea));
+
+  FigureTable table(pages, rows, kMargin + kSwatch + 6);
+  table.row(kCellNameFont, "colour", -1, head);
+  for (std::size_t r = 0; r < colours.size(); ++r) {
+    const int c = colours[r];
+    table.row(kCellFont, std::to_string(c) + " " + std::string(StandardPaletteNames[c]), c,
+              rows[r + 1]);
+  }
+  table.row(kCellNameFont, "all colours", -1, rows.back());
 }
 
 // The rug as the screen shows it: from the rug's left edge at pixel 300 to
 // its right edge (or the screen's), from the top of the last pick to the
-// bottom edge.
+// bottom edge. A rug wider than the screen's right half is cut off at the
+// screen's edge, and the sheet says so.
 void pictureSection(SheetPages& pages, const SheetFacts& f) {
   constexpr int kLeft = 300;
   constexpr int kTop = 29;
   constexpr int kBottomRow = 330;
+  constexpr double kRugPixels = 300;  // the rug's length on the screen
   const double span =
-      f.design.length != 0 ? 300.0 * f.design.width / static_cast<double>(f.design.length) : 0;
+      f.design.length != 0 ? kRugPixels * f.design.width / static_cast<double>(f.design.length) : 0;
   const int right =
       static_cast<int>(std::clamp<double>(std::nearbyint(kLeft + span), kLeft, kScreenWidth - 1));
   const int columns = right - kLeft + 1;
   const int rows = kBottomRow - kTop + 1;
+  const bool clipped = kLeft + span > kScreenWidth - 1;
 
   constexpr double kMinimumHeight = 180;
   const double headingHeight = 6 + kHeadingFont.size * 1.6;
@@ -314,7 +427,8 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
     pages.newPage();
   }
   heading(pages, "The plan's picture");
-  const double height = std::min(pages.room() - 8, 360.0);
+  const double noteHeight = clipped ? 3 * kMarkFont.size * 1.4 : 0;
+  const double height = std::min(pages.room() - 8 - noteHeight, 360.0);
   const double width = std::min(height * columns / rows, pages.right() - kMargin);
   const double top = pages.take(width * rows / columns + 8);
   if (pages.drawing()) {
@@ -322,6 +436,16 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
         f.picture.data() + static_cast<std::ptrdiff_t>(kTop) * kScreenWidth + kLeft, columns, rows,
         kScreenWidth};
     pages.pdf().picture(kMargin, top, width, width * rows / columns, picture);
+  }
+  if (clipped) {
+    const auto shownWidth = static_cast<float>(static_cast<double>(kScreenWidth - kLeft) *
+                                               f.design.length / kRugPixels);
+    pages.paragraph(kMarkFont, "The picture shows only the left " + inches(shownWidth) +
+                                   " of the rug's " + shown(f.design.width) +
+                                   " in width, as the screen does: the screen draws the rug's "
+                                   "length 300 pixels tall and its width to the same scale from "
+                                   "the screen's middle, where 340 pixels are left. The cutting "
+                                   "list holds the whole rug.");
   }
 }
 
@@ -350,86 +474,147 @@ void stripBand(SheetPages& pages, int strip, double top, double height) {
   }
 }
 
-// The strip's number and its length in inches and centimetres, in the
-// strip column.
+constexpr Rgb kTickBox{255, 255, 255};
+constexpr double kTickRoom = kSwatch + 4;
+
+// The strip's box to tick, its number and its length in inches and
+// centimetres, in the strip column.
 void stripHead(SheetPages& pages, int strip, float length, double base) {
-  pages.text(kMargin, base, kStripFont, "Strip " + std::to_string(strip));
-  pages.text(kMargin, base + kCellLeading, kCellFont, inches(length));
-  pages.text(kMargin, base + 2 * kCellLeading, kCellFont, centimetres(length));
+  if (pages.drawing()) {
+    pages.pdf().sample(kMargin, base, kSwatch, kTickBox);
+  }
+  pages.text(kMargin + kTickRoom, base, kStripFont, "Strip " + std::to_string(strip));
+  pages.text(kMargin + kTickRoom, base + kCellLeading, kCellFont, inches(length));
+  pages.text(kMargin + kTickRoom, base + 2 * kCellLeading, kCellFont, centimetres(length));
 }
 
-// Every segment of every strip in full: its colour, its length in inches
-// and centimetres, and its mark; for designs whose segments fit the width of
-// the page or little more.
+// The widest texts a strip's figures can need: those of the longest
+// strip, every digit as wide as another, with the widest fraction.
+struct WidestFigures {
+  std::string inches;
+  std::string centimetres;
+};
+WidestFigures widestFigures(const CuttingList& list) {
+  const double longest = std::fabs(static_cast<double>(list.longestStrip()));
+  return {fixedNumber(std::floor(longest), 0) + " 7/8 in",
+          fixedNumber(longest * 2.54 + 1, 1) + " cm"};
+}
+
+// The strip column's width: room for the tick box, "Strip 9999" and the
+// longest strip's figures.
+double stripColumnOf(SheetPages& pages, const CuttingList& list) {
+  const WidestFigures w = widestFigures(list);
+  const double text =
+      std::max({pages.width(kStripFont, "Strip " + std::to_string(list.stripCount())),
+                pages.width(kCellFont, w.inches), pages.width(kCellFont, w.centimetres)});
+  return std::max(kStripColumn, kTickRoom + text + kCellGap);
+}
+
+// The cells' layout: how wide each is, so that its left and right texts
+// never meet, and how many stand in a row.
+struct CellGrid {
+  double left = 0;
+  double width = kCellWidth;
+  int perRow = 1;
+};
+CellGrid cellGridOf(SheetPages& pages, const CuttingList& list, double leftNeed,
+                    const PageFont& leftFont) {
+  const WidestFigures w = widestFigures(list);
+  const double need = leftNeed + pages.width(leftFont, w.inches) + kCellGap +
+                      pages.width(kCellFont, w.centimetres) + kCellGap;
+  CellGrid grid;
+  grid.left = kMargin + stripColumnOf(pages, list);
+  const double room = pages.right() - grid.left + kCellGap;
+  grid.width = std::min(std::max(kCellWidth, need), room);
+  grid.perRow = std::max(1, static_cast<int>(room / grid.width));
+  return grid;
+}
+
+// Every segment of every strip in full: its number, colour, length in
+// inches and centimetres, and its mark in both; left to right in sewing
+// order, then the next row; for designs whose segments fit the width of the
+// page or little more.
 void cellList(SheetPages& pages, const CuttingList& list) {
-  pages.paragraph(kMarkFont,
-                  "Each strip: its number and length, then its colour segments in sewing order. "
-                  "For each segment: its colour, its length in inches and centimetres, and "
-                  "\"from\", the mark where the colour begins, in inches from the strip's start.");
+  pages.paragraph(
+      kMarkFont,
+      "Each strip: a box to tick when it is cut, its number and length, then its colour "
+      "segments in sewing order, left to right and then the next row. For each "
+      "segment: its number, colour, the length to cut, and \"from\", the mark where "
+      "the colour begins, measured from the strip's start.");
   pages.skip(4);
 
-  const double cellsLeft = kMargin + kStripColumn;
-  const int perRow = std::max(1, static_cast<int>((pages.right() - cellsLeft) / kCellWidth));
-  const int segmentRows = (list.segmentCount + perRow - 1) / perRow;
-  const double stripHeight = std::max(3, 2 * segmentRows) * kCellLeading + 6;
-  const int group = sampleGroupOf(pages, list, perRow, kCellWidth, 2 * kCellLeading);
+  // "from " and a mark on the left of a cell's third line, its
+  // centimetres on the right; the length itself on the second line.
+  const CellGrid grid = cellGridOf(pages, list, pages.width(kMarkFont, "from "), kMarkFont);
+  const int segmentRows = (list.segmentCount + grid.perRow - 1) / grid.perRow;
+  constexpr double kSegmentRow = 3 * kCellLeading + 3;
+  const double stripHeight = std::max(3 * kCellLeading, segmentRows * kSegmentRow - 3) + 6;
+  const int group = sampleGroupOf(pages, list, grid.perRow, grid.width, kSegmentRow);
+  const double nameRoom = grid.width - kCellGap - kSwatch - 3;
+  std::vector<std::string> names;
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    names.push_back(
+        fittedColour(pages, kCellNameFont, std::to_string(k) + ". ", list, k, nameRoom));
+  }
 
+  std::vector<CutSegment> segments;
   for (int n = 1; n <= list.stripCount(); ++n) {
-    const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
+    const float length = list.stripLength(n);
     const double top = pages.take(stripHeight);
     if (!pages.drawing()) {
       continue;
     }
+    list.segmentsOf(n, segments);
     PageWriter& pdf = pages.pdf();
     stripBand(pages, n, top, stripHeight);
     const double base = top + 9.5;
-    pdf.drawSampleGroup(group, cellsLeft, base);
+    pdf.drawSampleGroup(group, grid.left, base);
     stripHead(pages, n, length, base);
     for (int k = 1; k <= list.segmentCount; ++k) {
-      const auto i = static_cast<std::size_t>(k);
-      const CutSegment& s = list.segment(n, k);
-      const double x = cellsLeft + ((k - 1) % perRow) * kCellWidth;
-      const int row = (k - 1) / perRow;
-      const double y = base + row * 2 * kCellLeading;
-      const double cellRight = x + kCellWidth - 10;
-      pdf.text(
-          x + kSwatch + 3, y, kCellNameFont,
-          shown(list.colors[i]) + " " + std::string(StandardPaletteNames[list.paletteColors[i]]));
-      const std::string lengthIn = inches(s.length);
-      pdf.text(cellRight - pdf.textWidth(kCellFont, lengthIn), y, kCellFont, lengthIn);
-      pdf.text(x + kSwatch + 3, y + kCellLeading, kMarkFont, "from " + sheetNumber(s.start));
-      const std::string lengthCm = centimetres(s.length);
-      pdf.text(cellRight - pdf.textWidth(kCellFont, lengthCm), y + kCellLeading, kCellFont,
-               lengthCm);
+      const CutSegment& s = segments[static_cast<std::size_t>(k - 1)];
+      const double x = grid.left + ((k - 1) % grid.perRow) * grid.width;
+      const int row = (k - 1) / grid.perRow;
+      const double y = base + row * kSegmentRow;
+      const double cellRight = x + grid.width - kCellGap;
+      pdf.text(x + kSwatch + 3, y, kCellNameFont, names[static_cast<std::size_t>(k - 1)]);
+      pdf.text(x, y + kCellLeading, kCellFont, inches(s.length));
+      pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, centimetres(s.length));
+      pdf.text(x, y + 2 * kCellLeading, kMarkFont, "from " + inches(s.start));
+      pages.textEndingAt(cellRight, y + 2 * kCellLeading, kMarkFont, centimetres(s.start));
     }
   }
 }
 
 // The segments every strip shares, once: segment number, colour sample,
-// colour number and name, and the percent of the strip, in sewing order,
-// column after column.
+// colour name and number, and the percent of the strip, in sewing order,
+// left to right and then the next row.
 void segmentKey(SheetPages& pages, const CuttingList& list) {
   constexpr int kColumns = 3;
-  const double columnWidth = (pages.right() - kMargin) / kColumns;
+  const double columnWidth = (pages.right() - kMargin + kCellGap) / kColumns;
   const int rows = (list.segmentCount + kColumns - 1) / kColumns;
+  double percentRoom = 0;
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    percentRoom = std::max(
+        percentRoom, pages.width(kCellFont, shown(list.sizes[static_cast<std::size_t>(k)]) + " %"));
+  }
+  const double numberRoom = pages.width(kCellFont, std::to_string(list.segmentCount));
+  const double nameLeft = numberRoom + 6 + kSwatch + 4;
+  const double nameRoom = columnWidth - kCellGap - nameLeft - percentRoom - kCellGap;
   for (int row = 0; row < rows; ++row) {
     const double top = pages.take(kCellLeading + 2);
     const double base = top + 9;
     for (int column = 0; column < kColumns; ++column) {
-      const int k = column * rows + row + 1;
+      const int k = row * kColumns + column + 1;
       if (k > list.segmentCount) {
         break;
       }
       const auto i = static_cast<std::size_t>(k);
       const double x = kMargin + column * columnWidth;
-      const std::string number = std::to_string(k);
-      pages.text(x + 18 - pages.width(kCellFont, number), base, kCellFont, number);
-      pages.swatch(x + 24, base, list.paletteColors[i]);
-      pages.text(
-          x + 24 + kSwatch + 4, base, kCellNameFont,
-          shown(list.colors[i]) + " " + std::string(StandardPaletteNames[list.paletteColors[i]]));
-      const std::string percent = shown(list.sizes[i]) + " %";
-      pages.text(x + columnWidth - 12 - pages.width(kCellFont, percent), base, kCellFont, percent);
+      pages.textEndingAt(x + numberRoom, base, kCellFont, std::to_string(k));
+      pages.swatch(x + numberRoom + 6, base, list.paletteColors[i]);
+      pages.text(x + nameLeft, base, kCellNameFont,
+                 fittedColour(pages, kCellNameFont, "", list, k, nameRoom));
+      pages.textEndingAt(x + columnWidth - kCellGap, base, kCellFont, shown(list.sizes[i]) + " %");
     }
   }
 }
@@ -450,20 +635,19 @@ std::vector<int> firstOfEachPercent(const CuttingList& list) {
 }
 
 // One entry of a strip in the list of many segments: a bold label, a length
-// in inches at the right and, below it, the same in centimetres when given.
-void markCell(SheetPages& pages, double x, double y, std::string_view label,
-              const std::string& lengthIn, const std::string& lengthCm) {
-  const double cellRight = x + kCellWidth - 10;
+// in inches at the right and, below it, the same in centimetres.
+void markCell(SheetPages& pages, double x, double y, double cellWidth, std::string_view label,
+              double inchesValue) {
+  const double cellRight = x + cellWidth - kCellGap;
   pages.text(x, y, kCellNameFont, label);
-  pages.text(cellRight - pages.width(kCellFont, lengthIn), y, kCellFont, lengthIn);
-  if (!lengthCm.empty()) {
-    pages.text(cellRight - pages.width(kCellFont, lengthCm), y + kCellLeading, kCellFont, lengthCm);
-  }
+  pages.textEndingAt(cellRight, y, kCellFont, inches(inchesValue));
+  pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, centimetres(inchesValue));
 }
 
 // A design of many segments: the segments once, then per strip its length,
 // the length of its segments of each percent, and a mark every
-// kMarkInterval segments to check the sewn strip against.
+// kMarkInterval segments to check the sewn strip against, all in sewing
+// order, left to right and then the next row.
 void markList(SheetPages& pages, const CuttingList& list) {
   pages.paragraph(kMarkFont, "Every strip has the same " + std::to_string(list.segmentCount) +
                                  " colour segments in this order, each the same percent of "
@@ -473,11 +657,11 @@ void markList(SheetPages& pages, const CuttingList& list) {
   pages.skip(6);
   pages.paragraph(
       kMarkFont,
-      "Each strip: its number and length, then the length to cut for each of its segments of "
-      "a percent, in inches and centimetres, and every " +
+      "Each strip: a box to tick when it is cut, its number and length, then the length to cut "
+      "for each of its segments of a percent, and every " +
           std::to_string(kMarkInterval) +
-          " segments \"from\", the mark where that segment begins, in inches from the "
-          "strip's start.");
+          " segments the mark where that segment begins (\"segment 11 at\"), measured from the "
+          "strip's start, left to right and then the next row.");
   pages.skip(4);
 
   const std::vector<int> percents = firstOfEachPercent(list);
@@ -485,41 +669,61 @@ void markList(SheetPages& pages, const CuttingList& list) {
   for (int k = kMarkInterval + 1; k <= list.segmentCount; k += kMarkInterval) {
     marks.push_back(k);
   }
-  const double cellsLeft = kMargin + kStripColumn;
-  const int perRow = std::max(1, static_cast<int>((pages.right() - cellsLeft) / kCellWidth));
-  // The lengths take two lines a row (inches, centimetres), the marks one.
-  const auto rowsOf = [perRow](std::size_t count) {
-    return (static_cast<int>(count) + perRow - 1) / perRow;
+  double labelRoom = 0;
+  for (const int k : percents) {
+    labelRoom = std::max(
+        labelRoom,
+        pages.width(kCellNameFont, shown(list.sizes[static_cast<std::size_t>(k)]) + " % each"));
+  }
+  if (!marks.empty()) {
+    labelRoom = std::max(
+        labelRoom, pages.width(kCellNameFont, "segment " + std::to_string(marks.back()) + " at"));
+  }
+  // A cell's label stands beside its inches; its centimetres on the line
+  // below, under the inches.
+  const WidestFigures w = widestFigures(list);
+  CellGrid grid = cellGridOf(pages, list, 0, kCellFont);
+  const double need =
+      labelRoom + kCellGap +
+      std::max(pages.width(kCellFont, w.inches), pages.width(kCellFont, w.centimetres)) + kCellGap;
+  if (need > grid.width) {
+    const double room = pages.right() - grid.left + kCellGap;
+    grid.width = std::min(need, room);
+    grid.perRow = std::max(1, static_cast<int>(room / grid.width));
+  }
+  const auto rowsOf = [&grid](std::size_t count) {
+    return (static_cast<int>(count) + grid.perRow - 1) / grid.perRow;
   };
-  const int lines = 2 * rowsOf(percents.size()) + rowsOf(marks.size());
+  const int lines = 2 * rowsOf(percents.size()) + 2 * rowsOf(marks.size());
   const double stripHeight = std::max(3, lines) * kCellLeading + 6;
   const double marksTop = 2 * rowsOf(percents.size()) * kCellLeading;
 
+  std::vector<CutSegment> segments;
   for (int n = 1; n <= list.stripCount(); ++n) {
-    const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
+    const float length = list.stripLength(n);
     const double top = pages.take(stripHeight);
     if (!pages.drawing()) {
       continue;
     }
+    list.segmentsOf(n, segments);
     stripBand(pages, n, top, stripHeight);
     const double base = top + 9.5;
     stripHead(pages, n, length, base);
+    const auto cellX = [&grid](std::size_t i) {
+      return grid.left + static_cast<double>(static_cast<int>(i) % grid.perRow) * grid.width;
+    };
+    const auto cellRow = [&grid](std::size_t i) { return static_cast<int>(i) / grid.perRow; };
     for (std::size_t i = 0; i < percents.size(); ++i) {
       const int k = percents[i];
-      const float piece = list.segment(n, k).length;
-      const auto cell = static_cast<int>(i);
-      const int row = cell / perRow;
-      markCell(pages, cellsLeft + (cell % perRow) * kCellWidth, base + row * 2 * kCellLeading,
-               shown(list.sizes[static_cast<std::size_t>(k)]) + " % each", inches(piece),
-               centimetres(piece));
+      markCell(pages, cellX(i), base + cellRow(i) * 2 * kCellLeading, grid.width,
+               shown(list.sizes[static_cast<std::size_t>(k)]) + " % each",
+               segments[static_cast<std::size_t>(k - 1)].length);
     }
     for (std::size_t i = 0; i < marks.size(); ++i) {
       const int k = marks[i];
-      const auto cell = static_cast<int>(i);
-      const int row = cell / perRow;
-      markCell(pages, cellsLeft + (cell % perRow) * kCellWidth,
-               base + marksTop + row * kCellLeading, "segment " + std::to_string(k),
-               "from " + sheetNumber(list.segment(n, k).start), "");
+      markCell(pages, cellX(i), base + marksTop + cellRow(i) * 2 * kCellLeading, grid.width,
+               "segment " + std::to_string(k) + " at",
+               segments[static_cast<std::size_t>(k - 1)].start);
     }
   }
 }
@@ -552,9 +756,9 @@ int compose(PageWriter* pdf, PageWriter& measure, Paper paper, const SheetFacts&
 }  // namespace
 
 std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const Framebuffer& picture,
-                         Paper paper, const PageWriterMaker& makeWriter) {
+                         Paper paper, const PageWriterMaker& makeWriter, float fabricWidth) {
   const CuttingList list = cuttingListOf(design, plan);
-  const SheetFacts facts{design, plan, list, picture};
+  const SheetFacts facts{design, plan, list, picture, fabricWidth};
   const std::unique_ptr<PageWriter> measure = makeWriter(paper);
   const int pageCount = compose(nullptr, *measure, paper, facts, 0);
   const std::unique_ptr<PageWriter> writer = makeWriter(paper);

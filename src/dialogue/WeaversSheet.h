@@ -6,13 +6,17 @@
 // design of more than a dozen segments has them listed once instead (colour
 // and percent), and each strip its length, the length of its pieces of each
 // percent and a mark every ten segments. Every page names the design and
-// carries its page number. Lengths in inches and yards and in centimetres
-// and metres.
+// carries its page number. Lengths to cut and marks in inches to the eighth
+// and in centimetres to the millimetre; yardage in yards and metres, and the
+// length of fabric of the given width to buy for each colour. Every text is
+// measured with the writer's font and placed or shortened so that none
+// runs into another.
 #pragma once
 
 #include <string>
 
 #include "design/RugDesign.h"
+#include "dialogue/CommandLine.h"
 #include "documents/PageWriter.h"
 #include "plan/StripPlan.h"
 #include "platform/Platform.h"
@@ -22,8 +26,10 @@ namespace vortell {
 // The document's bytes, drawn by writers from makeWriter (one to measure
 // with, one to draw).
 // REQUIRES: plan has been through the weft picture for this design, and
-// picture is the screen on which that picture stands.
+// picture is the screen on which that picture stands; fabricWidth, in
+// inches, is positive.
 std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const Framebuffer& picture,
-                         Paper paper, const PageWriterMaker& makeWriter);
+                         Paper paper, const PageWriterMaker& makeWriter,
+                         float fabricWidth = kDefaultFabricWidth);
 
 }  // namespace vortell

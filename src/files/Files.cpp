@@ -82,6 +82,18 @@ void writeAt(FileSystem& files, int fd, std::string_view bytes, off_t offset) {
   }
 }
 
+// Writes the content's pieces one after the other from offset (or where a
+// pipe or device is); returns how many bytes they were.
+std::size_t writeAt(FileSystem& files, int fd, const FileContent& content, off_t offset) {
+  std::size_t done = 0;
+  content.pieces([&](std::string_view piece) {
+    writeAt(files, fd, piece,
+            offset == kNoPosition ? kNoPosition : offset + static_cast<off_t>(done));
+    done += piece.size();
+  });
+  return done;
+}
+
 void syncFile(FileSystem& files, int fd) {
   // Some special files (a terminal, a pipe) cannot be synced; their data is
   // already gone to the device.
@@ -133,7 +145,7 @@ struct OldFile {
 // The new content in a file beside the old one, renamed over it: the new
 // file's key, or nothing where the file is to be rewritten in place instead.
 std::optional<FileKey> replaceByRename(FileSystem& files, RouteEnd& at, OldFile& old,
-                                       std::string_view bytes) {
+                                       const FileContent& bytes) {
   const int folder = at.folder.get();
   SideFile fresh = createSideFile(files, folder, at.name, kNewContentSuffix,
                                   old.file.valid() ? kPrivateMode : kNewFileMode);
@@ -231,29 +243,36 @@ OldCopy keepOldContent(FileSystem& files, int folder, const RouteEnd& at, const 
 // file grows with zero bytes), then the new content from the start, then
 // the file cut to it. Killed after any call, the file holds the old
 // content with zero bytes after it, or the new content with the old one's
-// tail after it, or the new content alone.
-void overwrite(FileSystem& files, int fd, std::string_view bytes, std::size_t oldSize) {
-  if (bytes.size() > oldSize &&
-      retried([&] { return files.allocate(fd, static_cast<off_t>(bytes.size())); }) != 0 &&
+// tail after it, or the new content alone. A content whose pieces do not
+// add up to size is EIO.
+void overwrite(FileSystem& files, int fd, const FileContent& bytes, std::size_t size,
+               std::size_t oldSize) {
+  if (size > oldSize &&
+      retried([&] { return files.allocate(fd, static_cast<off_t>(size)); }) != 0 &&
       !oneOf(errno, {EOPNOTSUPP, ENOSYS, EINVAL})) {
     failWith(errno);
   }
-  writeAt(files, fd, bytes, 0);
-  if (oldSize > bytes.size()) {
-    check(retried([&] { return files.truncate(fd, static_cast<off_t>(bytes.size())); }));
+  if (writeAt(files, fd, bytes, 0) != size) {
+    failWith(EIO);
+  }
+  if (oldSize > size) {
+    check(retried([&] { return files.truncate(fd, static_cast<off_t>(size)); }));
   }
   syncFile(files, fd);
 }
 
 // The new content written over the old, in the file itself.
-void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, std::string_view bytes) {
+void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, const FileContent& bytes) {
+  // The old content this overwrites is kept first, so its length is needed
+  // before the writing starts.
+  const std::size_t size = bytes.size();
   const int folder = at.folder.get();
   const int fd = old.file.get();
   const auto oldSize = static_cast<std::size_t>(std::max<off_t>(old.info.st_size, 0));
-  OldCopy saved = keepOldContent(files, folder, at, old, oldSize, bytes.size());
+  OldCopy saved = keepOldContent(files, folder, at, old, oldSize, size);
   try {
-    overwrite(files, fd, bytes, oldSize);
-  } catch (const std::system_error&) {
+    overwrite(files, fd, bytes, size, oldSize);
+  } catch (...) {
     if (old.readable && putBack(files, fd, saved.kept, static_cast<off_t>(oldSize))) {
       removeSideFile(files, folder, saved.copy);
     }
@@ -416,7 +435,12 @@ std::string readWholeFile(FileSystem& files, const std::string& name, const Read
   }
 }
 
-FileKey replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
+FileContent wholeContent(std::string_view bytes) {
+  return {[bytes](const FileContent::Take& take) { take(bytes); },
+          [bytes] { return bytes.size(); }};
+}
+
+FileKey replaceWholeFile(FileSystem& files, const std::string& name, const FileContent& bytes,
                          const ReplaceOptions& options) {
   const FileSizeSignalIgnored quiet;
   std::optional<FileRoute> loaded;
@@ -495,9 +519,19 @@ FileKey replaceWholeFile(FileSystem& files, const std::string& name, std::string
   }
 }
 
+FileKey replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
+                         const ReplaceOptions& options) {
+  return replaceWholeFile(files, name, wholeContent(bytes), options);
+}
+
 FileKey replaceWholeFile(const std::string& name, std::string_view bytes) {
   PosixFileSystem files;
   return replaceWholeFile(files, name, bytes);
+}
+
+FileKey replaceWholeFile(const std::string& name, const FileContent& content) {
+  PosixFileSystem files;
+  return replaceWholeFile(files, name, content);
 }
 
 }  // namespace vortell

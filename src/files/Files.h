@@ -33,6 +33,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,13 +80,32 @@ struct ReplaceOptions {
 std::string readWholeFile(FileSystem& files, const std::string& name, const ReadLimits& limits,
                           LoadedFile* loaded = nullptr);
 
+// Content too large to hold whole: a way to hand over its bytes in order,
+// piece by piece, as often as it is asked to, and its length, which is
+// asked for only where a file is rewritten in place (the old content it
+// overwrites is kept first).
+struct FileContent {
+  using Take = std::function<void(std::string_view piece)>;
+  std::function<void(const Take& take)> pieces;
+  std::function<std::size_t()> size;
+};
+
+// Bytes held whole, as a content; they must outlive it.
+FileContent wholeContent(std::string_view bytes);
+
 // Replaces the file's content with bytes as described above and gives the
 // key of the file that holds them now.
 FileKey replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,
+                         const ReplaceOptions& options = {});
+// The same with content written piece by piece. Rewritten in place, a
+// content whose pieces do not add up to its size is EIO, and the file keeps
+// its old content.
+FileKey replaceWholeFile(FileSystem& files, const std::string& name, const FileContent& content,
                          const ReplaceOptions& options = {});
 
 // The same on the real file system: the way to write any other file of the
 // program as safely as the design is saved.
 FileKey replaceWholeFile(const std::string& name, std::string_view bytes);
+FileKey replaceWholeFile(const std::string& name, const FileContent& content);
 
 }  // namespace vortell

@@ -29,16 +29,18 @@ FileDescriptor openStream(FileSystem& files, const std::string& name, struct sta
   return stream;
 }
 
-void writeStream(FileSystem& files, int fd, std::string_view bytes) {
+void writeStream(FileSystem& files, int fd, const FileContent& content) {
   if (retried([&] { return files.setBlocking(fd); }) != 0) {
     failWith(errno);
   }
-  const int error = writeWhole(bytes, [&](const char* data, std::size_t size, std::size_t) {
-    return files.writeAt(fd, data, size, -1);
+  content.pieces([&](std::string_view piece) {
+    const int error = writeWhole(piece, [&](const char* data, std::size_t size, std::size_t) {
+      return files.writeAt(fd, data, size, -1);
+    });
+    if (error != 0) {
+      failWith(error);
+    }
   });
-  if (error != 0) {
-    failWith(error);
-  }
 }
 
 }  // namespace
@@ -78,7 +80,7 @@ OutputPlace outputPlaceOf(FileSystem& files, const std::string& name) {
   return place;
 }
 
-FileKey writeOutputFile(FileSystem& files, const std::string& name, std::string_view bytes,
+FileKey writeOutputFile(FileSystem& files, const std::string& name, const FileContent& bytes,
                         const std::vector<FileKey>& untouchable) {
   struct stat info {};
   if (name == kStandardOutputName) {
@@ -99,6 +101,11 @@ FileKey writeOutputFile(FileSystem& files, const std::string& name, std::string_
   options.strangers = StrangersFile::Refused;
   options.untouchable = untouchable;
   return replaceWholeFile(files, name, bytes, options);
+}
+
+FileKey writeOutputFile(FileSystem& files, const std::string& name, std::string_view bytes,
+                        const std::vector<FileKey>& untouchable) {
+  return writeOutputFile(files, name, wholeContent(bytes), untouchable);
 }
 
 }  // namespace vortell

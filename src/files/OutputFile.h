@@ -17,6 +17,7 @@
 
 #include "files/FileRoute.h"
 #include "files/FileSystem.h"
+#include "files/Files.h"
 
 namespace vortell {
 
@@ -42,6 +43,9 @@ OutputPlace outputPlaceOf(FileSystem& files, const std::string& name);
 // written. A name that leads to one of untouchable is EEXIST, nothing
 // written. Throws std::system_error.
 FileKey writeOutputFile(FileSystem& files, const std::string& name, std::string_view bytes,
+                        const std::vector<FileKey>& untouchable);
+// The same with content written piece by piece (Files.h).
+FileKey writeOutputFile(FileSystem& files, const std::string& name, const FileContent& content,
                         const std::vector<FileKey>& untouchable);
 
 }  // namespace vortell

@@ -1,5 +1,6 @@
 #include "plan/CuttingList.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "plan/SegmentList.h"
@@ -7,6 +8,37 @@
 #include "services/GraphicsScreen.h"
 
 namespace vortell {
+
+namespace {
+
+// A segment's piece of a strip, unrounded.
+Wide pieceOf(float size, float stripLength) { return divide(Wide(size) * stripLength, 100); }
+
+}  // namespace
+
+void CuttingList::segmentsOf(int strip, std::vector<CutSegment>& segments) const {
+  const float length = stripLength(strip);
+  segments.clear();
+  Wide mark = 0;
+  for (int k = 1; k <= segmentCount; ++k) {
+    const Wide piece = pieceOf(sizes[k], length);
+    segments.push_back({store(mark), store(piece)});
+    mark += piece;
+  }
+}
+
+CutSegment CuttingList::segment(int strip, int k) const {
+  const float length = stripLength(strip);
+  Wide mark = 0;
+  for (int j = 1; j < k; ++j) {
+    mark += pieceOf(sizes[j], length);
+  }
+  return {store(mark), store(pieceOf(sizes[k], length))};
+}
+
+float CuttingList::longestStrip() const {
+  return *std::max_element(stripLengths.begin(), stripLengths.end());
+}
 
 CuttingList cuttingListOf(const RugDesign& design, const StripPlan& plan) {
   const SegmentList entered = segmentListOf(design);
@@ -20,7 +52,6 @@ CuttingList cuttingListOf(const RugDesign& design, const StripPlan& plan) {
 
   const auto strips = static_cast<std::size_t>(plan.stripCount);
   list.stripLengths.reserve(strips);
-  list.segments.reserve(strips * static_cast<std::size_t>(entered.count));
   std::array<Wide, kPaletteColors> colorSums{};
   Wide total = 0;
   float stripLength = plan.firstStripLength;
@@ -30,12 +61,8 @@ CuttingList cuttingListOf(const RugDesign& design, const StripPlan& plan) {
     }
     list.stripLengths.push_back(stripLength);
     total += stripLength;
-    Wide mark = 0;
     for (int k = 1; k <= entered.count; ++k) {
-      const Wide piece = divide(Wide(entered.sizes[k]) * stripLength, 100);
-      list.segments.push_back({store(mark), store(piece)});
-      mark += piece;
-      colorSums[list.paletteColors[k]] += piece;
+      colorSums[list.paletteColors[k]] += pieceOf(entered.sizes[k], stripLength);
     }
   }
   for (int c = 0; c < kPaletteColors; ++c) {

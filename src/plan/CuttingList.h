@@ -11,6 +11,10 @@
 // last segment is the strip's length. A colour's fabric is the unrounded sum
 // of its pieces over all strips, stored once. Colours are the palette
 // colours the picture draws the segments in.
+//
+// Only the strips' lengths are kept: a strip's segments are worked out when
+// they are asked for, so that a list of thousands of strips of hundreds of
+// segments each takes no more memory than its strips.
 #pragma once
 
 #include <array>
@@ -40,17 +44,22 @@ struct CuttingList {
   SegmentTable colors{};                                       // as entered
   std::array<std::uint8_t, kMaxSegments + 1> paletteColors{};  // as drawn
   std::vector<float> stripLengths;                             // strip n at index n - 1
-  std::vector<CutSegment> segments;  // segmentCount per strip, strip by strip
   std::array<ColorFabric, kPaletteColors> fabric{};
   float totalLength = 0;  // inches: all strips, unrounded sum stored once
   float totalArea = 0;    // square inches at the strip width
 
   int stripCount() const { return static_cast<int>(stripLengths.size()); }
+  // REQUIRES: 1 <= strip <= stripCount().
+  float stripLength(int strip) const { return stripLengths[static_cast<std::size_t>(strip - 1)]; }
+  // The strip's segments in sewing order, entry k - 1 for segment k.
+  // REQUIRES: 1 <= strip <= stripCount().
+  void segmentsOf(int strip, std::vector<CutSegment>& segments) const;
+  // One segment of a strip (its mark sums the segments before it).
   // REQUIRES: 1 <= strip <= stripCount(), 1 <= k <= segmentCount.
-  const CutSegment& segment(int strip, int k) const {
-    return segments[static_cast<std::size_t>(strip - 1) * static_cast<std::size_t>(segmentCount) +
-                    static_cast<std::size_t>(k - 1)];
-  }
+  CutSegment segment(int strip, int k) const;
+  // The longest strip cut: the last when strips grow, the first when they
+  // shrink. REQUIRES: stripCount() >= 1.
+  float longestStrip() const;
 };
 
 // REQUIRES: plan holds the figures of planStrips for this design. The

@@ -2,38 +2,45 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "plan/SheetText.h"
 #include "platform/Palette.h"
 
 namespace vortell {
 
-std::string cuttingListCsv(const CuttingList& list) {
+namespace {
+
+constexpr std::size_t kPieceBytes = std::size_t{64} * 1024;
+
+}  // namespace
+
+void writeCuttingListCsv(const CuttingList& list, const CsvSink& take) {
   std::string csv;
-  csv.reserve(96 * list.segments.size() + 128);
+  csv.reserve(kPieceBytes + 1024);
   csv += kCuttingListCsvHeader;
   csv += "\r\n";
+  // A segment's own fields are the same in every strip.
+  std::vector<std::string> segmentFields;
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    segmentFields.push_back(std::to_string(k) + ',' + sheetNumber(list.sizes[i]) + ',' +
+                            sheetNumber(list.colors[i]) + ',' +
+                            std::string(StandardPaletteNames[list.paletteColors[i]]) + ',');
+  }
+  std::vector<CutSegment> segments;
   for (int n = 1; n <= list.stripCount(); ++n) {
-    const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
+    const float length = list.stripLength(n);
     // The strip's own fields are the same on each of its rows.
-    std::string strip = std::to_string(n);
-    strip += ',';
-    strip += sheetNumber(length);
-    strip += ',';
-    strip += sheetNumber(inchesToCentimetres(length));
-    strip += ',';
+    const std::string strip = std::to_string(n) + ',' + sheetNumber(length) + ',' +
+                              sheetNumber(inchesToCentimetres(length)) + ',';
+    const std::string stripRounded = eighths(length) + ',';
+    const std::string stripMillimetres = centimetresToMillimetre(length) + ',';
+    list.segmentsOf(n, segments);
     for (int k = 1; k <= list.segmentCount; ++k) {
-      const CutSegment& s = list.segment(n, k);
-      const auto i = static_cast<std::size_t>(k);
+      const CutSegment& s = segments[static_cast<std::size_t>(k - 1)];
       csv += strip;
-      csv += std::to_string(k);
-      csv += ',';
-      csv += sheetNumber(list.sizes[i]);
-      csv += ',';
-      csv += sheetNumber(list.colors[i]);
-      csv += ',';
-      csv += StandardPaletteNames[list.paletteColors[i]];
-      csv += ',';
+      csv += segmentFields[static_cast<std::size_t>(k - 1)];
       csv += sheetNumber(s.start);
       csv += ',';
       csv += sheetNumber(s.length);
@@ -41,9 +48,37 @@ std::string cuttingListCsv(const CuttingList& list) {
       csv += sheetNumber(inchesToCentimetres(s.start));
       csv += ',';
       csv += sheetNumber(inchesToCentimetres(s.length));
+      csv += ',';
+      csv += stripRounded;
+      csv += eighths(s.start);
+      csv += ',';
+      csv += eighths(s.length);
+      csv += ',';
+      csv += stripMillimetres;
+      csv += centimetresToMillimetre(s.start);
+      csv += ',';
+      csv += centimetresToMillimetre(s.length);
       csv += "\r\n";
+      if (csv.size() >= kPieceBytes) {
+        take(csv);
+        csv.clear();
+      }
     }
   }
+  if (!csv.empty()) {
+    take(csv);
+  }
+}
+
+std::size_t cuttingListCsvSize(const CuttingList& list) {
+  std::size_t size = 0;
+  writeCuttingListCsv(list, [&size](std::string_view piece) { size += piece.size(); });
+  return size;
+}
+
+std::string cuttingListCsv(const CuttingList& list) {
+  std::string csv;
+  writeCuttingListCsv(list, [&csv](std::string_view piece) { csv += piece; });
   return csv;
 }
 

@@ -1,10 +1,16 @@
 // CuttingListCsv is the cutting list as a spreadsheet table: a header row,
 // then one row per strip and segment in cutting order, fields separated by
-// commas, rows ended by CR LF. Lengths in inches and centimetres; numbers
-// as the sheet writes them (SheetText); colour names contain no comma.
+// commas, rows ended by CR LF. Every length is there twice: the exact figure
+// (inches and centimetres, as SheetText writes it) and the figure rounded as
+// the sheet prints it (to the nearest 1/8 inch, "9 1/8", which spreadsheets
+// read as a fraction, and to the nearest millimetre). Colour names contain
+// no comma.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "plan/CuttingList.h"
 
@@ -12,8 +18,19 @@ namespace vortell {
 
 inline constexpr const char* kCuttingListCsvHeader =
     "strip,strip length (in),strip length (cm),segment,size (%),colour,colour name,"
-    "start (in),length (in),start (cm),length (cm)";
+    "start (in),length (in),start (cm),length (cm),"
+    "strip length (in to 1/8),start (in to 1/8),length (in to 1/8),"
+    "strip length (cm to mm),start (cm to mm),length (cm to mm)";
 
+// Hands the table to take in order, in pieces of a few dozen kilobytes, so
+// that a table of millions of rows is never held whole.
+using CsvSink = std::function<void(std::string_view piece)>;
+void writeCuttingListCsv(const CuttingList& list, const CsvSink& take);
+
+// The table's length in bytes.
+std::size_t cuttingListCsvSize(const CuttingList& list);
+
+// The whole table.
 std::string cuttingListCsv(const CuttingList& list);
 
 }  // namespace vortell

@@ -1,36 +1,40 @@
-// SheetText writes the numbers of the weaver's sheet: the program's own
-// number text (NumberText) without the sign position a non-negative number
-// keeps on the screen, so "45.09", ".2", "-1.5"; and a converted length
-// rounded to a number of decimals, since the conversion's last digits mean
-// nothing at the cutting table (the rounding is the display's, not a
-// formula of the plan).
+// SheetText writes the numbers of the weaver's sheet and its cutting list.
+//
+// An exact figure is the program's own number text (NumberText) without the
+// sign position a non-negative number keeps on the screen, and with the
+// zero before the point that the screen leaves out, so "45.09", "0.2",
+// "-1.5": on paper ".9" is too easily read as 9.
+//
+// A figure to measure is rounded as a tape measure shows it: inches to the
+// nearest eighth, as a whole number and a fraction in lowest terms ("9 1/8",
+// "7/8", "12"), and centimetres to the nearest millimetre ("23.0"). Each is
+// rounded from the exact figure it stands for, never from another rounded
+// one, so that marks along a strip never gather the rounding of the pieces
+// before them. A fixed figure (yards, areas) has a set number of decimals.
+// The rounding belongs to the text, not to the plan's formulas.
 #pragma once
 
-#include <cmath>
+#include <cstdint>
 #include <string>
-#include <string_view>
-
-#include "services/NumberText.h"
 
 namespace vortell {
 
-inline std::string sheetNumber(float value) {
-  const NumberString text = NumberText::format(value);
-  std::string_view view = text.view();
-  if (!view.empty() && view.front() == ' ') {
-    view.remove_prefix(1);
-  }
-  return std::string(view);
-}
+// The exact figure, with a zero before the point.
+std::string sheetNumber(float value);
 
-// REQUIRES: 0 <= decimals <= 4.
-inline std::string sheetNumber(float value, int decimals) {
-  double scale = 1;
-  for (int i = 0; i < decimals; ++i) {
-    scale *= 10;
-  }
-  return sheetNumber(
-      static_cast<float>(std::nearbyint(static_cast<double>(value) * scale) / scale));
-}
+enum class Rounding : std::uint8_t { Nearest, Up };
+
+// Inches to the eighth, without the unit: "9 1/8". Up rounds toward plus
+// infinity (a length of fabric that must hold what it is cut for).
+std::string eighths(double inches, Rounding rounding = Rounding::Nearest);
+// The same with " in".
+std::string inchesText(double inches, Rounding rounding = Rounding::Nearest);
+// Inches as centimetres to the millimetre, without the unit: "23.0".
+std::string centimetresToMillimetre(double inches, Rounding rounding = Rounding::Nearest);
+// The same with " cm".
+std::string centimetresText(double inches, Rounding rounding = Rounding::Nearest);
+// A figure with decimals places after the point ("401.60").
+// REQUIRES: 0 <= decimals <= 6.
+std::string fixedNumber(double value, int decimals, Rounding rounding = Rounding::Nearest);
 
 }  // namespace vortell

@@ -85,7 +85,10 @@ void printSummary(const RugDesign& design, const StripPlan& plan, Console& conso
   console.writeText("should be:  Length =");
   console.writeNumber(plan.bannerLength);
   console.writeText("  Width =");
-  console.writeNumber(hundredthsDown(plan.lastStripLength), true);
+  // The banner holds every strip cut: it is as wide as the longest, the
+  // last one laid when strips grow or stay alike, the first when they shrink.
+  const float widest = design.increment < 0 ? plan.firstStripLength : plan.lastStripLength;
+  console.writeNumber(hundredthsDown(widest), true);
 }
 
 }  // namespace vortell

@@ -51,6 +51,14 @@ TEST(CommandLine, ReadsTheFilesAndThePaper) {
        std::nullopt,
        std::nullopt,
        Paper::Letter},
+      // Every value may follow its option after "=".
+      {{"--sheet=x.pdf", "--cutting-list=y.csv", "--paper=letter"},
+       CommandLine::Action::WriteFiles,
+       "x.pdf",
+       "y.csv",
+       Paper::Letter},
+      // "-" is a file name, not an option.
+      {{"--sheet", "-"}, CommandLine::Action::WriteFiles, "-", std::nullopt, Paper::A4},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse(c.args);
@@ -72,12 +80,71 @@ TEST(CommandLine, MistakesSayWhatIsWrong) {
       {{"rug.pdf"}, "unexpected argument 'rug.pdf'"},
       {{"--sheet", "--paper", "a5"}, "unknown paper size 'a5': use a4 or letter"},
       {{"--sheet", "--paper"}, "option '--paper' needs a paper size: a4 or letter"},
+      // A repeated option would leave one of its files unwritten.
+      {{"--sheet", "a.pdf", "--sheet", "b.pdf"}, "option '--sheet' is given twice"},
+      {{"--cutting-list", "--cutting-list=b.csv"}, "option '--cutting-list' is given twice"},
+      {{"--paper", "a4", "--paper=letter"}, "option '--paper' is given twice"},
+      {{"-h", "--help"}, "option '--help' is given twice"},
+      // One file for both outputs would keep only the second.
+      {{"--sheet", "x.out", "--cutting-list", "x.out"},
+       "--sheet and --cutting-list both name 'x.out': give each its own file"},
+      {{"--sheet=x", "--cutting-list=x"},
+       "--sheet and --cutting-list both name 'x': give each its own file"},
+      {{"--help=yes"}, "option '--help' takes no value"},
+      {{"--sheet="}, "option '--sheet' needs a value after '='"},
+      {{"--shet=x.pdf"}, "unknown option '--shet'"},
+      {{"--fabric-width"},
+       "option '--fabric-width' needs a width: inches, or a number and in or cm (45, 45in, "
+       "150cm)"},
+      {{"--fabric-width", "wide"},
+       "fabric width 'wide' is not a width from 1 to 400 in: use inches, or a number and in or "
+       "cm (45, 45in, 150cm)"},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse(c.args);
     EXPECT_EQ(line.action, CommandLine::Action::Wrong) << c.error;
     EXPECT_EQ(line.error, c.error);
   }
+}
+
+TEST(CommandLine, FabricWidthInInchesOrCentimetres) {
+  struct Case {
+    const char* text;
+    std::optional<float> inches;
+  };
+  const Case cases[] = {
+      {"45", 45.0F},         {"45in", 45.0F},         {"150cm", 150 / 2.54F}, {"44.5", 44.5F},
+      {"=45", std::nullopt}, {"45 in", std::nullopt}, {"45yd", std::nullopt}, {"0", std::nullopt},
+      {"-45", std::nullopt}, {"401", std::nullopt},   {"nan", std::nullopt},  {"inf", std::nullopt},
+      {"", std::nullopt},    {"cm", std::nullopt},    {"1e2", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<float> width = parseFabricWidth(c.text);
+    ASSERT_EQ(width.has_value(), c.inches.has_value());
+    if (width) {
+      EXPECT_FLOAT_EQ(*width, *c.inches);
+    }
+  }
+  EXPECT_FLOAT_EQ(parse({"--sheet", "--fabric-width=150cm"}).fabricWidth, 150 / 2.54F);
+  EXPECT_FLOAT_EQ(parse({"--fabric-width", "60", "--sheet"}).fabricWidth, 60.0F);
+  EXPECT_FLOAT_EQ(parse({"--sheet"}).fabricWidth, kDefaultFabricWidth);
+}
+
+// Every option --help lists is one the parser takes, in both spellings.
+TEST(CommandLine, HelpListsEveryOptionItTakes) {
+  const std::string help = helpText();
+  for (const char* option :
+       {"--sheet", "--cutting-list", "--paper", "--fabric-width", "--help", "--version"}) {
+    EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+  }
+}
+
+TEST(CommandLine, VersionNamesTheProgramItsCopyrightAndLicence) {
+  const std::string version = versionText();
+  EXPECT_EQ(version.substr(0, 8), "vortell ");
+  EXPECT_NE(version.find("\nCopyright (c) "), std::string::npos);
+  EXPECT_NE(version.find("\nLicence: MIT"), std::string::npos);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
   for (std::size_t p = 0; p < pages.size(); ++p) {
     SCOPED_TRACE(p + 1);
     const std::string page = squeezed(pages[p]);
-    EXPECT_NE(page.find("Vortell: rug 48 by 30 in, 10 picks/in, 3 segments, increment .2 %, "
+    EXPECT_NE(page.find("Vortell: rug 48 by 30 in, 10 picks/in, 3 segments, increment 0.2 %, "
                         "256 strips"),
               std::string::npos);
     EXPECT_NE(page.find("Page " + std::to_string(p + 1) + " of " + count), std::string::npos);
@@ -118,13 +118,20 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
   const std::string first = squeezed(pages[0]);
   for (const char* text : {
            "Weaver's sheet",
-           "Fabric requirements: 256 strips, 45 to 67.94 inches long",
-           "If each strip is 1 inches wide, banner should be: Length = 256 Width = 67.94",
+           "256 strips: strip 1 is 45 in (114.3 cm), strip 256 is 68 in (172.6 cm)",
+           // Rounded up, so that it holds the longest strip, 67.94987 in.
+           "Banner: 256 in long by 68 in wide (650.3 cm by 172.6 cm; 7.12 by 1.89 yd, 6.51 by "
+           "1.73 m), to cut the 256 strips of 1 in from side by side; as wide as the longest "
+           "strip, strip 256",
+           "rounded to the nearest 1/8 in and the nearest millimetre",
            "20 blue (1), 30 red (4), 50 yellow (14)",
-           "Vortell = .2",
-           // The fabric per colour: inches, yards, cm, metres, areas.
-           "1 blue 2891.52 80.32 7344.46 73.445 2891.52 2.231 1.865",
-           "all colours 14457.6 401.6",
+           "Vortell = 0.2",
+           // The fabric per colour: the strips' length in yards and metres,
+           // their area, and the fabric 44 in wide to buy: 2891.52 in of
+           // strip 1 in wide is 65.72 in of it, 1.826 yd, 1.669 m.
+           "1 blue 80.32 73.44 2.23 1.87 1.83 1.67",
+           "all colours 401.60 367.22 11.16 9.33 9.13 8.35",
+           "No margin is included",
            "The plan's picture",
        }) {
     EXPECT_NE(first.find(text), std::string::npos) << text << "\nin: " << first;
@@ -138,11 +145,17 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
     }
     return text;
   }());
-  EXPECT_NE(all.find("Strip 1 1 blue 9 in 4 red 13.5 in 14 yellow 22.5 in 45 in from 0"),
+  // Sewing order left to right, each length and mark to the 1/8 in and
+  // the millimetre.
+  EXPECT_NE(all.find("Strip 1 1. blue (1) 2. red (4) 3. yellow (14) 45 in 9 in 22.9 cm 13 1/2 in "
+                     "34.3 cm 22 1/2 in 57.2 cm 114.3 cm from 0 in 0.0 cm from 9 in 22.9 cm "
+                     "from 22 1/2 in 57.2 cm"),
             std::string::npos);
-  EXPECT_NE(all.find("Strip 256"), std::string::npos);
-  EXPECT_NE(all.find("67.94987 in"), std::string::npos);
-  EXPECT_NE(all.find("from 33.97494"), std::string::npos);  // strip 256's yellow
+  // Strip 256 is 67.94987 in; its yellow begins at 33.97494 in.
+  EXPECT_NE(all.find("Strip 256 1. blue (1) 2. red (4) 3. yellow (14) 68 in 13 5/8 in 34.5 cm "
+                     "20 3/8 in 51.8 cm 34 in 86.3 cm 172.6 cm from 0 in 0.0 cm from 13 5/8 in "
+                     "34.5 cm from 34 in 86.3 cm"),
+            std::string::npos);
 }
 
 // A design of many segments lists them once, then per strip the length of
@@ -161,21 +174,25 @@ TEST_P(SheetOnPaper, DenseDesignListsTheSegmentsOnceAndEachStripsPiecesAndMarks)
     text += page;
   }
   const std::string all = squeezed(text);
-  for (const char* key : {"1 2 green 1.5 %", "3 4 red 2", "59 15 white 1.5 %", "60 1 blue 2"}) {
+  for (const char* key : {"1 green (2) 1.5 % 2 cyan (3) 1.5 % 3 red (4) 2%",
+                          "58 yellow (14) 1.5 % 59 white (15) 1.5 % 60 blue (1) 2%"}) {
     EXPECT_NE(all.find(key), std::string::npos) << key;
   }
   // Each strip's lines as the layout keeps them: the first with the pieces
-  // in inches, the third with the first three marks.
-  const auto in = [](float v) { return sheetNumber(v) + " in"; };
+  // in inches, the third with the first three marks, in order.
+  const auto in = [](float v) { return inchesText(v); };
+  const auto cm = [](float v) { return centimetresText(v); };
   for (const int n : {1, 2, 3127, 6247}) {
     const std::string pieces = "Strip " + std::to_string(n) + " 1.5 % each " +
                                in(list.segment(n, 1).length) + " 2 % each " +
                                in(list.segment(n, 3).length);
     const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
-    const std::string marks = sheetNumber(inchesToCentimetres(length), 2) + " cm" +
-                              " segment 11 from " + sheetNumber(list.segment(n, 11).start) +
-                              " segment 21 from " + sheetNumber(list.segment(n, 21).start) +
-                              " segment 31 from " + sheetNumber(list.segment(n, 31).start) + " ";
+    const std::string marks =
+        cm(length) + " segment 11 at " + in(list.segment(n, 11).start) + " segment 21 at " +
+        in(list.segment(n, 21).start) + " segment 31 at " + in(list.segment(n, 31).start) + " " +
+        cm(list.segment(n, 11).start) + " " + cm(list.segment(n, 21).start) + " " +
+        cm(list.segment(n, 31).start) + " segment 41 at " + in(list.segment(n, 41).start) +
+        " segment 51 at " + in(list.segment(n, 51).start) + " ";
     EXPECT_NE(all.find(pieces), std::string::npos) << pieces;
     EXPECT_NE(all.find(marks), std::string::npos) << marks;
   }
@@ -199,7 +216,12 @@ TEST_P(SheetOnPaper, StripCountFollowsTheScheduleForEveryIncrement) {
   };
   const Case cases[] = {
       {0, 320, "No Vortell requested: every strip has the same length"},
-      {-.05F, 351, "No Vortell requested; the increment -.05 % makes each strip shorter"},
+      {-.05F, 351, "No Vortell requested; the increment -0.05 % makes each strip shorter"},
+      // Shrinking strips: the banner holds the first, the longest.
+      {-.05F, 351,
+       "45 in wide (891.6 cm by 114.3 cm; 9.75 by 1.25 yd, 8.92 by 1.15 m), to cut "
+       "the 351 strips of 1 in from side by side; as wide as the longest strip, "
+       "strip 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.increment);
@@ -278,26 +300,34 @@ TEST_F(SheetCommand, DesignsThatCannotBePlannedWriteNothing) {
     std::function<void(RugDesign&)> change;  // null: no design file at all
     std::string errors;
   };
+  const std::string folder = runner_.directory().string();
   const Case cases[] = {
-      {"NoDesignFile", nullptr, "vortell: File not found\n"},
+      {"NoDesignFile", nullptr,
+       "vortell: vortell.txt: no such file in " + folder + " (File not found)\n"},
       {"SizesNotTotalling100", [](RugDesign& d) { d.segmentSizes[1] = 21; },
-       "vortell: " + std::string(ParameterFile::kSizesMessage) + "\n"},
+       "vortell: vortell.txt: the segment sizes do not add up to 100; correct them in the file (" +
+           std::string(ParameterFile::kSizesMessage) + ")\n"},
       {"TooManyStrips",
        [](RugDesign& d) {
          d.ratio = 0;
          d.increment = 0;
        },
-       "vortell: error before #22\n"},
+       "vortell: vortell.txt: the rug needs more than 9999 strips; check the increment and the "
+       "ratio (error before #22)\n"},
       {"LongestStripUnbounded",
        [](RugDesign& d) {
          d.length = 1;
          d.picksPerInch = 1;
          d.increment = -50;
        },
-       "vortell: ERROR: BETWEEN #95 AND #96\n"},
+       "vortell: vortell.txt: the strips shrink too fast to weave the rug; make the increment "
+       "nearer 0 (ERROR: BETWEEN #95 AND #96)\n"},
       {"PicksGoDown", [](RugDesign& d) { d.picksPerInch = -10; },
-       "vortell: ERROR: PICKS CANNOT REACH THE TOP OF THE RUG\n"},
-      {"PicksPerInchZero", [](RugDesign& d) { d.picksPerInch = 0; }, "vortell: Division by zero\n"},
+       "vortell: vortell.txt: the picks cannot reach the top of the rug; the picks per inch must "
+       "be more than 0 (ERROR: PICKS CANNOT REACH THE TOP OF THE RUG)\n"},
+      {"PicksPerInchZero", [](RugDesign& d) { d.picksPerInch = 0; },
+       "vortell: vortell.txt: the plan divides by zero; check that the picks per inch and the "
+       "rug's length are not 0 (Division by zero)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,6 +346,23 @@ TEST_F(SheetCommand, DesignsThatCannotBePlannedWriteNothing) {
     EXPECT_EQ(runner_.readFile("sheet.pdf"), "an older sheet");
     EXPECT_FALSE(std::filesystem::exists(runner_.path("list.csv")));
   }
+}
+
+// A design file cut short says which line it lacks, counted as the reader
+// counts them.
+TEST_F(SheetCommand, AShortDesignFileSaysWhereItEnds) {
+  const std::string whole = ParameterFile::write(test::exampleDesign());
+  std::size_t cut = whole.size();
+  for (int line = 0; line < 2; ++line) {
+    cut = whole.rfind("\r\n", cut - 1);
+  }
+  runner_.writeFile("vortell.txt", whole.substr(0, cut + 2));  // 17 lines
+  const Written w = write(sheetLine());
+  EXPECT_EQ(w.status, 1);
+  EXPECT_EQ(w.errors,
+            "vortell: vortell.txt: the file ends before its 18th line; a design has 18 (Input past "
+            "end of file)\n");
+  EXPECT_FALSE(std::filesystem::exists(runner_.path("sheet.pdf")));
 }
 
 TEST_F(SheetCommand, AFileThatCannotBeWrittenIsReported) {

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "design/ParameterFile.h"
 #include "dialogue/SheetOutputs.h"
@@ -26,11 +29,17 @@ class SheetOutputs : public ::testing::Test {
     design_ = runner_.path("vortell.txt");
   }
   std::string in(const std::string& name) const { return runner_.path(name).string(); }
-  // Loads the design as a run does and writes the outputs made from it.
-  int write(const std::vector<SheetOutput>& outputs) {
+  // Loads the design as a run does and writes the outputs made from it,
+  // each a name and its bytes.
+  using Named = std::vector<std::pair<std::string, std::string_view>>;
+  int write(const Named& named) {
     ParameterFile file(design_.string());
     RugDesign design;
     file.load(design);
+    std::vector<SheetOutput> outputs;
+    for (const auto& [name, bytes] : named) {
+      outputs.push_back({name, wholeContent(bytes)});
+    }
     return writeSheetOutputs(outputs, file.loadedFile(), "vortell.txt", errors_);
   }
   std::string designNow() const { return runner_.readFile("vortell.txt"); }
@@ -63,8 +72,8 @@ TEST_F(SheetOutputs, TheDesignUnderAnyNameIsNeverWrittenOver) {
     errors_.clear();
     const std::string name = c.name();
     for (const bool asSheet : {true, false}) {
-      std::vector<SheetOutput> outputs{{in("other.out"), "other"}};
-      outputs.insert(asSheet ? outputs.begin() : outputs.end(), SheetOutput{name, "csv"});
+      Named outputs{{in("other.out"), "other"}};
+      outputs.insert(asSheet ? outputs.begin() : outputs.end(), {name, "csv"});
       errors_.clear();
       EXPECT_EQ(write(outputs), 1);
       EXPECT_EQ(errors_, "vortell: " + name + " is the design file vortell.txt: nothing written\n");

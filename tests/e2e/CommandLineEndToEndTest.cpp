@@ -41,6 +41,19 @@ TEST_F(CommandLineRun, SheetAndCuttingListAreWrittenWithoutAWindow) {
   EXPECT_EQ(runner_.readFile("vortell.txt"), kExampleFile);
 }
 
+TEST_F(CommandLineRun, OptionValuesMayFollowAnEqualsSign) {
+  runner_.writeFile("vortell.txt", std::string(kExampleFile));
+  const ShellResult result =
+      run("--sheet=rug.pdf --cutting-list=rug.csv --paper=letter --fabric-width=150cm");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "--stderr--\n");
+  EXPECT_EQ(pdfPageSize(runner_.path("rug.pdf")), "612 x 792 pts (letter)");
+  EXPECT_NE(runShell("pdftotext " + quoted(runner_.path("rug.pdf")) + " - | tr -s ' \\n' ' '")
+                .output.find("fabric 59 in (150.0 cm) wide"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(runner_.path("rug.csv")));
+}
+
 TEST_F(CommandLineRun, HelpVersionAndMistakes) {
   struct Case {
     const char* arguments;
@@ -49,13 +62,19 @@ TEST_F(CommandLineRun, HelpVersionAndMistakes) {
   };
   const Case cases[] = {
       {"--help", 0, "Usage: vortell [--sheet [FILE.pdf]] [--cutting-list [FILE.csv]]"},
-      {"--version", 0, "vortell 1.0\n--stderr--\n"},
+      {"--version", 0, "vortell 1.0\nCopyright (c) 2026 The Vortell developers\nLicence: MIT"},
       {"--sheet --paper a3", 2,
        "--stderr--\nvortell: unknown paper size 'a3': use a4 or letter\n"
        "Try 'vortell --help'.\n"},
       {"--window", 2, "--stderr--\nvortell: unknown option '--window'\nTry 'vortell --help'.\n"},
+      // A repeated option, or one file for both outputs, writes nothing.
+      {"--sheet a.pdf --sheet=vortell-sheet.pdf", 2,
+       "--stderr--\nvortell: option '--sheet' is given twice\nTry 'vortell --help'.\n"},
+      {"--sheet=vortell-sheet.pdf --cutting-list vortell-sheet.pdf", 2,
+       "--stderr--\nvortell: --sheet and --cutting-list both name 'vortell-sheet.pdf': give each "
+       "its own file\n"},
       // No vortell.txt in the folder.
-      {"--sheet", 1, "--stderr--\nvortell: File not found\n"},
+      {"--sheet", 1, "--stderr--\nvortell: vortell.txt: no such file in "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -287,7 +287,8 @@ TEST_F(WindowSession, TheSheetKeyWritesTheSheetAndSaysSoInTheTitle) {
   ASSERT_EQ(sheets.size(), 1U) << "one sheet, from the save prompt only";
   const std::vector<std::string> pages = pdfPages(sheets[0]);
   ASSERT_FALSE(pages.empty());
-  EXPECT_NE(pages.front().find("Fabric requirements: 256 strips"), std::string::npos);
+  EXPECT_NE(pages.front().find("256 strips: strip 1 is 45 in"), std::string::npos);
+  EXPECT_NE(pages.front().find("fabric 44 in"), std::string::npos);  // the default width
   EXPECT_NE(pages.back().find("Strip 256"), std::string::npos);
   EXPECT_EQ(runner_.readFile("vortell.txt"), exampleFile());
 }

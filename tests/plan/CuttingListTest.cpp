@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "PlanFixtures.h"
 #include "plan/CuttingList.h"
@@ -43,10 +44,18 @@ void expectSumsAgree(const CuttingList& list, const RugDesign& design) {
     const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
     strips += length;
     double segments = 0;
+    std::vector<CutSegment> cut;
+    list.segmentsOf(n, cut);
+    ASSERT_EQ(cut.size(), static_cast<std::size_t>(list.segmentCount));
     for (int k = 1; k <= list.segmentCount; ++k) {
-      const CutSegment& s = list.segment(n, k);
+      const CutSegment& s = cut[static_cast<std::size_t>(k - 1)];
       expectRelativelyNear(s.start, segments);
       segments += s.length;
+      // One segment asked for alone is the same, bit for bit.
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(list.segment(n, k).start),
+                std::bit_cast<std::uint32_t>(s.start));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(list.segment(n, k).length),
+                std::bit_cast<std::uint32_t>(s.length));
     }
     expectRelativelyNear(segments, length);
   }
@@ -156,18 +165,19 @@ TEST(CuttingList, DenseDesign) {
   const StripPlan plan = *planStrips(design);
   const CuttingList list = cuttingListOf(design, plan);
   ASSERT_EQ(list.stripCount(), 6247);
-  EXPECT_EQ(list.segments.size(), 6247U * 60U);
   EXPECT_EQ(list.stripLengths, scheduleStrips(design, 6247));
   expectSumsAgree(list, design);
   // The sheet gives one length for all of a strip's segments of a percent:
   // each is that percent's piece, bit for bit.
+  std::vector<CutSegment> cut;
   for (int n = 1; n <= list.stripCount(); ++n) {
+    list.segmentsOf(n, cut);
     for (int k = 4; k <= list.segmentCount; ++k) {
       const int same = k - 3;  // the same percent, three segments before
       ASSERT_EQ(list.sizes[static_cast<std::size_t>(k)],
                 list.sizes[static_cast<std::size_t>(same)]);
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(list.segment(n, k).length),
-                std::bit_cast<std::uint32_t>(list.segment(n, same).length))
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(cut[static_cast<std::size_t>(k - 1)].length),
+                std::bit_cast<std::uint32_t>(cut[static_cast<std::size_t>(same - 1)].length))
           << "strip " << n << " segment " << k;
     }
   }

@@ -76,13 +76,16 @@ TEST(Summary, NoVortellWithoutAPositiveIncrement) {
   struct Case {
     const char* name;
     float increment;
+    float firstStripLength;
     float lastStripLength;
     std::string width;
   };
   const Case cases[] = {
-      {"Zero", 0, 45, "45"},
-      // The strips shrink, yet the rows of a growing strip stay empty.
-      {"Negative", -.2F, 22.4999F, "22.49"},
+      {"Zero", 0, 45, 45, "45"},
+      // The strips shrink, yet the rows of a growing strip stay empty; the
+      // banner is as wide as the longest strip, the first, not the last.
+      {"Negative", -.2F, 45, 22.4999F, "45"},
+      {"NegativeCutDown", -.2F, 45.1F, 22.4999F, "45.09"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,6 +93,7 @@ TEST(Summary, NoVortellWithoutAPositiveIncrement) {
     RugDesign design = test::exampleDesign();
     design.increment = c.increment;
     StripPlan plan = examplePlan();
+    plan.firstStripLength = c.firstStripLength;
     plan.stripCount = 320;
     plan.bannerLength = 320;
     plan.lastStripLength = c.lastStripLength;

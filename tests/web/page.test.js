@@ -177,9 +177,10 @@ test('the Plan sheet button and F9 download the sheet of the plan on the screen'
   assert.equal(read.errors, '', 'poppler reads the file without complaint');
   assert.equal(read.pageSize, '595.276 x 841.89 pts (A4)');
   const all = squeezed(read.pages.join(' '));
-  for (const line of ['Fabric requirements: 256 strips, 45 to 67.94 inches long',
-                      'Strip 1 1 blue 9 in 4 red 13.5 in 14 yellow 22.5 in 45 in from 0',
-                      'Strip 256', '67.94987 in', 'from 33.97494']) {
+  for (const line of ['256 strips: strip 1 is 45 in (114.3 cm), strip 256 is 68 in (172.6 cm)',
+                      'the length of fabric 44 in (111.8 cm) wide',
+                      'Strip 1 1. blue (1) 2. red (4) 3. yellow (14) 45 in 9 in 22.9 cm',
+                      'Strip 256', 'from 34 in 86.3 cm']) {
     assert.ok(all.includes(line), `the sheet says "${line}"`);
   }
   // Every page reads as the desktop program's sheet of the same design reads.

@@ -1,0 +1,296 @@
+// No text of the sheet runs into another: sheets of every colour name, of
+// segment counts from 1 to 500 (every count up to where the list changes
+// its form and a little past, then a spread to 500), of long strips, big
+// colour numbers, shrinking strips and a rug wider than the screen, each
+// read back with pdftotext -bbox, and no two words' boxes may overlap; and
+// the segments and marks read in sewing order. Both writers, since their
+// fonts have other widths.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/ParameterFile.h"
+#include "desktop/cairo/PdfPageWriter.h"
+#include "dialogue/CommandLine.h"
+#include "dialogue/SheetCommand.h"
+#include "documents/PlainPdfPageWriter.h"
+#include "support/ProgramRunner.h"
+#include "support/SheetFiles.h"
+
+namespace vortell {
+namespace {
+
+struct WordBox {
+  double x0 = 0;
+  double y0 = 0;
+  double x1 = 0;
+  double y1 = 0;
+  std::string word;
+};
+
+// The words of every page with their boxes, as pdftotext -bbox gives them.
+std::vector<std::vector<WordBox>> wordBoxes(const std::filesystem::path& pdf) {
+  const std::string xhtml = test::runShell("pdftotext -bbox " + test::quoted(pdf) + " -").output;
+  std::vector<std::vector<WordBox>> pages;
+  std::istringstream lines(xhtml);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) {
+      pages.emplace_back();
+      continue;
+    }
+    WordBox box;
+    int text = 0;
+    if (pages.empty() ||
+        std::sscanf(line.c_str(), R"( <word xMin="%lf" yMin="%lf" xMax="%lf" yMax="%lf">%n)",
+                    &box.x0, &box.y0, &box.x1, &box.y1, &text) != 4 ||
+        text == 0) {
+      continue;
+    }
+    const std::size_t end = line.find("</word>", static_cast<std::size_t>(text));
+    box.word = line.substr(static_cast<std::size_t>(text), end - static_cast<std::size_t>(text));
+    pages.back().push_back(std::move(box));
+  }
+  return pages;
+}
+
+// "page 3: 'mage' over '9'" for each pair of words whose boxes overlap by
+// more than a hair.
+std::vector<std::string> overlaps(std::vector<std::vector<WordBox>> pages) {
+  constexpr double kHair = 0.2;  // points
+  std::vector<std::string> found;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    std::vector<WordBox>& words = pages[p];
+    std::sort(words.begin(), words.end(),
+              [](const WordBox& a, const WordBox& b) { return a.x0 < b.x0; });
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      for (std::size_t j = i + 1; j < words.size() && words[j].x0 < words[i].x1 - kHair; ++j) {
+        const double across = std::min(words[i].x1, words[j].x1) - words[j].x0;
+        const double down = std::min(words[i].y1, words[j].y1) - std::max(words[i].y0, words[j].y0);
+        if (across > kHair && down > kHair) {
+          found.push_back("page " + std::to_string(p + 1) + ": '" + words[i].word + "' over '" +
+                          words[j].word + "'");
+        }
+      }
+    }
+  }
+  return found;
+}
+
+// The check itself: words that overlap are found, words side by side or
+// one above the other are not.
+TEST(SheetLayoutCheck, FindsWordsWhoseBoxesOverlap) {
+  const std::vector<std::vector<WordBox>> pages{
+      {{0, 0, 10, 10, "mage"},
+       {9, 2, 20, 12, "9.0"},
+       {30, 0, 40, 10, "side"},
+       {40, 0, 50, 10, "by"},
+       {30, 10, 40, 20, "below"}},
+      {{100, 100, 110, 110, "far"}},
+      {{5, 5, 50, 9, "long"}, {20, 0, 25, 20, "tall"}},
+  };
+  EXPECT_EQ(overlaps(pages),
+            (std::vector<std::string>{"page 1: 'mage' over '9.0'", "page 3: 'long' over 'tall'"}));
+}
+
+// A short rug of count segments, in colours that run down from light
+// magenta, the longest name, through all sixteen; sizes of eighths of a
+// percent so that they total 100 exactly.
+RugDesign designOf(int count) {
+  RugDesign design;
+  design.width = 10;
+  design.length = 10;
+  design.picksPerInch = 5;
+  design.stripWidth = 1;
+  design.ratio = 1.5F;
+  design.segmentCount = static_cast<float>(count);
+  const float small = count > 100 ? .125F : 1;
+  for (int k = 1; k <= count; ++k) {
+    design.segmentSizes[k] = k < count ? small : 100 - small * static_cast<float>(count - 1);
+    design.segmentColors[k] = static_cast<float>((13 - k + 1 + 16 * 40) % 16);
+  }
+  design.increment = .2F;
+  return design;
+}
+
+struct Layout {
+  const char* name;
+  PageWriterMaker make;
+};
+
+class SheetLayout : public ::testing::TestWithParam<Layout> {
+ protected:
+  void TearDown() override { releasePdfResources(); }
+
+  // The sheet of the design, or an empty list of pages when none was made.
+  std::vector<std::vector<WordBox>> sheetOf(const RugDesign& design) {
+    runner_.writeFile("vortell.txt", ParameterFile::write(design));
+    CommandLine line;
+    line.action = CommandLine::Action::WriteFiles;
+    line.sheetFile = runner_.path("sheet.pdf").string();
+    std::string errors;
+    if (writeSheetFiles(line, runner_.path("vortell.txt").string(), GetParam().make, errors) != 0) {
+      ADD_FAILURE() << errors;
+      return {};
+    }
+    return wordBoxes(runner_.path("sheet.pdf"));
+  }
+
+  void expectNoOverlap(const RugDesign& design, const std::string& what) {
+    SCOPED_TRACE(what);
+    const auto pages = sheetOf(design);
+    ASSERT_GE(pages.size(), 2U);
+    const std::vector<std::string> found = overlaps(pages);
+    EXPECT_TRUE(found.empty()) << found.size() << " overlaps, the first " << found.front();
+  }
+
+  test::ProgramRunner runner_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Writers, SheetLayout,
+                         ::testing::Values(Layout{"Cairo", makePdfPageWriter},
+                                           Layout{"Plain", makePlainPdfPageWriter}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SheetLayout, NoWordRunsIntoAnotherForAnySegmentCount) {
+  std::vector<int> counts;
+  for (int n = 1; n <= 32; ++n) {
+    counts.push_back(n);
+  }
+  for (const int n : {47, 60, 99, 100, 101, 111, 150, 222, 299, 333, 401, 499, 500}) {
+    counts.push_back(n);
+  }
+  for (const int n : counts) {
+    expectNoOverlap(designOf(n), std::to_string(n) + " segments");
+  }
+}
+
+TEST_P(SheetLayout, NoWordRunsIntoAnotherAtTheEdges) {
+  // Strips over a thousand inches long.
+  RugDesign longStrips = designOf(13);
+  longStrips.ratio = 40;
+  expectNoOverlap(longStrips, "long strips, list of many segments");
+  longStrips = designOf(3);
+  longStrips.ratio = 40;
+  expectNoOverlap(longStrips, "long strips, full list");
+  // Colour numbers as wide as they come.
+  RugDesign bigColours = designOf(12);
+  for (int k = 1; k <= 12; ++k) {
+    bigColours.segmentColors[k] = -32768 + static_cast<float>(k);
+  }
+  expectNoOverlap(bigColours, "five-digit colour numbers");
+  RugDesign shrinking = designOf(5);
+  shrinking.increment = -.2F;
+  expectNoOverlap(shrinking, "shrinking strips");
+  RugDesign wide = designOf(4);
+  wide.width = 60;
+  wide.length = 12;
+  expectNoOverlap(wide, "a rug wider than the screen");
+}
+
+// A name too long for its room is shortened, never its colour number.
+TEST_P(SheetLayout, AShortenedNameKeepsItsColourNumber) {
+  const auto pages = sheetOf(designOf(500));
+  std::vector<std::string> words;
+  for (const auto& page : pages) {
+    for (const WordBox& w : page) {
+      words.push_back(w.word);
+    }
+  }
+  // A word cut short ("mag.", "light.") is the start of a word of a colour
+  // name with a point after it.
+  const auto cutShort = [](const std::string& word) {
+    if (word.size() < 2 || word.back() != '.') {
+      return false;
+    }
+    const std::string stem = word.substr(0, word.size() - 1);
+    for (const char* name : {"black", "blue", "green", "cyan", "red", "magenta", "brown", "grey",
+                             "yellow", "white", "light", "dark"}) {
+      if (std::string_view(name).starts_with(stem)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  int shortened = 0;
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (cutShort(words[i])) {
+      ++shortened;
+      EXPECT_EQ(words[i + 1].front(), '(')
+          << "a shortened name without its number: " << words[i] << " " << words[i + 1];
+    }
+  }
+  // DejaVu Sans, the desktop's font, is wide enough that "light magenta
+  // (13)" does not fit the segment key's column.
+  if (std::string(GetParam().name) == "Cairo") {
+    EXPECT_GT(shortened, 0);
+  }
+}
+
+// The segments and the marks read left to right, then the next row: read
+// in the words' order on the page, the numbers rise.
+TEST_P(SheetLayout, SegmentsAndMarksReadInSewingOrder) {
+  for (const int count : {4, 7, 60}) {
+    SCOPED_TRACE(count);
+    const auto pages = sheetOf(designOf(count));
+    ASSERT_GE(pages.size(), 2U);
+    // The words of the page where the strips begin, in reading order: by
+    // line, then left to right.
+    const auto page = std::find_if(pages.begin(), pages.end(), [](const auto& words) {
+      return std::any_of(words.begin(), words.end(),
+                         [](const WordBox& w) { return w.word == "Strip"; });
+    });
+    ASSERT_NE(page, pages.end());
+    const std::vector<WordBox>& words = *page;
+    std::vector<int> numbers;
+    const std::regex segment(R"((\d+)\.)");
+    // Words whose bottoms lie within 2 points of a line's first word stand
+    // on that line (fonts of other sizes on one baseline).
+    std::vector<WordBox> lines(words.begin(), words.end());
+    std::sort(lines.begin(), lines.end(),
+              [](const WordBox& a, const WordBox& b) { return a.y1 < b.y1; });
+    for (auto first = lines.begin(); first != lines.end();) {
+      const double bottom = first->y1;
+      const auto end = std::find_if(first, lines.end(),
+                                    [bottom](const WordBox& w) { return w.y1 > bottom + 2; });
+      std::sort(first, end, [](const WordBox& a, const WordBox& b) { return a.x0 < b.x0; });
+      first = end;
+    }
+    bool inFirstStrip = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const WordBox& w = lines[i];
+      if (w.word == "Strip") {
+        if (inFirstStrip) {
+          break;
+        }
+        inFirstStrip = i + 1 < lines.size() && lines[i + 1].word == "1";
+        continue;
+      }
+      std::smatch m;
+      if (inFirstStrip && count <= 12 && std::regex_match(w.word, m, segment)) {
+        numbers.push_back(std::stoi(m[1]));
+      }
+      if (inFirstStrip && count > 12 && i >= 1 && lines[i - 1].word == "segment") {
+        numbers.push_back(std::stoi(w.word));
+      }
+    }
+    std::vector<int> expected;
+    if (count <= 12) {
+      for (int k = 1; k <= count; ++k) {
+        expected.push_back(k);
+      }
+    } else {
+      for (int k = 11; k <= count; k += 10) {
+        expected.push_back(k);
+      }
+    }
+    EXPECT_EQ(numbers, expected);
+  }
+}
+
+}  // namespace
+}  // namespace vortell
