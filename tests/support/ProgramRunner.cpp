@@ -173,7 +173,7 @@ std::filesystem::path ProgramRunner::programToRun() const {
   const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                          fs::perms::others_read | fs::perms::others_exec;
   fs::permissions(copies, open);
-  const fs::path copy = copies / program.filename();
+  fs::path copy = copies / program.filename();
   fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
   fs::permissions(copy, open);
   const fs::path module = program.parent_path() / "vortell-pdf.so";
