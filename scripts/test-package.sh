@@ -10,8 +10,14 @@ deb=$(bash "$root/scripts/build-package.sh")
 echo "Built $deb"
 
 echo "-- lintian"
-lintian --fail-on error,warning "$deb" 2>&1 | grep -v '^running with root privileges' || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1
+said="$root/build/package/lintian.txt"
+lintian_status=0
+lintian --fail-on error,warning "$deb" >"$said" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$said" || true
+if [[ $lintian_status -ne 0 ]]; then
+  echo "lintian found errors or warnings" >&2
+  exit 1
+fi
 
 contents="$root/build/package/contents"
 rm -rf "$contents"
