@@ -2,13 +2,18 @@
 # Installs the Debian packages Vortell needs that are missing.
 #   deps.sh run    what building and running the program needs
 #   deps.sh web    that, and what building the web page needs
+#   deps.sh package  that, and what building and checking the Debian package needs
 #   deps.sh test   all of these, and what the test suite needs
 # As root the missing packages are installed with apt-get; otherwise the
 # exact install line is printed and the script fails.
 set -euo pipefail
 
+# librsvg2-bin renders the icons from their SVG at build time.
 run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont libcairo2-dev fonts-dejavu-core
-              fonts-urw-base35)
+              fonts-urw-base35 librsvg2-bin)
+# The Debian package: dpkg-buildpackage with debhelper (build-essential is
+# what every package build assumes), and the checks of what it holds.
+package_packages=(build-essential debhelper lintian appstream desktop-file-utils)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
                xvfb xdotool x11-apps desktop-file-utils clang-format git acl attr poppler-utils
                python3 time)
@@ -19,6 +24,9 @@ command -v npm >/dev/null || web_packages+=(npm)
 wanted=("${run_packages[@]}")
 if [[ "${1:-run}" == "web" || "${1:-run}" == "test" ]]; then
   wanted+=("${web_packages[@]}")
+fi
+if [[ "${1:-run}" == "package" || "${1:-run}" == "test" ]]; then
+  wanted+=("${package_packages[@]}")
 fi
 if [[ "${1:-run}" == "test" ]]; then
   wanted+=("${test_packages[@]}")

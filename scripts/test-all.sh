@@ -2,7 +2,8 @@
 # Builds Vortell and runs every test: the suite, the same suite with the
 # extended intermediates computed in software, the service and plan tests
 # built with a long double that is not the x87 format (as on processors
-# without it), the suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# without it), the Debian package built, checked, installed and removed, the
+# web page in a browser, the suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and a short run of each fuzz target when clang 16 is present.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,6 +41,9 @@ for width in 128 64; do
   "$dir/tests/services_tests" --gtest_brief=1
   "$dir/tests/plan_tests" --gtest_brief=1
 done
+
+echo "== The Debian package"
+VORTELL_JOBS=$jobs bash "$root/scripts/test-package.sh"
 
 echo "== The web page in a real browser"
 VORTELL_JOBS=$jobs bash "$root/scripts/build-web.sh"

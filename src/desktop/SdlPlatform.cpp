@@ -89,6 +89,7 @@ bool SdlPlatform::openDisplay(const Framebuffer& pixels) {
   window_ = SdlWindow::open(pixels);
   if (window_ == nullptr) {
     pixels_ = nullptr;
+    displayMissing_ = true;
     return false;
   }
   return true;
@@ -224,7 +225,7 @@ std::optional<Key> SdlPlatform::readyKey() {
   if (inputRedirected_) {
     return stdinKeys_.next(0);
   }
-  if (window_ == nullptr) {
+  if (keysFromTerminal()) {
     return terminal_.takeKey();
   }
   return std::nullopt;
@@ -239,7 +240,7 @@ void SdlPlatform::waitForInput() {
     }
   };
   waitOn(signals_.wakeDescriptor());
-  if (inputRedirected_ || window_ == nullptr) {
+  if (inputRedirected_ || keysFromTerminal()) {
     waitOn(terminal_.inputDescriptor());
   }
   int timeoutMs = -1;

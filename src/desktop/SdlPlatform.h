@@ -6,11 +6,12 @@
 // file or a pipe) its bytes are the keys, even while the window is open, and
 // its end is Key::endOfInput(); otherwise the keys come from the window while
 // it is open and from the terminal, read raw and without echo, while it is
-// not. Ctrl+C at the terminal (SIGINT) joins the queue as the break key.
-// Closing the window destroys it at once, and SIGTERM or SIGHUP count the
-// same: from then on every key read gives Key::close(). Print Screen and F12
-// save the picture in the working directory (see PngSnapshots) and are no
-// keys; the window's title then names the file for a few seconds.
+// not. A window that nobody sees (SDL's dummy driver) has no keys of its
+// own: with it, the terminal's keys count while it is open too. Ctrl+C at the terminal (SIGINT)
+// joins the queue as the break key. Closing the window destroys it at once, and SIGTERM or SIGHUP
+// count the same: from then on every key read gives Key::close(). Print Screen and F12 save the
+// picture in the working directory (see PngSnapshots) and are no keys; the window's title then
+// names the file for a few seconds.
 //
 // Waiting blocks on everything at once: the window's connection to the
 // display, the input the keys come from and the signals (see Signals), so an
@@ -82,8 +83,18 @@ class SdlPlatform final : public Platform {
   // The window's SDL id, or 0 while no window is open.
   std::uint32_t windowId() const;
 
+  // Whether a window for the picture was asked for and no display could
+  // provide one.
+  bool displayMissing() const { return displayMissing_; }
+
  private:
-  bool keysFromTerminal() const { return !inputRedirected_ && window_ == nullptr; }
+  // The terminal's keys count while no window is open, and while the window
+  // is one that nobody can type into (the dummy driver) when standard input
+  // is a terminal.
+  bool keysFromTerminal() const {
+    return !inputRedirected_ &&
+           (window_ == nullptr || (window_->showsNobody() && terminal_.inputIsTerminal()));
+  }
   // Whether the start-up text screen has nowhere to show but a window.
   bool textNeedsWindow() const {
     return !inputRedirected_ && !outputRedirected_ && !terminal_.outputIsTerminal();
@@ -122,6 +133,7 @@ class SdlPlatform final : public Platform {
   bool textWindow_ = false;
   std::deque<Key> keys_;
   bool closeRequested_ = false;
+  bool displayMissing_ = false;
 };
 
 }  // namespace vortell

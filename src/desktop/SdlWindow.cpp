@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "desktop/WindowIcon.h"
 #include "platform/Palette.h"
 
 namespace vortell {
@@ -118,6 +119,43 @@ bool showsAnything(const char* driver) {
   return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
+// Without XDG_RUNTIME_DIR (and no absolute WAYLAND_DISPLAY) no Wayland
+// compositor can be reached, and trying only puts the Wayland library's own
+// complaint on the terminal before the program can say anything. SDL then
+// tries its other drivers in their usual order. A driver named by the user
+// (SDL_VIDEODRIVER) decides as always.
+void leaveOutUnreachableWayland() {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr || SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) {
+    return;
+  }
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  const char* display = SDL_getenv("WAYLAND_DISPLAY");
+  if ((runtime != nullptr && *runtime != '\0') || (display != nullptr && display[0] == '/')) {
+    return;
+  }
+  std::string others;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (name != "wayland") {
+      others += others.empty() ? "" : ",";
+      others += name;
+    }
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+}
+
+// Gives the window the program's icon, the picture the desktop's menu shows.
+void setIcon(SDL_Window* window) {
+  // SDL copies the pixels; the surface only lends them the table.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(kWindowIcon.argb),  // NOLINT: read only
+      kWindowIcon.width, kWindowIcon.height, 32, kWindowIcon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon != nullptr) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
 }  // namespace
 
 std::string windowTitle(std::string_view notice) {
@@ -135,6 +173,7 @@ int largestScale(int areaWidth, int areaHeight) {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Framebuffer& pixels) {
+  leaveOutUnreachableWayland();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return nullptr;
   }
@@ -162,6 +201,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Framebuffer& pixels) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
+  setIcon(window);
   SDL_StartTextInput();
   // Nothing is presented yet: the first present, before the first key wait
   // at the latest, draws the window whole, so a black window put on the
@@ -180,7 +220,8 @@ SdlWindow::SdlWindow(const Framebuffer& pixels, SDL_Window* window)
   // The drivers that show nothing make no events of their own either; any
   // other without a descriptor is looked at now and then.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
-  eventsNeedPolling_ = eventDescriptor_ < 0 && driver != "dummy" && driver != "offscreen";
+  showsNobody_ = driver == "dummy" || driver == "offscreen";
+  eventsNeedPolling_ = eventDescriptor_ < 0 && !showsNobody_;
 }
 
 void SdlWindow::showNotice(std::string_view notice, Clock::duration shownFor) {

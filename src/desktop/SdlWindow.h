@@ -79,6 +79,9 @@ class SdlWindow {
   // True when the display's events can only be looked for now and then:
   // it has no descriptor of its own but does make events.
   bool eventsNeedPolling() const { return eventsNeedPolling_; }
+  // True when the window lives in memory only (SDL's dummy and offscreen
+  // drivers, named in SDL_VIDEODRIVER): nobody sees it or types into it.
+  bool showsNobody() const { return showsNobody_; }
 
   using Clock = std::chrono::steady_clock;
   // Shows the notice after the title's keys for the given time.
@@ -109,6 +112,7 @@ class SdlWindow {
   SDL_Window* window_;
   int eventDescriptor_ = -1;
   bool eventsNeedPolling_ = false;
+  bool showsNobody_ = false;
   bool noticeShown_ = false;
   Clock::time_point noticeEnds_{};
   // The surface drawn into and where the picture sits in it; the surface is

@@ -6,6 +6,7 @@
 // Built with emscripten it is the program of the web page: no command line,
 // the screen in the page's canvas, and the sheet key (and the page's button
 // for it) downloads the sheet made by the plain PDF writer.
+#include <cassert>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -24,6 +25,11 @@
 #include "documents/PlainPdfPageWriter.h"
 #include "web/WebPlatform.h"
 #else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "desktop/PdfModuleLoader.h"
 #include "desktop/SdlPlatform.h"
 #include "dialogue/SheetCommand.h"
@@ -63,6 +69,31 @@ void cannotStart(const std::exception& failure) {
 }
 
 #if !defined(__EMSCRIPTEN__)
+
+// Opens every closed standard stream on /dev/null. A closed one would be
+// taken by the next file the program opens (the display's connection, say),
+// and what is meant for the stream would go there.
+void openClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // The streams below fd are open, so this is fd itself.
+      const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+      assert(opened == fd || opened < 0);
+      (void)opened;
+    }
+  }
+}
+
+// After the report that the picture has no display, a weaver at a terminal
+// is told what works without one.
+void tellOfNoDisplay() {
+  if (isatty(STDERR_FILENO) == 1) {
+    std::fputs(
+        "vortell: no display was found; --sheet and --cutting-list make the weaver's sheet "
+        "and the cutting list without one.\n",
+        stderr);
+  }
+}
 
 // The command-line actions; returns the exit status.
 int runCommandLine(const vortell::CommandLine& line) {
@@ -144,6 +175,7 @@ int main() {
 
 int main(int argc, char** argv) {
   using namespace vortell;
+  openClosedStandardStreams();
   // A closed pipe fails the write instead of ending the program, on every
   // path (the window's Signals ignores it too).
   std::signal(SIGPIPE, SIG_IGN);
@@ -161,12 +193,16 @@ int main(int argc, char** argv) {
   try {
     SdlPlatform platform;
     // The sheet key writes the plan on the screen; the title says so.
-    return runDialogue(platform, [&](const GraphicsScreen& screen) {
+    const int status = runDialogue(platform, [&](const GraphicsScreen& screen) {
       return [&](const RugDesign& design, const StripPlan& plan) {
         platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.paper, pdf.maker(),
                                            std::time(nullptr)));
       };
     });
+    if (platform.displayMissing()) {
+      tellOfNoDisplay();
+    }
+    return status;
   } catch (const std::exception& failure) {
     cannotStart(failure);
   }

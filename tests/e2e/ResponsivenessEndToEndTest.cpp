@@ -138,19 +138,21 @@ TEST_F(Responsiveness, AnIdlePromptDoesNotWakeUp) {
 }
 
 TEST_F(Responsiveness, TheMenuStartMakesAFolderOfDesignsWithTheExample) {
-  // The installed layout: the program and its launcher in bin, the example
-  // in share/vortell, and a home folder with nothing in it.
+  // The installed layout: the program in bin, its launcher in
+  // libexec/vortell, the example in share/vortell, and a home folder with
+  // nothing in it.
   const auto prefix = runner_.directory() / "prefix";
   const auto home = runner_.directory() / "home";
   std::filesystem::create_directories(prefix / "bin");
+  std::filesystem::create_directories(prefix / "libexec" / "vortell");
   std::filesystem::create_directories(prefix / "share" / "vortell");
   std::filesystem::create_directories(home);
   std::filesystem::create_symlink(VORTELL_BINARY, prefix / "bin" / "vortell");
   std::filesystem::copy_file(std::filesystem::path(VORTELL_SOURCE_DIR) / "data" / "vortell-desktop",
-                             prefix / "bin" / "vortell-desktop");
+                             prefix / "libexec" / "vortell" / "vortell-desktop");
   std::filesystem::copy_file(std::filesystem::path(VORTELL_SOURCE_DIR) / "examples" / "vortell.txt",
                              prefix / "share" / "vortell" / "vortell.txt");
-  runner_.program = prefix / "bin" / "vortell-desktop";
+  runner_.program = prefix / "libexec" / "vortell" / "vortell-desktop";
   runner_.setEnv("HOME", home.string());
   const RunResult result = runner_.runWithFileInput(kKeepAll + "1\r1\r");
   EXPECT_EQ(result.status, 0) << result.output;
@@ -180,7 +182,8 @@ TEST_F(Responsiveness, TheDesktopEntryIsValid) {
   if (system("command -v desktop-file-validate >/dev/null") != 0) {
     GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
   }
-  const std::string entry = std::string(VORTELL_SOURCE_DIR) + "/data/vortell.desktop";
+  // As the build writes it for its own installation prefix.
+  const std::string entry = VORTELL_DESKTOP_ENTRY;
   FILE* validate = popen(("desktop-file-validate " + entry + " 2>&1").c_str(), "r");
   ASSERT_NE(validate, nullptr);
   std::string said;

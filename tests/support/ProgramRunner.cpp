@@ -161,6 +161,29 @@ void ProgramRunner::setEnv(std::string name, std::string value) {
   env_.emplace_back(std::move(name), std::move(value));
 }
 
+void ProgramRunner::unsetEnv(std::string name) { unset_.push_back(std::move(name)); }
+
+std::filesystem::path ProgramRunner::programToRun() const {
+  if (!unprivileged || geteuid() != 0) {
+    return program;
+  }
+  namespace fs = std::filesystem;
+  const fs::path copies = directory_ / ".program";
+  fs::create_directories(copies);
+  const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                         fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(copies, open);
+  fs::path copy = copies / program.filename();
+  fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+  fs::permissions(copy, open);
+  const fs::path module = program.parent_path() / "vortell-pdf.so";
+  if (fs::exists(module)) {
+    fs::copy_file(module, copies / module.filename(), fs::copy_options::overwrite_existing);
+    fs::permissions(copies / module.filename(), open);
+  }
+  return copy;
+}
+
 std::vector<std::string> ProgramRunner::environment() const {
   // Later settings win: the test's own over the dummy drivers.
   std::vector<std::pair<std::string, std::string>> vars = {{"SDL_VIDEODRIVER", "dummy"},
@@ -169,12 +192,18 @@ std::vector<std::string> ProgramRunner::environment() const {
     std::erase_if(vars, [&](const auto& v) { return v.first == setting.first; });
     vars.push_back(setting);
   }
+  for (const auto& name : unset_) {
+    std::erase_if(vars, [&](const auto& v) { return v.first == name; });
+  }
   std::vector<std::string> result;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('='));
     bool replaced = false;
     for (const auto& [n, v] : vars) {
+      replaced = replaced || n == name;
+    }
+    for (const auto& n : unset_) {
       replaced = replaced || n == name;
     }
     if (!replaced) {
@@ -193,7 +222,11 @@ namespace {
 [[noreturn]] void becomeProgram(const std::filesystem::path& dir,
                                 const std::vector<std::string>& env, long fileSizeLimit,
                                 bool unprivileged, bool hangUpIgnored,
+                                const std::vector<int>& closedStreams,
                                 const std::filesystem::path& program) {
+  for (const int stream : closedStreams) {
+    close(stream);
+  }
   // The dispositions a program finds at its start are its caller's: the
   // defaults, unless the test asks for more.
   signal(SIGPIPE, SIG_DFL);
@@ -255,6 +288,7 @@ RunResult ProgramRunner::runReading(const std::filesystem::path& input,
     out[0] = -1;
   }
   const auto env = environment();
+  const auto executable = programToRun();
   const pid_t child = fork();
   if (child == 0) {
     const int in = open(input.c_str(), O_RDONLY);
@@ -266,7 +300,8 @@ RunResult ProgramRunner::runReading(const std::filesystem::path& input,
       dup2(out[1], STDOUT_FILENO);
     }
     close(out[0]);
-    becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, program);
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, closedStreams,
+                  executable);
   }
   close(out[1]);
   drive(child);
@@ -288,13 +323,15 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
     throw std::runtime_error("pipe");
   }
   const auto env = environment();
+  const auto executable = programToRun();
   const pid_t child = fork();
   if (child == 0) {
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     close(in[1]);
     close(out[0]);
-    becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, program);
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, closedStreams,
+                  executable);
   }
   close(in[0]);
   close(out[1]);
@@ -332,6 +369,7 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
 
 RunResult ProgramRunner::runOnTerminal(const std::vector<Step>& steps) const {
   const auto env = environment();
+  const auto executable = programToRun();
   int master = -1;
   int slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
@@ -349,7 +387,8 @@ RunResult ProgramRunner::runOnTerminal(const std::vector<Step>& steps) const {
     if (login_tty(slave) != 0) {
       _exit(127);
     }
-    becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, program);
+    becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, closedStreams,
+                  executable);
   }
   close(slave);
   RunResult result;

@@ -40,6 +40,8 @@ class ProgramRunner {
 
   // Extra environment for the program (SDL's dummy driver is always set).
   void setEnv(std::string name, std::string value);
+  // A variable the program must not find, the dummy driver's included.
+  void unsetEnv(std::string name);
 
   // Standard input read from a regular file holding keys.
   RunResult runWithFileInput(const std::string& keys) const;
@@ -75,7 +77,11 @@ class ProgramRunner {
   long fileSizeLimit = 0;
   // Run the program as an unprivileged user when the tests run as root, so
   // that file permissions apply to it (the directory, private, becomes its own).
+  // That user runs a copy of the program and its PDF module kept in the
+  // directory, since the build tree may lie in a folder only root can enter.
   bool unprivileged = false;
+  // Standard descriptors (0, 1, 2) closed when the program starts.
+  std::vector<int> closedStreams;
   // Start the program with SIGHUP ignored, as nohup does.
   bool hangUpIgnored = false;
   // Standard output a pipe that nobody reads: its reader is gone before
@@ -89,12 +95,16 @@ class ProgramRunner {
 
  private:
   std::vector<std::string> environment() const;
+  // The file to execute: the program itself, or for an unprivileged run the
+  // copy that user can reach.
+  std::filesystem::path programToRun() const;
   // Standard input read from input; drive runs while the program does.
   RunResult runReading(const std::filesystem::path& input,
                        const std::function<void(pid_t program)>& drive) const;
 
   std::filesystem::path directory_;
   std::vector<std::pair<std::string, std::string>> env_;
+  std::vector<std::string> unset_;
 };
 
 // How often the program has given up the processor to wait (from /proc);

@@ -55,6 +55,11 @@ class XSession {
 // (WM_DELETE_WINDOW); false when the display cannot be reached.
 bool askWindowToClose(const std::string& display, const std::string& window);
 
+// The window's _NET_WM_ICON: for each icon its width, its height and its
+// pixels as 0xAARRGGBB, one in each word; empty when the window has none.
+std::vector<unsigned long> windowIconProperty(const std::string& display,
+                                              const std::string& window);
+
 // Decodes an xwd dump (ZPixmap, true colour, 24 or 32 bits a pixel) of the
 // program's window into colour numbers of the palette.
 std::optional<Framebuffer> framebufferFromXwd(const std::string& dump, std::string& problem);

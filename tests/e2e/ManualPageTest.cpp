@@ -1,0 +1,116 @@
+// The manual page and the program's --help name the same options, each with
+// the same argument: the options are read from the built program's --help
+// and from the entries of the page's OPTIONS section.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace vortell::test {
+namespace {
+
+// "--sheet [FILE.pdf]" from "  --sheet [FILE.pdf]         write the ...".
+std::set<std::string> helpOptions(const std::string& help) {
+  std::set<std::string> options;
+  std::istringstream lines(help);
+  const std::regex entry("^  (--[^ ]+( [^ ]+)?)(  .*)?$");
+  std::string line;
+  std::smatch match;
+  while (std::getline(lines, line)) {
+    if (std::regex_match(line, match, entry)) {
+      options.insert(match[1]);
+    }
+  }
+  return options;
+}
+
+// The text of a font macro's line (.B, .BR, .BI, ...): its arguments, quoted
+// or not, joined without blanks as the macro sets them, fonts left out.
+std::string macroText(const std::string& arguments) {
+  std::string text;
+  bool quoted = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const char c = arguments[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ' ' && !quoted) {
+      continue;
+    } else if (c == '\\' && i + 1 < arguments.size()) {
+      const char escape = arguments[++i];
+      if (escape == 'f') {
+        ++i;  // a font change
+      } else {
+        text += escape;  // \- and the like
+      }
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// The tag of every entry (.TP) in the OPTIONS section.
+std::set<std::string> pageOptions(const std::string& page) {
+  std::set<std::string> options;
+  std::istringstream lines(page);
+  std::string line;
+  bool inOptions = false;
+  bool tagNext = false;
+  const std::regex fontMacro("^\\.B[RI]? (.*)$");
+  std::smatch match;
+  while (std::getline(lines, line)) {
+    if (line.rfind(".SH", 0) == 0) {
+      inOptions = line == ".SH OPTIONS";
+    } else if (inOptions && line == ".TP") {
+      tagNext = true;
+    } else if (tagNext) {
+      tagNext = false;
+      if (std::regex_match(line, match, fontMacro)) {
+        options.insert(macroText(match[1]));
+      }
+    }
+  }
+  return options;
+}
+
+std::string programHelp() {
+  FILE* help = popen((std::string(VORTELL_BINARY) + " --help").c_str(), "r");
+  std::string text;
+  if (help == nullptr) {
+    return text;
+  }
+  std::array<char, 512> chunk{};
+  while (fgets(chunk.data(), chunk.size(), help) != nullptr) {
+    text += chunk.data();
+  }
+  pclose(help);
+  return text;
+}
+
+TEST(ManualPage, ReadsTheTagsOfBothForms) {
+  EXPECT_EQ(helpOptions("Usage: vortell [--x]\n  --sheet [FILE.pdf]   write\n"
+                        "                       more text\n  --help    show\n"),
+            (std::set<std::string>{"--sheet [FILE.pdf]", "--help"}));
+  EXPECT_EQ(pageOptions(".SH SYNOPSIS\n.TP\n.B \\-\\-not\n.SH OPTIONS\nText.\n.TP\n"
+                        ".BR \\-\\-paper \" \" a4 | letter\nWhat.\n.TP\n"
+                        ".BI \\-\\-fabric\\-width \" WIDTH\"\n.SH FILES\n.TP\n.I x\n"),
+            (std::set<std::string>{"--paper a4|letter", "--fabric-width WIDTH"}));
+}
+
+TEST(ManualPage, NamesEveryOptionOfTheHelpAndNoOther) {
+  std::ifstream in(VORTELL_MANUAL_PAGE);
+  std::stringstream page;
+  page << in.rdbuf();
+  const std::set<std::string> inHelp = helpOptions(programHelp());
+  ASSERT_FALSE(inHelp.empty()) << "no options in the program's --help";
+  const std::set<std::string> inPage = pageOptions(page.str());
+  EXPECT_EQ(inPage, inHelp);
+}
+
+}  // namespace
+}  // namespace vortell::test
