@@ -1,6 +1,9 @@
 #include "plan/RugViewport.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "services/Estimate.h"
 
 namespace vortell {
 
@@ -18,9 +21,6 @@ template <float (*Map)(float, Wide)>
 RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner) {
   constexpr float kNearOrigin = 0x1p30F;
   constexpr double kInRange = 32000;
-  // Added and taken away again, it leaves the whole number nearest a value
-  // below 2^51 in magnitude: the sum has no bits below the units.
-  constexpr double kRounder = 0x1.8p52;
   if (hasScale_ && std::fabs(value) < kNearOrigin) {
     // Near the origin the single difference is exactly the stored one: the
     // extended difference is exact, or so close to the origin that both
@@ -28,13 +28,12 @@ RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner)
     const float offset = value - origin;
     const double rough = roughScale_ * offset + corner;
     if (std::fabs(rough) < kInRange) {
-      // The exact mapping lies within half a unit in the last place of a
-      // single (|v| / 2^24) of the true value, the double result much
-      // nearer; the margin is four times their sum.
-      const double margin = (std::fabs(rough) + 1) * 0x1p-21;
-      const double nearest = (rough + kRounder) - kRounder;
-      if (std::fabs(rough - nearest) < 0.5 - margin) {
-        return {static_cast<std::int16_t>(nearest), true};
+      // The exact mapping is stored as a single, and lies within half a
+      // unit in its last place (|v| / 2^24) of the true value, the double
+      // result much nearer; the slack is four times their sum.
+      const Estimate mapped(rough, (std::fabs(rough) + 1) * 0x1p-21);
+      if (const std::optional<double> nearest = mapped.whole()) {
+        return {static_cast<std::int16_t>(*nearest), true};
       }
     }
   }
