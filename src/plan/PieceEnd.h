@@ -49,6 +49,8 @@ class PieceEnd {
   // estimate is too near the edge to tell.
   std::optional<bool> above(float edge) const { return end_.above(edge); }
   std::optional<bool> below(float edge) const { return end_.below(edge); }
+  // The end itself, for the one-sided tests of the layout's slow path.
+  const Estimate& end() const { return end_; }
 
   // The stored end, single(extended end); none where the estimate lies too
   // near the middle between two singles, or the end is zero or not finite.

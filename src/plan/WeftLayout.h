@@ -91,6 +91,10 @@ struct LayoutResult {
 // PiecesTooShort.
 // REQUIRES: list holds 1 to 500 segments; rug, list and sink outlive the
 // layout. Lay once.
+//
+// Every step is inlined into lay(), and lay() into layWeft: the layout's
+// state then lives in registers, where no box handed to the sink can touch
+// it, rather than in an object the sink's stores might alias.
 template <class BoxSink>
 class WeftLayout {
  public:
@@ -119,12 +123,14 @@ class WeftLayout {
   WeftLayout(const WeftLayout&) = delete;
   WeftLayout& operator=(const WeftLayout&) = delete;
 
-  LayoutResult lay() {
+  [[gnu::always_inline]] LayoutResult lay() {
     if (Wide(pickBottom_) - rug_.pickThickness >= kRugTop && !(pickTop_ < pickBottom_)) {
-      return stop(LayoutEnd::PicksCannotRise);
+      endAs(LayoutEnd::PicksCannotRise);
+      return finished();
     }
     if (stripCannotAdvance(stripLength_)) {
-      return stop(LayoutEnd::StripsCannotFill);
+      endAs(LayoutEnd::StripsCannotFill);
+      return finished();
     }
     for (;;) {
       if (direction_ == Direction::Forward) {
@@ -132,11 +138,8 @@ class WeftLayout {
       } else {
         layPiecesInside<Direction::Backward>();
       }
-      if (const std::optional<LayoutEnd> end = takeNextSegment()) {
-        return stop(*end);
-      }
-      if (const std::optional<LayoutEnd> end = layPiece()) {
-        return stop(*end);
+      if (!takeNextSegment() || !layPiece()) {
+        return finished();
       }
     }
   }
@@ -162,7 +165,7 @@ class WeftLayout {
 
   // The double estimate of every piece of the current strip, worked out at
   // the strip's start: the same for each piece wherever it begins.
-  void estimatePieces() {
+  [[gnu::always_inline]] void estimatePieces() {
     for (int k = 1; k <= list_.count; ++k) {
       roughPieces_[k] = PieceEnd::roughPiece(list_.sizes[k], stripLength_);
     }
@@ -170,7 +173,7 @@ class WeftLayout {
 
   // A strip's advance, length * advancePerInch, has the sign of the double
   // product: neither is ever rounded to zero, for the sizes are singles.
-  bool stripCannotAdvance(float length) const {
+  [[gnu::always_inline]] bool stripCannotAdvance(float length) const {
     return length * roughAdvancePerInch_ <= 0 && growth_.step() * advancePerInch_ <= 0;
   }
 
@@ -178,7 +181,7 @@ class WeftLayout {
   // times across it. The double limit rounds three times (the spread to
   // double, the product and the sum) and counts the whole limit, with room
   // to spare.
-  bool carriesTooFar() {
+  [[gnu::always_inline]] bool carriesTooFar() {
     const double roughLimit = 8 * (std::fabs(rug_.width) + std::fabs(stripLength_ * roughSpread_));
     const Estimate limit(roughLimit, roughLimit * kSlackForSevenRoundings);
     if (const std::optional<bool> settled = pickAdvance_.above(limit)) {
@@ -187,8 +190,12 @@ class WeftLayout {
     return pickAdvance_.exact() > 8 * (widthMagnitude_ + fabs(stripLength_ * spreadPerInch_));
   }
 
-  LayoutResult stop(LayoutEnd end) {
+  // The layout ends as end; false, for the step that ends it to return.
+  [[gnu::always_inline]] bool endAs(LayoutEnd end) {
     result_.end = end;
+    return false;
+  }
+  [[gnu::always_inline]] LayoutResult finished() {
     result_.lastStripLength = stripLength_;
     return result_;
   }
@@ -201,7 +208,7 @@ class WeftLayout {
   // maxPiecesInPick, and at the first piece it cannot settle, which
   // layPiece lays.
   template <Direction kDirection>
-  void layPiecesInside() {
+  [[gnu::always_inline]] void layPiecesInside() {
     const float edge = kDirection == Direction::Forward ? rug_.rightEdge : kRugLeft;
     const std::int64_t room = maxPiecesInPick_ - piecesInPick_;
     const int count = list_.count;
@@ -228,24 +235,24 @@ class WeftLayout {
 
   // The segment whose piece comes next: the next of the strip, or the first
   // of the next strip. Ends the layout where the strips cannot fill the rug
-  // or the pick would take too many pieces.
-  std::optional<LayoutEnd> takeNextSegment() {
+  // or the pick would take too many pieces (false).
+  [[gnu::always_inline]] bool takeNextSegment() {
     if (segmentIndex_ == list_.count) {
       if (!beginNextStrip()) {
-        return LayoutEnd::StripsCannotFill;
+        return endAs(LayoutEnd::StripsCannotFill);
       }
     } else {
       ++segmentIndex_;
     }
     if (++piecesInPick_ > maxPiecesInPick_) {
-      return LayoutEnd::PiecesTooShort;
+      return endAs(LayoutEnd::PiecesTooShort);
     }
-    return std::nullopt;
+    return true;
   }
 
   // The next strip, grown from the one before; false where it repeats the
   // one before, cannot advance the weft, or carries it too far.
-  bool beginNextStrip() {
+  [[gnu::always_inline]] bool beginNextStrip() {
     const float previousLength = stripLength_;
     stripLength_ = growStrip(growth_, stripLength_);
     estimatePieces();
@@ -275,19 +282,24 @@ class WeftLayout {
   }
 
   // Whether the current piece passes edge, the edge ahead.
-  bool passesEdge(const PieceEnd& quick, float edge) const {
+  [[gnu::always_inline]] bool passesEdge(const PieceEnd& quick, float edge) const {
+    const Estimate& end = quick.end();
     if (direction_ == Direction::Forward) {
-      const std::optional<bool> above = quick.above(edge);
-      return above ? *above : exactEnd() > edge;
+      if (end.surelyAbove(edge)) {
+        return true;
+      }
+      return !end.surelyNotAbove(edge) && exactEnd() > edge;
     }
-    const std::optional<bool> below = quick.below(edge);
-    return below ? *below : exactEnd() < edge;
+    if (end.surelyBelow(edge)) {
+      return true;
+    }
+    return !end.surelyNotBelow(edge) && exactEnd() < edge;
   }
 
   // The piece of the current segment, wherever it ends: inside the pick, or
-  // past its edge and carried over. Ends the layout at the top, or where the
+  // past its edge and carried over. Ends the layout (false) at the top, or where the
   // next pick would not rise.
-  std::optional<LayoutEnd> layPiece() {
+  [[gnu::always_inline]] bool layPiece() {
     const float color = list_.colors[segmentIndex_];
     const PieceEnd quick(penX_, roughPieces_[segmentIndex_], direction_);
     const float edge = edgeAhead();
@@ -299,20 +311,20 @@ class WeftLayout {
     const float end = stored ? *stored : store(exactEnd());
     sink_.fillBox(penX_, pickBottom_, end, pickTop_, color);
     penX_ = end;
-    return std::nullopt;
+    return true;
   }
 
   // What is left of a piece that passed edge goes into a new pick, laid
   // from the edge the other way; unless the pick just filled reaches above
   // the top, which ends the layout.
-  std::optional<LayoutEnd> carryOverEdge(const PieceEnd& quick, float edge, float color) {
+  [[gnu::always_inline]] bool carryOverEdge(const PieceEnd& quick, float edge, float color) {
     const std::optional<float> settledCarry = quick.carryPast(edge);
     const float carry = settledCarry ? *settledCarry : store(exactCarry(edge));
     if (reachesTop()) {
-      return LayoutEnd::Top;
+      return endAs(LayoutEnd::Top);
     }
     if (!startPick()) {
-      return LayoutEnd::PicksCannotRise;
+      return endAs(LayoutEnd::PicksCannotRise);
     }
     penX_ = edge;
     const float end =
@@ -320,7 +332,7 @@ class WeftLayout {
     sink_.fillBox(penX_, pickBottom_, end, pickTop_, color);
     penX_ = end;
     direction_ = direction_ == Direction::Forward ? Direction::Backward : Direction::Forward;
-    return std::nullopt;
+    return true;
   }
 
   // The top test: whether the pick just filled reaches above the top edge,
@@ -328,7 +340,7 @@ class WeftLayout {
   bool reachesTop() const { return differenceBelow(pickBottom_, rug_.pickThickness, kRugTop); }
 
   // A new pick above the one just filled; false when it would not be above.
-  bool startPick() {
+  [[gnu::always_inline]] bool startPick() {
     if (!(pickTop_ < pickBottom_)) {
       return false;
     }

@@ -79,8 +79,11 @@ inline float storeDifference(float a, float b, SourcePlace place = SourcePlace::
 inline bool differenceBelow(float a, float b, float c) {
   const double difference = static_cast<double>(a) - static_cast<double>(b);
   const Estimate estimate(difference, std::fabs(difference) * kSlackForThreeRoundings);
-  if (const std::optional<bool> below = estimate.below(c)) {
-    return *below;
+  if (estimate.surelyBelow(c)) {
+    return true;
+  }
+  if (estimate.surelyNotBelow(c)) {
+    return false;
   }
   return Wide(a) - b < c;
 }
