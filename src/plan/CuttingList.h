@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct CuttingList {
   int stripCount() const { return static_cast<int>(stripLengths.size()); }
   // REQUIRES: 1 <= strip <= stripCount(), 1 <= k <= segmentCount.
   const CutSegment& segment(int strip, int k) const {
+    assert(strip >= 1 && strip <= stripCount() && k >= 1 && k <= segmentCount);
     return segments[static_cast<std::size_t>(strip - 1) * static_cast<std::size_t>(segmentCount) +
                     static_cast<std::size_t>(k - 1)];
   }

@@ -6,6 +6,7 @@
 // formula of the plan).
 #pragma once
 
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ inline std::string sheetNumber(float value) {
 
 // REQUIRES: 0 <= decimals <= 4.
 inline std::string sheetNumber(float value, int decimals) {
+  assert(decimals >= 0 && decimals <= 4);
   double scale = 1;
   for (int i = 0; i < decimals; ++i) {
     scale *= 10;

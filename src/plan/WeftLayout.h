@@ -1,5 +1,6 @@
 // WeftLayout lays the weft of the rug pick by pick, in rug coordinates
-// (inches, top-left corner at (200, 30), y growing downward), and hands
+// (inches, top-left corner at (kRugLeft, kRugTop) = (200, 30), y growing
+// downward), and hands
 // every piece of weft to a sink as a filled box. It draws nothing itself:
 // the weft picture passes a RugViewport, tests pass a recorder.
 //
@@ -33,15 +34,13 @@
 
 #include "plan/PickAdvance.h"
 #include "plan/PieceEnd.h"
+#include "plan/RugFrame.h"
 #include "plan/SegmentList.h"
 #include "plan/StripPlan.h"
 #include "services/Arithmetic.h"
 #include "services/Estimate.h"
 
 namespace vortell {
-
-inline constexpr float kRugLeft = 200;
-inline constexpr float kRugTop = 30;
 
 struct WeftGeometry {
   float rightEdge = 0;   // 200 + width
@@ -300,6 +299,7 @@ class WeftLayout {
   // past its edge and carried over. Ends the layout (false) at the top, or where the
   // next pick would not rise.
   [[gnu::always_inline]] bool layPiece() {
+    assert(segmentIndex_ >= 1 && segmentIndex_ <= list_.count);
     const float color = list_.colors[segmentIndex_];
     const PieceEnd quick(penX_, roughPieces_[segmentIndex_], direction_);
     const float edge = edgeAhead();

@@ -36,6 +36,7 @@
 // false.
 #pragma once
 
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -50,7 +51,9 @@ inline constexpr double kSlackForSevenRoundings = 0x1p-49;
 class Estimate {
  public:
   // REQUIRES: slack >= 0, and the extended value lies within slack of value.
-  constexpr Estimate(double value, double slack) : value_(value), slack_(slack) {}
+  constexpr Estimate(double value, double slack) : value_(value), slack_(slack) {
+    assert(!(slack < 0));
+  }
 
   double value() const { return value_; }
   double slack() const { return slack_; }
@@ -111,6 +114,7 @@ class Estimate {
     // Added and taken away again, it leaves the whole number nearest a value
     // below 2^51 in magnitude: the sum has no bits below the units.
     constexpr double kRounder = 0x1.8p52;
+    assert(!(std::fabs(value_) >= 0x1p51));
     const double nearest = (value_ + kRounder) - kRounder;
     if (std::fabs(value_ - nearest) < 0.5 - slack_) {
       return nearest;

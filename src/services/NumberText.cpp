@@ -62,6 +62,7 @@ class BigWhole {
   }
   // Divides by divisor and returns the remainder. REQUIRES: divisor > 0.
   std::uint32_t divide(std::uint32_t divisor) {
+    assert(divisor > 0);
     std::uint64_t rest = 0;
     for (int i = size_ - 1; i >= 0; --i) {
       const std::uint64_t part = (rest << 32) | limbs_[i];
