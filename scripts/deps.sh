@@ -9,7 +9,7 @@ set -euo pipefail
 
 run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont libcairo2-dev fonts-dejavu-core
               fonts-urw-base35)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-16 clang-tidy-16 libclang-rt-16-dev
                xvfb xdotool x11-apps desktop-file-utils clang-format git acl attr poppler-utils
                python3 time)
 web_packages=(emscripten nodejs chromium)
