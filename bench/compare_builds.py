@@ -1,7 +1,9 @@
-"""Runs the Google Benchmark programs of two builds side by side, in pairs
-(one of each, in turn), and prints each benchmark's median time in both and
-the ratio of the two medians, and each program's own ratios (a picture
-against its memset) in both.
+"""Runs the Google Benchmark programs of two builds side by side, each
+benchmark in pairs (one run of each build, in turn), and prints each
+benchmark's median time in both and the median of the pairs' ratios (after
+over before: a pair's two runs see the same load of the machine), and each
+program's own ratios (a picture against its memset, a filled box against a
+memset of the same area) in both.
 
     python3 bench/compare_builds.py BEFORE_BUILD AFTER_BUILD [PROGRAM...] [--pairs N]
 
@@ -21,15 +23,24 @@ PROGRAMS = ["weft_picture_bench", "number_text_bench", "graphics_bench", "platfo
 YARDSTICKS = {
     "BM_ExamplePicture": "BM_ExampleMemset",
     "BM_LargePicture": "BM_LargeMemset",
+    **{f"BM_FilledBox/{n}": f"BM_MemsetSameArea/{n}" for n in (1, 8, 64, 256, 460)},
 }
 
 
-def run_once(build, program):
+def names(build, program):
     path = os.path.join(build, "bench", program)
-    out = subprocess.run([path, "--benchmark_format=json"], check=True, capture_output=True,
+    out = subprocess.run([path, "--benchmark_list_tests"], check=True, capture_output=True,
                          text=True).stdout
-    return {b["name"]: b["real_time"] for b in json.loads(out)["benchmarks"]
-            if b.get("run_type", "iteration") == "iteration"}
+    return out.split()
+
+
+def run_once(build, program, name):
+    path = os.path.join(build, "bench", program)
+    out = subprocess.run([path, "--benchmark_format=json", f"--benchmark_filter=^{name}$"],
+                         check=True, capture_output=True, text=True).stdout
+    runs = [b["real_time"] for b in json.loads(out)["benchmarks"]
+            if b.get("run_type", "iteration") == "iteration"]
+    return runs[0]
 
 
 def main():
@@ -40,22 +51,22 @@ def main():
     parser.add_argument("--pairs", type=int, default=5)
     args = parser.parse_args()
     for program in args.programs:
-        times = {"before": {}, "after": {}}
-        for _ in range(args.pairs):
-            for side, build in (("before", args.before), ("after", args.after)):
-                for name, value in run_once(build, program).items():
-                    times[side].setdefault(name, []).append(value)
-        print(f"{program} ({args.pairs} pairs, median real time)")
-        medians = {side: {name: statistics.median(values) for name, values in runs.items()}
-                   for side, runs in times.items()}
-        for name, before in medians["before"].items():
-            after = medians["after"].get(name)
-            if after is not None:
-                print(f"  {name:40} {before:12.4g} {after:12.4g}  after/before {after / before:.3f}")
+        print(f"{program} ({args.pairs} pairs; medians of real time, and of the pairs' ratios)")
+        medians = {"before": {}, "after": {}}
+        for name in names(args.before, program):
+            times = {"before": [], "after": []}
+            for _ in range(args.pairs):
+                for side, build in (("before", args.before), ("after", args.after)):
+                    times[side].append(run_once(build, program, name))
+            ratio = statistics.median(a / b for a, b in zip(times["after"], times["before"]))
+            for side in medians:
+                medians[side][name] = statistics.median(times[side])
+            print(f"  {name:40} {medians['before'][name]:12.4g} {medians['after'][name]:12.4g}"
+                  f"  after/before {ratio:.3f}", flush=True)
         for name, yardstick in YARDSTICKS.items():
             if all(n in medians[side] for side in medians for n in (name, yardstick)):
                 ratio = [medians[side][name] / medians[side][yardstick] for side in medians]
-                print(f"  {name}/{yardstick:28} {ratio[0]:12.4g} {ratio[1]:12.4g}"
+                print(f"  {name + ' / ' + yardstick:40} {ratio[0]:12.4g} {ratio[1]:12.4g}"
                       f"  after/before {ratio[1] / ratio[0]:.3f}")
 
 
