@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <optional>
 
 #include "services/Estimate.h"
 
@@ -22,6 +21,9 @@ template <float (*Map)(float, Wide)>
 RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner) {
   constexpr float kNearOrigin = 0x1p30F;
   constexpr double kInRange = 32000;
+  // Added and taken away again, it leaves the whole number nearest a value
+  // below 2^51 in magnitude: the sum has no bits below the units.
+  constexpr double kRounder = 0x1.8p52;
   if (hasScale_ && std::fabs(value) < kNearOrigin) {
     // Near the origin the single difference is exactly the stored one: the
     // extended difference is exact, or so close to the origin that both
@@ -33,8 +35,9 @@ RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner)
       // unit in its last place (|v| / 2^24) of the true value, the double
       // result much nearer; the slack is four times their sum.
       const Estimate mapped(rough, (std::fabs(rough) + 1) * 0x1p-21);
-      if (const std::optional<double> nearest = mapped.whole()) {
-        return {static_cast<std::int16_t>(*nearest), true};
+      const double nearest = (rough + kRounder) - kRounder;
+      if (mapped.settlesAsWhole(nearest)) {
+        return {static_cast<std::int16_t>(nearest), true};
       }
     }
   }

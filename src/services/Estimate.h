@@ -107,20 +107,10 @@ class Estimate {
     return std::nullopt;
   }
 
-  // The whole number the extended value lies nearest, as a double; none
-  // where it lies too near the middle between two whole numbers to tell.
-  // REQUIRES: |value| < 2^51.
-  std::optional<double> whole() const {
-    // Added and taken away again, it leaves the whole number nearest a value
-    // below 2^51 in magnitude: the sum has no bits below the units.
-    constexpr double kRounder = 0x1.8p52;
-    assert(!(std::fabs(value_) >= 0x1p51));
-    const double nearest = (value_ + kRounder) - kRounder;
-    if (std::fabs(value_ - nearest) < 0.5 - slack_) {
-      return nearest;
-    }
-    return std::nullopt;
-  }
+  // Whether the extended value lies nearer whole than half a unit, for
+  // whole the whole number nearest the double value: so it rounds to whole
+  // too. The test alone, as settlesAs is for a single.
+  bool settlesAsWhole(double whole) const { return std::fabs(value_ - whole) < 0.5 - slack_; }
 
  private:
   double value_;

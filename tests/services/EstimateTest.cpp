@@ -78,19 +78,21 @@ TEST(Estimate, SettlesTheWholeNumberOnlyAwayFromTheMiddle) {
   struct Case {
     double value;
     double slack;
-    std::optional<double> whole;
+    double whole;  // the whole number nearest the value
+    bool settles;
   };
   for (const Case& c : {
-           Case{299.3, 0.01, 299},
-           Case{299.7, 0.01, 300},
-           Case{-299.7, 0.01, -300},
-           Case{299.5, 0, std::nullopt},
-           Case{299.495, 0.01, std::nullopt},
-           Case{299.485, 0.01, 299},
-           Case{0.2, 0, 0},
-           Case{kNan, 0, std::nullopt},
+           Case{299.3, 0.01, 299, true},
+           Case{299.7, 0.01, 300, true},
+           Case{-299.7, 0.01, -300, true},
+           Case{299.5, 0, 300, false},  // the middle itself
+           Case{299.495, 0.01, 299, false},
+           Case{299.485, 0.01, 299, true},
+           Case{0.2, 0, 0, true},
+           Case{kNan, 0, kNan, false},
        }) {
-    EXPECT_EQ(Estimate(c.value, c.slack).whole(), c.whole) << c.value << " " << c.slack;
+    EXPECT_EQ(Estimate(c.value, c.slack).settlesAsWhole(c.whole), c.settles)
+        << c.value << " " << c.slack;
   }
 }
 
