@@ -5,11 +5,13 @@ over before: a pair's two runs see the same load of the machine), and each
 program's own ratios (a picture against its memset, a filled box against a
 memset of the same area) in both.
 
-    python3 bench/compare_builds.py BEFORE_BUILD AFTER_BUILD [PROGRAM...] [--pairs N]
+    python3 bench/compare_builds.py BEFORE_BUILD AFTER_BUILD [PROGRAM...] [--pairs N] [--cpu C]
 
 The builds are Release builds made with -DVORTELL_BENCH=ON; PROGRAM names
 benchmark programs of bench/ (weft_picture_bench and the others), all of
-them by default."""
+them by default. --cpu runs every benchmark on that one processor (taskset),
+which on a shared machine steadies the figures much more than it slows
+them."""
 import argparse
 import json
 import os
@@ -34,9 +36,10 @@ def names(build, program):
     return out.split()
 
 
-def run_once(build, program, name):
+def run_once(build, program, name, cpu):
     path = os.path.join(build, "bench", program)
-    out = subprocess.run([path, "--benchmark_format=json", f"--benchmark_filter=^{name}$"],
+    pinned = ["taskset", "-c", str(cpu)] if cpu is not None else []
+    out = subprocess.run([*pinned, path, "--benchmark_format=json", f"--benchmark_filter=^{name}$"],
                          check=True, capture_output=True, text=True).stdout
     runs = [b["real_time"] for b in json.loads(out)["benchmarks"]
             if b.get("run_type", "iteration") == "iteration"]
@@ -49,6 +52,7 @@ def main():
     parser.add_argument("after")
     parser.add_argument("programs", nargs="*", default=PROGRAMS)
     parser.add_argument("--pairs", type=int, default=5)
+    parser.add_argument("--cpu", type=int)
     args = parser.parse_args()
     for program in args.programs:
         print(f"{program} ({args.pairs} pairs; medians of real time, and of the pairs' ratios)")
@@ -57,7 +61,7 @@ def main():
             times = {"before": [], "after": []}
             for _ in range(args.pairs):
                 for side, build in (("before", args.before), ("after", args.after)):
-                    times[side].append(run_once(build, program, name))
+                    times[side].append(run_once(build, program, name, args.cpu))
             ratio = statistics.median(a / b for a, b in zip(times["after"], times["before"]))
             for side in medians:
                 medians[side][name] = statistics.median(times[side])
