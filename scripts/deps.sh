@@ -14,7 +14,7 @@ run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont libcairo2
 # The Debian package: dpkg-buildpackage with debhelper (build-essential is
 # what every package build assumes), and the checks of what it holds.
 package_packages=(build-essential debhelper lintian appstream desktop-file-utils)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-16 clang-tidy-16 libclang-rt-16-dev
                xvfb xdotool x11-apps desktop-file-utils clang-format git acl attr poppler-utils
                python3 time)
 web_packages=(emscripten nodejs chromium librsvg2-bin)

@@ -20,6 +20,10 @@ build() {  # build <dir> <cmake options...>
 echo "== Layout of the sources"
 (cd "$root" && clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h'))
 
+echo "== Lint: clang-tidy over the sources"
+cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_BENCH=ON >/dev/null
+VORTELL_JOBS=$jobs bash "$root/scripts/lint.sh" "$root/build/test"
+
 echo "== Tests"
 build "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_BENCH=ON
 ctest --test-dir "$root/build/test" --output-on-failure -j"$jobs"

@@ -1,8 +1,10 @@
 #include "documents/PortableDocument.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 
 namespace vortell {
@@ -14,7 +16,10 @@ namespace {
 constexpr std::string_view kHeader = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
 constexpr double kLargestNumber = 1e9;
 constexpr std::size_t kOffsetDigits = 10;
-constexpr std::size_t kLargestOffset = 9'999'999'999;
+// The largest offset the table's ten digits hold; every size does where
+// std::size_t has 32 bits.
+constexpr std::size_t kLargestOffset = static_cast<std::size_t>(
+    std::min<unsigned long long>(9'999'999'999, std::numeric_limits<std::size_t>::max()));
 
 // Appends n in decimal, at least digits long (zeros in front).
 void appendDigits(std::string& out, unsigned long long n, std::size_t digits = 1) {

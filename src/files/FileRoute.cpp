@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/RestrictWarning.h"
+
 namespace vortell {
 namespace {
 
@@ -59,7 +61,8 @@ PathParts splitPath(const std::string& path) {
   }
   PathParts parts{slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
   if (parts.name.empty()) {
-    parts.name = ".";  // a name ending in a slash stands for the folder itself
+    // A name ending in a slash stands for the folder itself.
+    VORTELL_WITHOUT_RESTRICT_WARNING(parts.name = ".";)
   }
   return parts;
 }

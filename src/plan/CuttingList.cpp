@@ -1,6 +1,7 @@
 #include "plan/CuttingList.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 
 #include "plan/SegmentList.h"
@@ -28,6 +29,7 @@ void CuttingList::segmentsOf(int strip, std::vector<CutSegment>& segments) const
 }
 
 CutSegment CuttingList::segment(int strip, int k) const {
+  assert(strip >= 1 && strip <= stripCount() && k >= 1 && k <= segmentCount);
   const float length = stripLength(strip);
   Wide mark = 0;
   for (int j = 1; j < k; ++j) {

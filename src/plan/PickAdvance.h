@@ -7,11 +7,10 @@
 // where a comparison lies within that bound, and then kept for the rest of
 // the pick.
 //
-// Each double product lies within 2^-52 of its size of the extended one
-// (advancePerInch and the product rounded once each to 53 bits, the
-// extended product once to 64), and each double sum adds at most 2^-53 of
-// its size more; the bound counts 2^-50 of both, which leaves room for the
-// rounding of the bound itself.
+// The double sum is an Estimate whose slack grows with each strip: each
+// product rounds twice in double (advancePerInch to double, and the
+// product) and each sum once, so each strip adds kSlackForThreeRoundings of
+// the product's size and the sum's.
 #pragma once
 
 #include <cmath>
@@ -20,6 +19,7 @@
 
 #include "plan/StripPlan.h"
 #include "services/Arithmetic.h"
+#include "services/Estimate.h"
 
 namespace vortell {
 
@@ -47,26 +47,21 @@ class PickAdvance {
     }
     const double advance = length * roughPerInch_;
     rough_ += advance;
-    bound_ += (std::fabs(advance) + std::fabs(rough_)) * 0x1p-50;
+    bound_ += (std::fabs(advance) + std::fabs(rough_)) * kSlackForThreeRoundings;
     if (exactKept_) {
       exact_ += length * advancePerInch_;
     }
   }
 
-  // Whether the extended sum lies above limit, where every value within
-  // limitSlack of roughLimit stands for it; none where they lie too near.
-  std::optional<bool> above(double roughLimit, double limitSlack) const {
-    const double margin = bound_ + limitSlack;
-    if (!std::isfinite(rough_) || !std::isfinite(margin) || !std::isfinite(roughLimit)) {
+  // Whether the extended sum lies above the extended limit, which lies
+  // within the slack of limit; none where they lie too near, or a value is
+  // not finite.
+  std::optional<bool> above(const Estimate& limit) const {
+    if (!std::isfinite(rough_) || !std::isfinite(bound_ + limit.slack()) ||
+        !std::isfinite(limit.value())) {
       return std::nullopt;
     }
-    if (rough_ - margin > roughLimit) {
-      return true;
-    }
-    if (rough_ + margin <= roughLimit) {
-      return false;
-    }
-    return std::nullopt;
+    return Estimate(rough_, bound_).above(limit);
   }
 
   // The extended sum.

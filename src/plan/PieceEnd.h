@@ -1,34 +1,30 @@
 // PieceEnd is where a piece of weft ends, and what it carries past an edge,
 // worked out in double precision instead of the extended type wherever that
-// gives the same answers. The
-// layout's rule is end = single(pen + piece) or single(pen - piece), with
-// piece = (size * stripLength) / 100 and every intermediate extended; the
-// pick is passed when the unrounded end lies beyond an edge.
+// gives the same answers. The layout's rule is end = single(pen + piece) or single(pen - piece),
+// with piece = (size * stripLength) / 100 and every intermediate extended; the pick is passed when
+// the unrounded end lies beyond an edge.
 //
-// The double estimate lies within slack of the extended value. The double
-// product of the two singles is exact; the estimate multiplies it by the
-// double nearest 0.01 instead of dividing by 100, which moves the piece by
-// at most 2^-52 of it (0.01's own rounding and the product's, 2^-53 each).
-// Each of the other three roundings (the sum in double, the quotient and
-// the sum in the extended type) moves a value by at most 2^-53 of it, so the
-// two lie within 2^-51 (|piece| + |end|) of each other; slack is four times
-// that. Where
-// the whole interval [at - slack, at + slack] lies on one side of an edge,
-// so does the extended value; where both ends of it round to the same
-// single, so does the extended value, which lies between them (rounding
-// never reverses an order). A zero single is left to the exact rule, for its
-// sign; a value that is not a finite number never settles anything. Double
-// products of singles never underflow or overflow, so the bound holds for
-// every finite input.
+// The estimate of the end, an Estimate, rounds three times in double (0.01
+// to double, the product by it, the sum with the pen: the product of the two
+// singles is exact) and counts the piece and the end: a slack of
+// kSlackForSevenRoundings of |piece| + |end|, with room to spare. The carry
+// past an edge rounds twice more, the gap to the edge and the carry, and
+// counts them as well.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
 #include "services/Arithmetic.h"
+#include "services/Estimate.h"
 
 namespace vortell {
+
+// The way a piece is laid: forward, left to right, its end pen + piece; or
+// backward, right to left, pen - piece.
+enum class Direction : std::uint8_t { Forward, Backward };
 
 class PieceEnd {
  public:
@@ -39,42 +35,26 @@ class PieceEnd {
     return static_cast<double>(size) * stripLength * 0.01;
   }
 
-  // The end of a piece laid forward (pen + piece) or backward (pen - piece).
-  PieceEnd(float pen, float size, float stripLength, bool forward)
-      : PieceEnd(pen, roughPiece(size, stripLength), forward) {}
+  // The end of a piece laid from pen in the given direction.
+  PieceEnd(float pen, float size, float stripLength, Direction direction)
+      : PieceEnd(pen, roughPiece(size, stripLength), direction) {}
   // The same, with the piece's estimate from roughPiece.
-  PieceEnd(float pen, double roughPiece, bool forward) {
-    piece_ = roughPiece;
-    at_ = forward ? pen + piece_ : pen - piece_;
-    slack_ = (std::fabs(piece_) + std::fabs(at_)) * 0x1p-49;
-    pen_ = pen;
-    forward_ = forward;
-  }
+  PieceEnd(float pen, double roughPiece, Direction direction)
+      : piece_(roughPiece),
+        end_(endOf(pen, roughPiece, direction)),
+        pen_(pen),
+        direction_(direction) {}
 
   // Whether the extended end lies above edge (or below it); none where the
   // estimate is too near the edge to tell.
-  std::optional<bool> above(float edge) const {
-    if (at_ - slack_ > edge) {
-      return true;
-    }
-    if (at_ + slack_ <= edge) {
-      return false;
-    }
-    return std::nullopt;
-  }
-  std::optional<bool> below(float edge) const {
-    if (at_ + slack_ < edge) {
-      return true;
-    }
-    if (at_ - slack_ >= edge) {
-      return false;
-    }
-    return std::nullopt;
-  }
+  std::optional<bool> above(float edge) const { return end_.above(edge); }
+  std::optional<bool> below(float edge) const { return end_.below(edge); }
+  // The end itself, for the one-sided tests of the layout's slow path.
+  const Estimate& end() const { return end_; }
 
   // The stored end, single(extended end); none where the estimate lies too
   // near the middle between two singles, or the end is zero or not finite.
-  std::optional<float> stored() const { return settledSingle(at_, slack_); }
+  std::optional<float> stored() const { return end_.single(); }
 
   // The stored end of a piece that ends short of edge, laid forward to it
   // or backward to it; NaN where the estimate cannot tell that the extended
@@ -82,31 +62,35 @@ class PieceEnd {
   // settle the stored end, as for above(), below() and stored(). One test
   // where most pieces take both.
   float storedShortOf(float edge) const {
-    const auto single = static_cast<float>(at_);
-    const bool shortOf = forward_ ? at_ + slack_ <= edge : at_ - slack_ >= edge;
-    const bool settled = settlesAs(single, at_, slack_);
+    const auto single = static_cast<float>(end_.value());
+    const bool shortOf =
+        direction_ == Direction::Forward ? end_.surelyNotAbove(edge) : end_.surelyNotBelow(edge);
+    const bool settled = end_.settlesAs(single);
     // Both tests are made and joined without a branch between them.
     // NOLINTNEXTLINE(readability-implicit-bool-conversion)
-    return shortOf & settled ? single : std::numeric_limits<float>::quiet_NaN();
+    return (shortOf & settled) ? single : std::numeric_limits<float>::quiet_NaN();
   }
 
   // The stored carry of a piece that passes edge, single(piece - (edge -
   // pen)) laid forward or single(piece - (pen - edge)) backward; none where
-  // the estimate cannot tell, as for stored(). The double gap to the edge
-  // and the carry are rounded once more each, so the slack counts the gap
-  // and the carry as well as the piece.
+  // the estimate cannot tell, as for stored().
   std::optional<float> carryPast(float edge) const {
-    const double gap = forward_ ? edge - pen_ : pen_ - edge;
+    const double gap = direction_ == Direction::Forward ? edge - pen_ : pen_ - edge;
     const double carry = piece_ - gap;
-    return settledSingle(carry, (std::fabs(piece_) + std::fabs(gap) + std::fabs(carry)) * 0x1p-49);
+    const double size = std::fabs(piece_) + std::fabs(gap) + std::fabs(carry);
+    return Estimate(carry, size * kSlackForSevenRoundings).single();
   }
 
  private:
-  double piece_ = 0;
-  double at_ = 0;
-  double slack_ = 0;
-  double pen_ = 0;
-  bool forward_ = true;
+  static Estimate endOf(float pen, double piece, Direction direction) {
+    const double end = direction == Direction::Forward ? pen + piece : pen - piece;
+    return {end, (std::fabs(piece) + std::fabs(end)) * kSlackForSevenRoundings};
+  }
+
+  double piece_;
+  Estimate end_;
+  double pen_;
+  Direction direction_;
 };
 
 }  // namespace vortell

@@ -1,14 +1,17 @@
 #include "plan/RugViewport.h"
 
 #include <algorithm>
+#include <cassert>
+
+#include "services/Estimate.h"
 
 namespace vortell {
 
 RugViewport::RugViewport(GraphicsScreen& screen, float bottomEdge)
     : screen_(screen), bottomEdge_(bottomEdge) {
-  const Wide span = Wide(bottomEdge_) - 30;
+  const Wide span = Wide(bottomEdge_) - kRugTop;
   if (span != 0) {
-    scale_ = divide(300, span);
+    scale_ = divide(kRugLengthPixels, span);
     roughScale_ = static_cast<double>(scale_);
     hasScale_ = true;
   }
@@ -28,12 +31,12 @@ RugViewport::Pixel RugViewport::pixelOf(float value, float origin, float corner)
     const float offset = value - origin;
     const double rough = roughScale_ * offset + corner;
     if (std::fabs(rough) < kInRange) {
-      // The exact mapping lies within half a unit in the last place of a
-      // single (|v| / 2^24) of the true value, the double result much
-      // nearer; the margin is four times their sum.
-      const double margin = (std::fabs(rough) + 1) * 0x1p-21;
+      // The exact mapping is stored as a single, and lies within half a
+      // unit in its last place (|v| / 2^24) of the true value, the double
+      // result much nearer; the slack is four times their sum.
+      const Estimate mapped(rough, (std::fabs(rough) + 1) * 0x1p-21);
       const double nearest = (rough + kRounder) - kRounder;
-      if (std::fabs(rough - nearest) < 0.5 - margin) {
+      if (mapped.settlesAsWhole(nearest)) {
         return {static_cast<std::int16_t>(nearest), true};
       }
     }
@@ -71,12 +74,12 @@ RugViewport::Pixel RugViewport::remembered(Remembered& memo, float value, float 
 }
 
 std::int16_t RugViewport::pixelColumn(float x) {
-  const Pixel column = remembered<&RugViewport::mapX>(columns_, x, 200, 300);
+  const Pixel column = remembered<&RugViewport::mapX>(columns_, x, kRugLeft, kRugLeftPixel);
   return column.whole ? column.at : toWhole(mapX(x, scale()));
 }
 
 std::int16_t RugViewport::pixelRow(float y) {
-  const Pixel row = remembered<&RugViewport::mapY>(rows_, y, 30, 30);
+  const Pixel row = remembered<&RugViewport::mapY>(rows_, y, kRugTop, kRugTopPixel);
   return row.whole ? row.at : toWhole(mapY(y, scale()));
 }
 
@@ -87,10 +90,10 @@ void RugViewport::drawLine(float x1, float y1, float x2, float y2) {
 }
 
 void RugViewport::fillBox(float x1, float y1, float x2, float y2, float color) {
-  const Pixel ax = remembered<&RugViewport::mapX>(columns_, x1, 200, 300);
-  const Pixel ay = remembered<&RugViewport::mapY>(rows_, y1, 30, 30);
-  const Pixel bx = remembered<&RugViewport::mapX>(columns_, x2, 200, 300);
-  const Pixel by = remembered<&RugViewport::mapY>(rows_, y2, 30, 30);
+  const Pixel ax = remembered<&RugViewport::mapX>(columns_, x1, kRugLeft, kRugLeftPixel);
+  const Pixel ay = remembered<&RugViewport::mapY>(rows_, y1, kRugTop, kRugTopPixel);
+  const Pixel bx = remembered<&RugViewport::mapX>(columns_, x2, kRugLeft, kRugLeftPixel);
+  const Pixel by = remembered<&RugViewport::mapY>(rows_, y2, kRugTop, kRugTopPixel);
   const std::int16_t c = toWhole(color);
   if (ax.whole && ay.whole && bx.whole && by.whole) {
     screen_.fillBox({ax.at, ay.at}, {bx.at, by.at}, c);
@@ -105,6 +108,7 @@ void RugViewport::fillBox(float x1, float y1, float x2, float y2, float color) {
 
 void RugViewport::fillPieces(std::int16_t topRow, std::int16_t bottomRow, const WeftPiece* pieces,
                              std::size_t count) {
+  assert(topRow <= bottomRow);
   std::array<Pixel, kPieceBatch + 1>& columns = batchColumns_;
   std::array<PixelBox, kPieceBatch>& boxes = batchBoxes_;
   // Inside the outline every column is whole; were one not, the exact value
@@ -116,20 +120,20 @@ void RugViewport::fillPieces(std::int16_t topRow, std::int16_t bottomRow, const 
     const std::size_t n = std::min(kPieceBatch, count - first);
     const WeftPiece* batch = pieces + first;
     // Each piece begins where the one before ended: one new column each.
-    columns[0] = remembered<&RugViewport::mapX>(columns_, batch[0].x1, 200, 300);
+    columns[0] = remembered<&RugViewport::mapX>(columns_, batch[0].x1, kRugLeft, kRugLeftPixel);
     for (std::size_t i = 0; i < n; ++i) {
-      columns[i + 1] = pixelOf<&RugViewport::mapX>(batch[i].x2, 200, 300);
+      columns[i + 1] = pixelOf<&RugViewport::mapX>(batch[i].x2, kRugLeft, kRugLeftPixel);
     }
     for (std::size_t i = 0; i < n; ++i) {
       const Pixel from = i == 0 || batch[i].x1 == batch[i - 1].x2
                              ? columns[i]
-                             : pixelOf<&RugViewport::mapX>(batch[i].x1, 200, 300);
+                             : pixelOf<&RugViewport::mapX>(batch[i].x1, kRugLeft, kRugLeftPixel);
       boxes[i] = {{whole(from, batch[i].x1), bottomRow},
                   {whole(columns[i + 1], batch[i].x2), topRow},
                   toWhole(batch[i].color)};
     }
     screen_.fillBoxes(boxes.data(), n);
-    remembered<&RugViewport::mapX>(columns_, batch[n - 1].x2, 200, 300);
+    remembered<&RugViewport::mapX>(columns_, batch[n - 1].x2, kRugLeft, kRugLeftPixel);
   }
 }
 

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "plan/RugFrame.h"
 #include "services/Arithmetic.h"
 #include "services/GraphicsScreen.h"
 
@@ -70,17 +71,17 @@ class RugViewport {
   // at 30 every call divides by zero again.
   Wide scale() const {
     if (!hasScale_) {
-      return divide(300, Wide(bottomEdge_) - 30);
+      return divide(kRugLengthPixels, Wide(bottomEdge_) - kRugTop);
     }
     return scale_;
   }
   static float mapX(float x, Wide scale) {
-    const float dx = store(Wide(x) - 200);
-    return store(scale * dx + 300);
+    const float dx = store(Wide(x) - kRugLeft);
+    return store(scale * dx + kRugLeftPixel);
   }
   static float mapY(float y, Wide scale) {
-    const float dy = store(Wide(y) - 30);
-    return store(scale * dy + 30);
+    const float dy = store(Wide(y) - kRugTop);
+    return store(scale * dy + kRugTopPixel);
   }
 
   // The pixel a rug coordinate is drawn at, as GraphicsScreen converts the

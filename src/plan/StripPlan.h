@@ -7,6 +7,7 @@
 
 #include "design/RugDesign.h"
 #include "services/Arithmetic.h"
+#include "services/Estimate.h"
 
 namespace vortell {
 
@@ -39,14 +40,13 @@ StripGrowth stripGrowth(float firstStripLength, float increment);
 float growStrip(float firstStripLength, float increment, float previous);
 // The same, with the growth worked out once for the run by stripGrowth.
 // The growth step is never stored: it joins the previous length unrounded.
-// The double sum lies within 2^-52 of the growth and the sum of the
-// extended one (the growth and the sum are each rounded once more, to 53
-// bits rather than 64), so most lengths are settled by it.
+// The double sum rounds twice (the growth to double, and the sum), so most
+// lengths are settled by it.
 inline float growStrip(const StripGrowth& growth, float previous) {
   const double roughGrowth = growth.roughStep();
   const double rough = roughGrowth + previous;
-  if (const std::optional<float> settled =
-          settledSingle(rough, (std::fabs(roughGrowth) + std::fabs(rough)) * 0x1p-49)) {
+  const Estimate sum(rough, (std::fabs(roughGrowth) + std::fabs(rough)) * kSlackForSevenRoundings);
+  if (const std::optional<float> settled = sum.single()) {
     return *settled;
   }
   return store(growth.step() + previous);

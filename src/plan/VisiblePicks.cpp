@@ -1,6 +1,7 @@
 #include "plan/VisiblePicks.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace vortell {
@@ -16,6 +17,7 @@ void VisiblePicks::placeBox(float x1, float y1, float x2, float y2, float color)
   if (!(y1 == current_.bottom)) {
     startPick(y1, y2);
   }
+  assert(y2 == current_.top);
   if (!current_.waits) {
     viewport_.fillBox(x1, y1, x2, y2, color);
   } else if (insideColumns(x1) && insideColumns(x2) && drawable(color)) {
@@ -69,6 +71,7 @@ void VisiblePicks::drawUncovered(Pick& held, const Pick& cover) {
   }
   // Mapping keeps the order of the rows: cover lies above held, and paints
   // every column of held from its own top row down to its bottom row.
+  assert(edgeToEdge(cover));
   int firstRow = held.topRow;
   if (cover.topRow <= held.topRow) {
     firstRow = std::max(firstRow, cover.bottomRow + 1);

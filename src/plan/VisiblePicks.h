@@ -20,6 +20,7 @@
 // The picks reach the viewport, which must outlive this object.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -42,6 +43,8 @@ class VisiblePicks {
     std::vector<WeftPiece>& boxes = current_.boxes;
     if (y1 == current_.bottom && current_.waits && !boxes.empty() && boxes.back().x2 == x1 &&
         insideColumns(x2) && drawable(color)) {
+      // The boxes of a pick share its top: one pair of pixel rows holds them.
+      assert(y2 == current_.top);
       keep(x1, x2, color);
       return;
     }
@@ -68,6 +71,15 @@ class VisiblePicks {
   };
 
   bool insideColumns(float x) const { return x >= kRugLeft && x <= right_; }
+  // Whether a pick's boxes run from one edge of the rug to the other.
+  bool edgeToEdge(const Pick& pick) const {
+    if (pick.boxes.empty()) {
+      return false;
+    }
+    const float from = pick.boxes.front().x1;
+    const float to = pick.boxes.back().x2;
+    return (from == kRugLeft && to == right_) || (from == right_ && to == kRugLeft);
+  }
   // The colour converts to a whole number without a fault: the nearest whole
   // number of anything strictly between these bounds lies in -32768..32767.
   static bool drawable(float color) { return color > -32768.5F && color < 32767.5F; }

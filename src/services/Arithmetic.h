@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 
+#include "services/Estimate.h"
 #include "services/FatalError.h"
 #include "services/SoftWide.h"
 #include "services/SourcePlace.h"
@@ -71,40 +72,20 @@ inline float storeDifference(float a, float b, SourcePlace place = SourcePlace::
   return difference;
 }
 
-// Whether Wide(a) - b < c for three singles. The double difference lies
-// within 2^-52 of its size of the extended one (each is the exact
-// difference rounded once, to 53 or 64 bits); where it lies farther than
-// 2^-50 of its size from c, the extended difference lies on the same side.
-// Nearer, and for a not-a-number, the extended difference decides.
+// Whether Wide(a) - b < c for three singles. The double difference is the
+// exact one rounded once, the extended one likewise: one rounding to
+// double. Nearer c, and for a not-a-number,
+// the extended difference decides.
 inline bool differenceBelow(float a, float b, float c) {
-  const double estimate = static_cast<double>(a) - static_cast<double>(b);
-  const double slack = std::fabs(estimate) * 0x1p-50;
-  if (estimate + slack < c) {
+  const double difference = static_cast<double>(a) - static_cast<double>(b);
+  const Estimate estimate(difference, std::fabs(difference) * kSlackForThreeRoundings);
+  if (estimate.surelyBelow(c)) {
     return true;
   }
-  if (estimate - slack >= c) {
+  if (estimate.surelyNotBelow(c)) {
     return false;
   }
   return Wide(a) - b < c;
-}
-
-// The single that every value within slack of estimate rounds to; none where
-// the two ends of that interval round to different singles, or to zero (its
-// sign is the exact rule's), or the estimate is not a finite number. A value
-// known to lie within slack of the estimate is stored as that single:
-// rounding never reverses an order.
-// settlesAs is the test alone, for single = static_cast<float>(estimate).
-inline bool settlesAs(float single, double estimate, double slack) {
-  return single != 0 && std::fabs(single) <= std::numeric_limits<float>::max() &&
-         static_cast<float>(estimate - slack) == single &&
-         static_cast<float>(estimate + slack) == single;
-}
-inline std::optional<float> settledSingle(double estimate, double slack) {
-  const auto single = static_cast<float>(estimate);
-  if (settlesAs(single, estimate, slack)) {
-    return single;
-  }
-  return std::nullopt;
 }
 
 // a / b. "Division by zero" for a nonzero a over zero; zero over zero is

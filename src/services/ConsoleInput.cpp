@@ -30,6 +30,14 @@ bool wrapPending(int offset, int rowsMade, std::size_t index) {
   return position > 0 && position % kTextColumns == 0 && position / kTextColumns == rowsMade;
 }
 
+// The rows a line of length characters that begins at offset holds now:
+// those its characters lie on, at least the one it begins on. A line cut
+// back holds fewer than it once ran onto.
+int rowsHeld(int offset, std::size_t length) {
+  const int end = offset + static_cast<int>(length);
+  return end <= kTextColumns ? 1 : (end + kTextColumns - 1) / kTextColumns;
+}
+
 }  // namespace
 
 float Console::inputNumber(std::string_view prompt) {
@@ -98,12 +106,16 @@ std::string Console::readLine() {
       case EditOutcome::ToggleFunctionKeys:
         setFunctionKeyLine(!functionKeyLine_);
         break;
-      case EditOutcome::Enter:
-        row_ = wrapPending(layout.offset, layout.count, editor.cursor())
-                   ? layout.rows[static_cast<std::size_t>(layout.count - 1)]
+      case EditOutcome::Enter: {
+        // The line end is made from the row the cursor stands on; behind a
+        // line that fills the last row it holds now, from that row.
+        const int rows = rowsHeld(layout.offset, editor.text().size());
+        row_ = wrapPending(layout.offset, rows, editor.cursor())
+                   ? layout.rows[static_cast<std::size_t>(rows - 1)]
                    : inputCell(layout, editor.cursor()).row;
         lineEnd();
         return std::string(editor.text());
+      }
       case EditOutcome::Break:
         moveBehindLine(layout, editor.text().size());
         breakAt();

@@ -1,6 +1,7 @@
 #include "services/GraphicsScreen.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -90,7 +91,9 @@ bool clipLine(Wide2& a, Wide2& b) {
 class QuarterSteps {
  public:
   QuarterSteps(long long numerator, long long denominator)
-      : step_(4 * numerator), whole_(4 * denominator), rest_(3 * denominator) {}
+      : step_(4 * numerator), whole_(4 * denominator), rest_(3 * denominator) {
+    assert(numerator >= 0 && numerator <= denominator && denominator > 0);
+  }
   long long value() const { return value_; }
   void next() {
     // rest_ stays below whole_: k * 4 numerator + 3 denominator is

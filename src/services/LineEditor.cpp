@@ -1,6 +1,9 @@
 #include "services/LineEditor.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
 
 namespace vortell {
 namespace {
@@ -35,188 +38,117 @@ enum class LineEditor::Action : std::uint8_t {
   EndOfInput,
 };
 
+namespace {
+
+using Action = LineEditor::Action;
+
+struct KeyAction {
+  std::uint8_t key;
+  Action action;
+};
+
+// The control bytes that edit, move, erase or act; every other byte is typed.
+constexpr std::array<KeyAction, 19> kControlActions{{
+    {13, Action::Enter},
+    {8, Action::Backspace},
+    {9, Action::Tab},
+    {27, Action::EraseLine},  // Esc
+    {21, Action::EraseLine},  // Ctrl+U
+    {29, Action::Left},       // Ctrl+]
+    {28, Action::Right},      // Ctrl+backslash
+    {11, Action::Home},       // Ctrl+K
+    {14, Action::End},        // Ctrl+N
+    {6, Action::WordRight},   // Ctrl+F
+    {2, Action::WordLeft},    // Ctrl+B
+    {5, Action::EraseToEnd},  // Ctrl+E
+    {18, Action::ToggleInsert},
+    {10, Action::IgnoreEndingInsert},  // Ctrl+J
+    {20, Action::ToggleFunctionKeys},  // Ctrl+T
+    {3, Action::Break},                // Ctrl+C
+    {7, Action::Beep},
+    {12, Action::Beep},
+    {0, Action::Beep},
+}};
+
+// The special keys that act; every other one beeps.
+constexpr std::array<std::pair<SpecialKey, Action>, 22> kSpecialActions{{
+    {SpecialKey::Left, Action::Left},          {SpecialKey::Right, Action::Right},
+    {SpecialKey::Home, Action::Home},          {SpecialKey::End, Action::End},
+    {SpecialKey::Delete, Action::Delete},      {SpecialKey::Insert, Action::ToggleInsert},
+    {SpecialKey::CtrlLeft, Action::WordLeft},  {SpecialKey::CtrlRight, Action::WordRight},
+    {SpecialKey::CtrlEnd, Action::EraseToEnd}, {SpecialKey::Break, Action::Break},
+    {SpecialKey::F1, Action::Ignore},          {SpecialKey::F2, Action::Ignore},
+    {SpecialKey::F3, Action::Ignore},          {SpecialKey::F4, Action::Ignore},
+    {SpecialKey::F5, Action::Ignore},          {SpecialKey::F6, Action::Ignore},
+    {SpecialKey::F7, Action::Ignore},          {SpecialKey::F8, Action::Ignore},
+    {SpecialKey::F9, Action::Ignore},          {SpecialKey::F10, Action::Ignore},
+    {SpecialKey::F11, Action::Ignore},         {SpecialKey::F12, Action::Ignore},
+}};
+
+// The actions that switch insert mode off before they act.
+constexpr std::array kEndingInsert{
+    Action::Enter,     Action::Left,
+    Action::Right,     Action::Home,
+    Action::End,       Action::WordRight,
+    Action::WordLeft,  Action::EraseToEnd,
+    Action::EraseLine, Action::IgnoreEndingInsert,
+    Action::Break,
+};
+
+}  // namespace
+
 LineEditor::Action LineEditor::actionOf(Key key) {
   switch (key.kind) {
     case KeyKind::EndOfInput:
       return Action::EndOfInput;
     case KeyKind::Close:
       return Action::Close;
-    case KeyKind::Special:
-      switch (key.special) {
-        case SpecialKey::Left:
-          return Action::Left;
-        case SpecialKey::Right:
-          return Action::Right;
-        case SpecialKey::Home:
-          return Action::Home;
-        case SpecialKey::End:
-          return Action::End;
-        case SpecialKey::Delete:
-          return Action::Delete;
-        case SpecialKey::Insert:
-          return Action::ToggleInsert;
-        case SpecialKey::CtrlLeft:
-          return Action::WordLeft;
-        case SpecialKey::CtrlRight:
-          return Action::WordRight;
-        case SpecialKey::CtrlEnd:
-          return Action::EraseToEnd;
-        case SpecialKey::Break:
-          return Action::Break;
-        case SpecialKey::F1:
-        case SpecialKey::F2:
-        case SpecialKey::F3:
-        case SpecialKey::F4:
-        case SpecialKey::F5:
-        case SpecialKey::F6:
-        case SpecialKey::F7:
-        case SpecialKey::F8:
-        case SpecialKey::F9:
-        case SpecialKey::F10:
-        case SpecialKey::F11:
-        case SpecialKey::F12:
-          return Action::Ignore;
-        default:
-          return Action::Beep;
-      }
+    case KeyKind::Special: {
+      const auto* found =
+          std::find_if(kSpecialActions.begin(), kSpecialActions.end(),
+                       [key](const auto& entry) { return entry.first == key.special; });
+      return found == kSpecialActions.end() ? Action::Beep : found->second;
+    }
     case KeyKind::Character:
       break;
   }
-  switch (key.code) {
-    case 13:
-      return Action::Enter;
-    case 8:
-      return Action::Backspace;
-    case 9:
-      return Action::Tab;
-    case 27:
-    case 21:
-      return Action::EraseLine;
-    case 29:
-      return Action::Left;
-    case 28:
-      return Action::Right;
-    case 11:
-      return Action::Home;
-    case 14:
-      return Action::End;
-    case 6:
-      return Action::WordRight;
-    case 2:
-      return Action::WordLeft;
-    case 5:
-      return Action::EraseToEnd;
-    case 18:
-      return Action::ToggleInsert;
-    case 10:
-      return Action::IgnoreEndingInsert;
-    case 20:
-      return Action::ToggleFunctionKeys;
-    case 3:
-      return Action::Break;
-    case 7:
-    case 12:
-    case 0:
-      return Action::Beep;
-    default:
-      return Action::Type;
-  }
+  const auto* found = std::find_if(kControlActions.begin(), kControlActions.end(),
+                                   [key](const KeyAction& entry) { return entry.key == key.code; });
+  return found == kControlActions.end() ? Action::Type : found->action;
 }
 
 EditOutcome LineEditor::apply(Key key) {
   const Action action = actionOf(key);
-  switch (action) {
-    case Action::Enter:
-    case Action::Left:
-    case Action::Right:
-    case Action::Home:
-    case Action::End:
-    case Action::WordRight:
-    case Action::WordLeft:
-    case Action::EraseToEnd:
-    case Action::EraseLine:
-    case Action::IgnoreEndingInsert:
-    case Action::Break:
-      insert_ = false;
-      break;
-    default:
-      break;
+  if (std::find(kEndingInsert.begin(), kEndingInsert.end(), action) != kEndingInsert.end()) {
+    insert_ = false;
   }
   return perform(action, key.code);
 }
 
 EditOutcome LineEditor::perform(Action action, std::uint8_t byte) {
-  const std::size_t size = text_.size();
   switch (action) {
     case Action::Type:
       return type(byte) ? EditOutcome::Editing : EditOutcome::Beep;
     case Action::Tab:
-      do {
-        if (!type(' ')) {
-          return EditOutcome::Beep;
-        }
-      } while (cursor_ % kTabWidth != 0);
-      return EditOutcome::Editing;
-    case Action::Backspace:
-      if (cursor_ > 0) {
-        --cursor_;
-        erase(cursor_);
-      } else if (size > 0) {
-        erase(0);
-      }
-      return EditOutcome::Editing;
-    case Action::Delete:
-      if (cursor_ < size) {
-        erase(cursor_);
-      }
-      return EditOutcome::Editing;
-    case Action::Left:
-      if (cursor_ > 0) {
-        --cursor_;
-      }
-      return EditOutcome::Editing;
+      return tab() ? EditOutcome::Editing : EditOutcome::Beep;
     case Action::Right:
-      if (cursor_ < size) {
+      if (cursor_ < text_.size()) {
         ++cursor_;
         return EditOutcome::Editing;
       }
       return type(' ') ? EditOutcome::Editing : EditOutcome::Beep;
-    case Action::Home:
-      cursor_ = 0;
-      return EditOutcome::Editing;
-    case Action::End:
-      cursor_ = size;
-      return EditOutcome::Editing;
-    case Action::WordRight: {
-      std::size_t i = cursor_;
-      while (i < size && isWordCharacter(text_[i])) {
-        ++i;
-      }
-      while (i < size && !isWordCharacter(text_[i])) {
-        ++i;
-      }
-      cursor_ = i;
-      return EditOutcome::Editing;
-    }
-    case Action::WordLeft: {
-      std::size_t i = cursor_;
-      while (i > 0 && !isWordCharacter(text_[i - 1])) {
-        --i;
-      }
-      while (i > 0 && isWordCharacter(text_[i - 1])) {
-        --i;
-      }
-      cursor_ = i;
-      return EditOutcome::Editing;
-    }
+    case Action::Backspace:
+    case Action::Delete:
     case Action::EraseToEnd:
-      touch(cursor_, size);
-      text_.resize(cursor_);
-      return EditOutcome::Editing;
     case Action::EraseLine:
-      touch(0, size);
-      text_.clear();
-      cursor_ = 0;
+      eraseBy(action);
+      return EditOutcome::Editing;
+    case Action::Left:
+    case Action::Home:
+    case Action::End:
+    case Action::WordRight:
+    case Action::WordLeft:
+      cursor_ = cursorAfter(action);
       return EditOutcome::Editing;
     case Action::ToggleInsert:
       insert_ = !insert_;
@@ -238,6 +170,76 @@ EditOutcome LineEditor::perform(Action action, std::uint8_t byte) {
       return EditOutcome::EndOfInput;
   }
   return EditOutcome::Editing;
+}
+
+bool LineEditor::tab() {
+  do {
+    if (!type(' ')) {
+      return false;
+    }
+  } while (cursor_ % kTabWidth != 0);
+  return true;
+}
+
+std::size_t LineEditor::cursorAfter(Action move) const {
+  const std::size_t size = text_.size();
+  std::size_t i = cursor_;
+  switch (move) {
+    case Action::Left:
+      return i > 0 ? i - 1 : 0;
+    case Action::Home:
+      return 0;
+    case Action::End:
+      return size;
+    case Action::WordRight:
+      while (i < size && isWordCharacter(text_[i])) {
+        ++i;
+      }
+      while (i < size && !isWordCharacter(text_[i])) {
+        ++i;
+      }
+      return i;
+    case Action::WordLeft:
+      while (i > 0 && !isWordCharacter(text_[i - 1])) {
+        --i;
+      }
+      while (i > 0 && isWordCharacter(text_[i - 1])) {
+        --i;
+      }
+      return i;
+    default:
+      return i;
+  }
+}
+
+void LineEditor::eraseBy(Action erasure) {
+  const std::size_t size = text_.size();
+  switch (erasure) {
+    case Action::Backspace:
+      if (cursor_ > 0) {
+        --cursor_;
+        erase(cursor_);
+      } else if (size > 0) {
+        erase(0);
+      }
+      break;
+    case Action::Delete:
+      if (cursor_ < size) {
+        erase(cursor_);
+      }
+      break;
+    case Action::EraseToEnd:
+      touch(cursor_, size);
+      text_.resize(cursor_);
+      break;
+    case Action::EraseLine:
+      touch(0, size);
+      text_.clear();
+      cursor_ = 0;
+      break;
+    default:
+      break;
+  }
 }
 
 bool LineEditor::type(std::uint8_t byte) {

@@ -55,12 +55,16 @@ class LineEditor {
   // The part of the line changed since the last call.
   LineDamage takeDamage();
 
- private:
+  // What a key does; the tables of keys to actions are the editor's own.
   enum class Action : std::uint8_t;
 
+ private:
   static Action actionOf(Key key);
   EditOutcome perform(Action action, std::uint8_t byte);
   bool type(std::uint8_t byte);
+  bool tab();
+  std::size_t cursorAfter(Action move) const;
+  void eraseBy(Action erasure);
   void erase(std::size_t index);
   void touch(std::size_t from, std::size_t to);
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <string_view>
 
 #include "services/BitCast.h"
 #include "services/FatalError.h"
@@ -60,6 +62,7 @@ class BigWhole {
   }
   // Divides by divisor and returns the remainder. REQUIRES: divisor > 0.
   std::uint32_t divide(std::uint32_t divisor) {
+    assert(divisor > 0);
     std::uint64_t rest = 0;
     for (int i = size_ - 1; i >= 0; --i) {
       const std::uint64_t part = (rest << 32) | limbs_[i];
@@ -464,6 +467,28 @@ double nearestDouble(std::uint64_t mantissa, int exponent) {
   return bitCast<double>((field << 52) | (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
+// Whether the digits, times 10^(magnitude - count), round beyond the double
+// range: they reach 2^1024 - 2^970, the tie between the largest double and
+// 2^1024 (which goes to 2^1024). That tie has 309 digits, of which the first
+// 19 are followed by more that are not all zero, so at most 19 digits reach
+// it exactly where, padded to 19, they reach its first 19 digits plus one.
+bool beyondDoubleRange(const DecimalText& d, int magnitude) {
+  constexpr int kTieDigits = 309;
+  constexpr std::string_view kTieAbove = "1797693134862315808";
+  static_assert(kTieAbove.size() == kMaxMantissaDigits);
+  if (magnitude != kTieDigits) {
+    return magnitude > kTieDigits;
+  }
+  std::array<char, kMaxMantissaDigits> padded{};
+  padded.fill('0');
+  std::copy_n(d.text.begin(), d.count, padded.begin());
+  return std::string_view(padded.data(), padded.size()) >= kTieAbove;
+}
+
+// A value beyond the double range is "Overflow" at once. One beyond the
+// single range but inside the double range is stood for by the largest
+// double, which narrowing to a single refuses with "Overflow" only after the
+// type suffix has been judged.
 double toDouble(const DecimalText& d, int writtenExponent, bool negative) {
   if (d.count == 0) {
     return 0.0;  // only zeros: zero, positive, whatever sign or exponent
@@ -471,7 +496,11 @@ double toDouble(const DecimalText& d, int writtenExponent, bool negative) {
   const int exponent = d.shift + writtenExponent;
   const int magnitude = exponent + d.count;  // the value lies below 10^magnitude
   if (magnitude > kTooLargePower) {
-    throw FatalError(ErrorCode::Overflow);
+    if (beyondDoubleRange(d, magnitude)) {
+      throw FatalError(ErrorCode::Overflow);
+    }
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    return negative ? -kLargest : kLargest;
   }
   if (magnitude < kTooSmallPower) {
     return negative ? -0.0 : 0.0;

@@ -7,6 +7,7 @@
 
 #include "design/ParameterFile.h"
 #include "design/ParameterWriter.h"
+#include "platform/RestrictWarning.h"
 #include "services/FatalError.h"
 #include "support/ExampleDesign.h"
 
@@ -150,7 +151,7 @@ TEST(ParameterFile, CountsAtTheEndsOfTheRangeAreRead) {
     std::string colors = "0";
     for (int i = 2; i <= kMaxSegments; ++i) {
       sizes += ",0";
-      colors += "," + std::to_string(i % 16);
+      VORTELL_WITHOUT_RESTRICT_WARNING(colors += "," + std::to_string(i % 16);)
     }
     RugDesign design;
     ASSERT_EQ(

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "documents/PortableDocument.h"
+#include "platform/RestrictWarning.h"
 
 namespace vortell {
 namespace {
@@ -41,7 +42,7 @@ TEST(PortableDocument, NumbersArePlainDecimals) {
     std::string out = "x";
     const bool written = appendPdfNumber(out, c.value, c.places);
     EXPECT_EQ(written, c.text.has_value());
-    EXPECT_EQ(out, "x" + c.text.value_or(""));
+    VORTELL_WITHOUT_RESTRICT_WARNING(EXPECT_EQ(out, "x" + c.text.value_or(""));)
   }
 }
 

@@ -47,7 +47,7 @@ void expectAgreement(PickAdvance& advance, Wide sum) {
        {sum, sum + step, sum - step, sum + 64 * step, sum - 64 * step, sum * 2, sum / 2, Wide(0)}) {
     const auto roughLimit = static_cast<double>(limit);
     if (const std::optional<bool> above =
-            advance.above(roughLimit, std::fabs(roughLimit) * 0x1p-49)) {
+            advance.above(Estimate(roughLimit, std::fabs(roughLimit) * 0x1p-49))) {
       EXPECT_EQ(*above, sum > limit) << static_cast<double>(sum) << " " << roughLimit;
     }
   }
@@ -92,7 +92,7 @@ TEST(PickAdvance, LongPicksAndPicksAfterARestart) {
   // A new pick begins from nothing.
   advance.restart();
   EXPECT_TRUE(advance.exact() == 0);
-  EXPECT_EQ(advance.above(-1, 0), std::optional<bool>(true));
+  EXPECT_EQ(advance.above(Estimate(-1, 0)), std::optional<bool>(true));
   const Pick next{length, longPick.increment, 3, longPick.sizeTotal};
   expectAgreement(advance, layStrips(next, growth, perInch, advance));
 }
@@ -101,11 +101,11 @@ TEST(PickAdvance, NotANumberOrInfinityIsLeftToTheExtendedSum) {
   const StripGrowth growth = stripGrowth(45, 0);
   PickAdvance advance(1, growth);
   advance.add(std::numeric_limits<float>::quiet_NaN());
-  EXPECT_FALSE(advance.above(10, 0));
+  EXPECT_FALSE(advance.above(Estimate(10, 0)));
   EXPECT_TRUE(isnan(advance.exact()));
   advance.restart();
   advance.add(45);
-  EXPECT_FALSE(advance.above(std::numeric_limits<double>::infinity(), 0));
+  EXPECT_FALSE(advance.above(Estimate(std::numeric_limits<double>::infinity(), 0)));
 }
 
 }  // namespace

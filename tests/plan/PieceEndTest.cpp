@@ -20,6 +20,8 @@ namespace {
 
 std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
+Direction directionOf(bool forward) { return forward ? Direction::Forward : Direction::Backward; }
+
 Wide exactEnd(float pen, float size, float stripLength, bool forward) {
   const Wide piece = divide(Wide(size) * stripLength, 100);
   return forward ? Wide(pen) + piece : Wide(pen) - piece;
@@ -35,7 +37,7 @@ Wide exactCarry(float pen, float size, float stripLength, bool forward, float ed
 // Checks every answer the estimate gives against the rule; true when it
 // settled the stored end.
 bool agreesWithRule(float pen, float size, float stripLength, bool forward) {
-  const PieceEnd quick(pen, size, stripLength, forward);
+  const PieceEnd quick(pen, size, stripLength, directionOf(forward));
   const Wide exact = exactEnd(pen, size, stripLength, forward);
   const std::optional<float> stored = quick.stored();
   if (stored) {
@@ -96,7 +98,7 @@ TEST(PieceEnd, OrdinaryCarriesAreSettledAsTheRuleHasThem) {
     const bool forward = i % 2 == 0;
     const float edge = forward ? 260.0F : 200.0F;
     if (const std::optional<float> carry =
-            PieceEnd(pen, size, stripLength, forward).carryPast(edge)) {
+            PieceEnd(pen, size, stripLength, directionOf(forward)).carryPast(edge)) {
       ++settled;
       EXPECT_EQ(bits(*carry), bits(store(exactCarry(pen, size, stripLength, forward, edge))))
           << std::hexfloat << pen << " " << size << " " << stripLength << " " << forward;
@@ -109,8 +111,9 @@ TEST(PieceEnd, EndsOnTheMiddleBetweenTwoSinglesAreLeftToTheRule) {
   // Singles near 200 lie 2^-16 apart: 200 + 2^-17 is the middle between two,
   // and a hair either side of it rounds the other way.
   for (const float middle : {0x1p-17F, 0x3p-17F}) {
-    EXPECT_FALSE(PieceEnd(200, middle, 100, true).stored()) << std::hexfloat << middle;
-    EXPECT_TRUE(std::isnan(PieceEnd(200, middle, 100, true).storedShortOf(240)))
+    EXPECT_FALSE(PieceEnd(200, middle, 100, Direction::Forward).stored())
+        << std::hexfloat << middle;
+    EXPECT_TRUE(std::isnan(PieceEnd(200, middle, 100, Direction::Forward).storedShortOf(240)))
         << std::hexfloat << middle;
   }
   for (const float size :
@@ -125,8 +128,8 @@ TEST(PieceEnd, CarriesOnTheMiddleBetweenTwoSinglesAreLeftToTheRule) {
   // 3 laid from 1 past the edge 1 + 2^-23 leaves exactly that, and a hair
   // more or less rounds one way or the other.
   const float edge = 1.0F + 0x1p-23F;
-  EXPECT_FALSE(PieceEnd(1, 3, 100, true).carryPast(edge));
-  EXPECT_FALSE(PieceEnd(edge, 3, 100, false).carryPast(1));
+  EXPECT_FALSE(PieceEnd(1, 3, 100, Direction::Forward).carryPast(edge));
+  EXPECT_FALSE(PieceEnd(edge, 3, 100, Direction::Backward).carryPast(1));
   for (const float size : {3.0F, std::nextafter(3.0F, 0.0F), std::nextafter(3.0F, 4.0F)}) {
     agreesWithRule(1, size, 100, true);
     agreesWithRule(edge, size, 100, false);
@@ -143,21 +146,21 @@ TEST(PieceEnd, ZeroAndFaultyEndsAreLeftToTheRule) {
   for (const Case c :
        {Case{200, 200, 100, false}, Case{-1, 1, 100, true}, Case{200, nan, 100, true},
         Case{200, 1, inf, true}, Case{200, 3e38F, 3e38F, true}, Case{200, -3e38F, 3e38F, false}}) {
-    EXPECT_FALSE(PieceEnd(c.pen, c.size, c.stripLength, c.forward).stored())
+    EXPECT_FALSE(PieceEnd(c.pen, c.size, c.stripLength, directionOf(c.forward)).stored())
         << c.pen << " " << c.size << " " << c.stripLength;
     // Nor short of an edge however far away.
     const float farEdge = c.forward ? 1e30F : -1e30F;
-    EXPECT_TRUE(
-        std::isnan(PieceEnd(c.pen, c.size, c.stripLength, c.forward).storedShortOf(farEdge)))
+    EXPECT_TRUE(std::isnan(
+        PieceEnd(c.pen, c.size, c.stripLength, directionOf(c.forward)).storedShortOf(farEdge)))
         << c.pen << " " << c.size << " " << c.stripLength;
   }
   // Where the rule faults the estimate settles no side of an edge it could
   // get wrong: a NaN is on no side.
-  EXPECT_FALSE(PieceEnd(200, nan, 100, true).above(240));
-  EXPECT_FALSE(PieceEnd(200, 1, inf, true).below(200));
-  EXPECT_FALSE(PieceEnd(200, nan, 100, true).carryPast(240));
-  EXPECT_FALSE(PieceEnd(200, 1, inf, false).carryPast(200));
-  EXPECT_FALSE(PieceEnd(200, 200, 100, true).carryPast(400));  // a zero carry
+  EXPECT_FALSE(PieceEnd(200, nan, 100, Direction::Forward).above(240));
+  EXPECT_FALSE(PieceEnd(200, 1, inf, Direction::Forward).below(200));
+  EXPECT_FALSE(PieceEnd(200, nan, 100, Direction::Forward).carryPast(240));
+  EXPECT_FALSE(PieceEnd(200, 1, inf, Direction::Backward).carryPast(200));
+  EXPECT_FALSE(PieceEnd(200, 200, 100, Direction::Forward).carryPast(400));  // a zero carry
   EXPECT_THROW(store(exactEnd(200, 3e38F, 3e38F, true)), FatalError);
 }
 

@@ -12,8 +12,9 @@
 #include "plan/RugViewport.h"
 #include "plan/SegmentList.h"
 #include "plan/StripPlan.h"
-#include "plan/VisiblePicks.h"
 #include "plan/WeftLayout.h"
+#include "plan/WeftPicture.h"
+#include "services/Console.h"
 #include "services/FatalError.h"
 #include "support/DenseDesign.h"
 
@@ -28,9 +29,12 @@ struct Drawn {
   int drawings = 0;   // drawing calls that reached the screen
 };
 
-// The picture's set-up, then the layout either straight into the viewport
-// or through VisiblePicks, as the weft picture draws it.
-Drawn draw(const RugDesign& design, bool leaveOutHidden) {
+// The weft picture as the program draws it, leaving out what is painted
+// over (hidden), or the same picture with every box drawn (every): the
+// clear and the outline, then the layout straight into the viewport.
+enum class Boxes : std::uint8_t { Every, Hidden };
+
+Drawn draw(const RugDesign& design, Boxes boxes) {
   PlanningScreen s;
   Drawn drawn;
   try {
@@ -40,27 +44,20 @@ Drawn draw(const RugDesign& design, bool leaveOutHidden) {
       return drawn;
     }
     StripPlan plan = *planned;
-    const WeftGeometry rug = weftGeometry(design, plan);
-    RugViewport viewport(s.screen, rug.bottomEdge);
-    viewport.drawLine(kRugLeft, kRugTop, rug.rightEdge, kRugTop);
-    SegmentList segments = segmentListOf(design);
-    const float longest =
-        design.increment != 0 ? findLongestStrip(design, plan).value() : plan.firstStripLength;
-    fitSegments(segments, longest, design.width);
-    if (leaveOutHidden) {
-      VisiblePicks picks(viewport, rug);
-      try {
-        const LayoutResult result = layWeft(rug, segments, picks);
-        if (result.end == LayoutEnd::Top) {
-          picks.finishAtTop();
-        } else {
-          picks.flush();
-        }
-      } catch (...) {
-        picks.flush();
-        throw;
-      }
+    if (boxes == Boxes::Hidden) {
+      drawWeftPicture(design, plan, s.console, s.screen);
     } else {
+      SegmentList segments = segmentListOf(design);
+      s.console.clear();
+      const WeftGeometry rug = weftGeometry(design, plan);
+      RugViewport viewport(s.screen, rug.bottomEdge);
+      viewport.drawLine(kRugLeft, kRugTop, rug.rightEdge, kRugTop);
+      viewport.drawLine(rug.rightEdge, kRugTop, rug.rightEdge, rug.bottomEdge);
+      viewport.drawLine(rug.rightEdge, rug.bottomEdge, kRugLeft, rug.bottomEdge);
+      viewport.drawLine(kRugLeft, rug.bottomEdge, kRugLeft, kRugTop);
+      const float longest =
+          design.increment != 0 ? findLongestStrip(design, plan).value() : plan.firstStripLength;
+      fitSegments(segments, longest, design.width);
       layWeft(rug, segments, viewport);
     }
   } catch (const FatalError& error) {
@@ -131,8 +128,8 @@ TEST(VisiblePicks, ThePictureIsThatOfDrawingEveryBox) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Drawn every = draw(c.design, false);
-    const Drawn visible = draw(c.design, true);
+    const Drawn every = draw(c.design, Boxes::Every);
+    const Drawn visible = draw(c.design, Boxes::Hidden);
     EXPECT_EQ(visible.fault, every.fault);
     EXPECT_TRUE(visible.pixels == every.pixels);
     if (c.leavesOut) {
@@ -168,8 +165,8 @@ TEST(VisiblePicks, AFaultComesWithTheScreenOfDrawingEveryBox) {
   turning.segmentColors[3] = 1e6F;
   designs.push_back(turning);
   for (const RugDesign& design : designs) {
-    const Drawn every = draw(design, false);
-    const Drawn visible = draw(design, true);
+    const Drawn every = draw(design, Boxes::Every);
+    const Drawn visible = draw(design, Boxes::Hidden);
     ASSERT_EQ(every.fault, std::to_string(static_cast<int>(ErrorCode::Overflow)));
     EXPECT_EQ(visible.fault, every.fault);
     EXPECT_TRUE(visible.pixels == every.pixels);

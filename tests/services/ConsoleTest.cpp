@@ -368,24 +368,26 @@ TEST_P(Entries, AreAcceptedOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Console, Entries,
-    ::testing::Values(EntryCase{"EmptyLineIsZero", "", 0.0F, nullptr},
-                      EntryCase{"BlanksAreZero", "    ", 0.0F, nullptr},
-                      EntryCase{"Number", "36", 36.0F, nullptr},
-                      EntryCase{"BlanksInsideAreIgnored", "1 2", 12.0F, nullptr},
-                      EntryCase{"BlanksAround", "  7  ", 7.0F, nullptr},
-                      EntryCase{"Negative", "-1", -1.0F, nullptr},
-                      EntryCase{"IntegerSuffix", "5%", 5.0F, nullptr},
-                      EntryCase{"Letters", "abc", std::nullopt, nullptr},
-                      EntryCase{"TrailingLetters", "12abc", std::nullopt, nullptr},
-                      EntryCase{"TwoNumbersWithComma", "1,2", std::nullopt, nullptr},
-                      EntryCase{"TrailingWord", "1 2 x", std::nullopt, nullptr},
-                      EntryCase{"TooLarge", "1E39", std::nullopt, "Overflow"},
-                      EntryCase{"IntegerSuffixTooLarge", "70000%", std::nullopt, "Type mismatch"},
-                      // 35 + 45 characters end in column 80: the wrap stays
-                      // pending, and Enter's line end goes to the very next row.
-                      EntryCase{"LineEndingInColumn80", std::string(45, '0'), 0.0F, nullptr},
-                      EntryCase{"RefusedLineEndingInColumn80", std::string(45, 'x'), std::nullopt,
-                                nullptr}),
+    ::testing::Values(
+        EntryCase{"EmptyLineIsZero", "", 0.0F, nullptr},
+        EntryCase{"BlanksAreZero", "    ", 0.0F, nullptr},
+        EntryCase{"Number", "36", 36.0F, nullptr},
+        EntryCase{"BlanksInsideAreIgnored", "1 2", 12.0F, nullptr},
+        EntryCase{"BlanksAround", "  7  ", 7.0F, nullptr},
+        EntryCase{"Negative", "-1", -1.0F, nullptr},
+        EntryCase{"IntegerSuffix", "5%", 5.0F, nullptr},
+        EntryCase{"Letters", "abc", std::nullopt, nullptr},
+        EntryCase{"TrailingLetters", "12abc", std::nullopt, nullptr},
+        EntryCase{"TwoNumbersWithComma", "1,2", std::nullopt, nullptr},
+        EntryCase{"TrailingWord", "1 2 x", std::nullopt, nullptr},
+        EntryCase{"TooLarge", "1E39", std::nullopt, "Overflow"},
+        EntryCase{"IntegerSuffixTooLarge", "70000%", std::nullopt, "Type mismatch"},
+        // The suffix is judged before the value is narrowed.
+        EntryCase{"UnsuitedSuffixBeyondTheSingleRange", "3E60@", std::nullopt, "Type mismatch"},
+        // 35 + 45 characters end in column 80: the wrap stays
+        // pending, and Enter's line end goes to the very next row.
+        EntryCase{"LineEndingInColumn80", std::string(45, '0'), 0.0F, nullptr},
+        EntryCase{"RefusedLineEndingInColumn80", std::string(45, 'x'), std::nullopt, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Console, RepeatedPromptIsShownAnewEachTime) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <variant>
@@ -254,6 +256,44 @@ TEST(LineOnScreen, RunsOverSeveralRowsAndEndsBelowTheCursorRow) {
     EXPECT_EQ(s.row(6), digits.substr(78));
     EXPECT_EQ(s.console.row(), c.rowAfter);
     EXPECT_EQ(s.console.column(), 1);
+  }
+}
+
+TEST(LineOnScreen, ALineEndsByTheRowsItHoldsNotTheRowsItOnceHeld) {
+  // "? " and 78 characters fill row 14 exactly. A line that ran onto row 15
+  // and was cut back to fill row 14 again ends as the same line typed
+  // straight: Enter goes to row 15, "Redo from start" to row 16. So does a
+  // line cut back from a third row to fill two exactly.
+  const std::string fills(78, 'x');
+  const std::string fillsTwo(158, 'x');
+  const std::string runsOn = fills + "yz";
+  const std::string runsOnTwo = fillsTwo + "yz";
+  struct Case {
+    const char* name;
+    std::vector<Key> typed;
+    std::string line;
+    int redoRow;
+  };
+  for (const Case& c : {
+           Case{"TypedStraight", keys({fills.c_str()}), fills, 16},
+           Case{"CutBackByBackspace", keys({runsOn.c_str(), "\b", "\b"}), fills, 16},
+           Case{"CutBackByCtrlEnd", keys({runsOn.c_str(), SK::Left, SK::Left, SK::CtrlEnd}), fills,
+                16},
+           Case{"TwoRowsTypedStraight", keys({fillsTwo.c_str()}), fillsTwo, 17},
+           Case{"TwoRowsCutBack", keys({runsOnTwo.c_str(), "\b", "\b"}), fillsTwo, 17},
+       }) {
+    SCOPED_TRACE(c.name);
+    OnPicture s;
+    s.console.moveTo(14, 1);
+    for (const Key& k : c.typed) s.platform.push(k);
+    s.platform.type("\r9\r");
+    EXPECT_EQ(s.console.inputNumber("? "), 9.0F);
+    EXPECT_EQ(s.row(14), "? " + c.line.substr(0, 78));
+    EXPECT_EQ(s.row(15), c.line.substr(std::min<std::size_t>(78, c.line.size())));
+    EXPECT_EQ(s.row(c.redoRow - 1), c.redoRow - 1 == 15 ? s.row(15) : "")
+        << test::screenDump(s.screen.pixels());
+    EXPECT_EQ(s.row(c.redoRow), "Redo from start") << test::screenDump(s.screen.pixels());
+    EXPECT_EQ(s.row(c.redoRow + 1), "? 9");
   }
 }
 

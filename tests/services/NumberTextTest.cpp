@@ -270,6 +270,29 @@ TEST(NumberTextScan, RaisesOverflowAndTypeMismatch) {
       {"1E2@", ErrorCode::TypeMismatch},
       {"1.23456@", ErrorCode::TypeMismatch},
       {"1234567890123456@", ErrorCode::TypeMismatch},
+      // The steps in order: a value beyond the double range fails while it
+      // is read, before its suffix is judged; an unsuitable suffix fails
+      // before the value, inside the double range, is narrowed to a single.
+      {"3E60@", ErrorCode::TypeMismatch},
+      {"-3E60@", ErrorCode::TypeMismatch},
+      {"3E60%", ErrorCode::TypeMismatch},
+      {"3E60&", ErrorCode::TypeMismatch},
+      {"1E39@", ErrorCode::TypeMismatch},
+      {"1E308@", ErrorCode::TypeMismatch},
+      {"1E400@", ErrorCode::Overflow},
+      {"1E309@", ErrorCode::Overflow},
+      {"3E60!", ErrorCode::Overflow},
+      {"3E60#", ErrorCode::Overflow},
+      {"3E60", ErrorCode::Overflow},
+      {"-3E60", ErrorCode::Overflow},
+      // Either side of the tie past the largest double, 2^1024 - 2^970 =
+      // 1.79769313486231580793...E+308, with 19 digits as the scan keeps.
+      {"1.797693134862315807E308@", ErrorCode::TypeMismatch},
+      {"1.797693134862315807999E308@", ErrorCode::TypeMismatch},
+      {"1.797693134862315808E308@", ErrorCode::Overflow},
+      {"1.8E308@", ErrorCode::Overflow},
+      {"17976931348623158079E289@", ErrorCode::TypeMismatch},
+      {"17976931348623158080E289@", ErrorCode::Overflow},
   };
   for (const auto& c : cases) {
     try {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/RestrictWarning.h"
+
 namespace vortell::test {
 
 struct ShellResult {
@@ -36,7 +38,9 @@ inline ShellResult runShell(const std::string& command) {
   return result;
 }
 
-inline std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+inline std::string quoted(const std::filesystem::path& path) {
+  VORTELL_WITHOUT_RESTRICT_WARNING(return "'" + path.string() + "'";)
+}
 
 inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -49,7 +53,8 @@ inline std::string readBytes(const std::filesystem::path& path) {
 
 // The text of every page, in reading order.
 inline std::vector<std::string> pdfPages(const std::filesystem::path& pdf) {
-  const std::string text = runShell("pdftotext -layout " + quoted(pdf) + " -").output;
+  VORTELL_WITHOUT_RESTRICT_WARNING(const std::string text =
+                                       runShell("pdftotext -layout " + quoted(pdf) + " -").output;)
   std::vector<std::string> pages;
   std::size_t at = 0;
   for (std::size_t end; (end = text.find('\f', at)) != std::string::npos; at = end + 1) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/Palette.h"
+#include "platform/RestrictWarning.h"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration)
 
@@ -144,7 +145,7 @@ XSession::XSession() {
   }
   close(ready[0]);
   if (const auto end = number.find('\n'); end != std::string::npos) {
-    display_ = ":" + number.substr(0, end);
+    VORTELL_WITHOUT_RESTRICT_WARNING(display_ = ":" + number.substr(0, end);)
   }
 }
 
