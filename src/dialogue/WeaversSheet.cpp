@@ -212,7 +212,7 @@ class SheetPages {
 // names the colour for certain.
 std::string fittedColour(SheetPages& pages, const PageFont& font, const std::string& prefix,
                          const CuttingList& list, int k, double room) {
-  const std::string whole = prefix + colourName(list, k);
+  std::string whole = prefix + colourName(list, k);
   if (pages.width(font, whole) <= room) {
     return whole;
   }

@@ -440,7 +440,7 @@ FileContent wholeContent(std::string_view bytes) {
           [bytes] { return bytes.size(); }};
 }
 
-FileKey replaceWholeFile(FileSystem& files, const std::string& name, const FileContent& bytes,
+FileKey replaceWholeFile(FileSystem& files, const std::string& name, const FileContent& content,
                          const ReplaceOptions& options) {
   const FileSizeSignalIgnored quiet;
   std::optional<FileRoute> loaded;
@@ -470,7 +470,7 @@ FileKey replaceWholeFile(FileSystem& files, const std::string& name, const FileC
     if (old.file.valid() && !S_ISREG(old.info.st_mode)) {
       // A device or a pipe is never replaced.
       check(retried([&] { return files.setBlocking(old.file.get()); }));
-      writeAt(files, old.file.get(), bytes, kNoPosition);
+      writeAt(files, old.file.get(), content, kNoPosition);
       syncFile(files, old.file.get());
       old.file.closeChecked();
       return keyOf(old.info);
@@ -491,7 +491,7 @@ FileKey replaceWholeFile(FileSystem& files, const std::string& name, const FileC
     }
     const bool keepInPlace = old.file.valid() && (old.info.st_nlink > 1 || foreign);
     if (!keepInPlace) {
-      if (const auto made = replaceByRename(files, at, old, bytes)) {
+      if (const auto made = replaceByRename(files, at, old, content)) {
         removeLeftovers(files, at.folder.get(), at.name);
         return *made;
       }
@@ -506,14 +506,14 @@ FileKey replaceWholeFile(FileSystem& files, const std::string& name, const FileC
       if (!made.valid()) {
         failWith(errno);
       }
-      writeAt(files, made.get(), bytes, 0);
+      writeAt(files, made.get(), content, 0);
       struct stat info {};
       check(retried([&] { return files.statFile(made.get(), &info); }));
       syncFile(files, made.get());
       made.closeChecked();
       return keyOf(info);
     }
-    rewriteInPlace(files, at, old, bytes);
+    rewriteInPlace(files, at, old, content);
     removeLeftovers(files, at.folder.get(), at.name);
     return keyOf(old.info);
   }

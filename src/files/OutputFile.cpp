@@ -80,27 +80,27 @@ OutputPlace outputPlaceOf(FileSystem& files, const std::string& name) {
   return place;
 }
 
-FileKey writeOutputFile(FileSystem& files, const std::string& name, const FileContent& bytes,
+FileKey writeOutputFile(FileSystem& files, const std::string& name, const FileContent& content,
                         const std::vector<FileKey>& untouchable) {
   struct stat info {};
   if (name == kStandardOutputName) {
     if (retried([&] { return files.statFile(STDOUT_FILENO, &info); }) != 0) {
       failWith(errno);
     }
-    writeStream(files, STDOUT_FILENO, bytes);
+    writeStream(files, STDOUT_FILENO, content);
     return keyOf(info);
   }
   // The links on the way checked first, as a replacement checks them.
   walkRoute(files, name);
   if (FileDescriptor stream = openStream(files, name, info); stream.valid()) {
-    writeStream(files, stream.get(), bytes);
+    writeStream(files, stream.get(), content);
     stream.closeChecked();
     return keyOf(info);
   }
   ReplaceOptions options;
   options.strangers = StrangersFile::Refused;
   options.untouchable = untouchable;
-  return replaceWholeFile(files, name, bytes, options);
+  return replaceWholeFile(files, name, content, options);
 }
 
 FileKey writeOutputFile(FileSystem& files, const std::string& name, std::string_view bytes,
