@@ -34,12 +34,8 @@ class StartUpInAWindow : public ::testing::Test {
       GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
     }
     ASSERT_NE(x_.display(), "") << "Xvfb did not start";
-    runner_.setEnv("SDL_VIDEODRIVER", "x11");
+    runner_.useWindow();
     runner_.setEnv("DISPLAY", x_.display());
-    // What the display's libraries keep until the end is theirs, not a leak.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    runner_.setEnv("ASAN_OPTIONS",
-                   (asan != nullptr ? std::string(asan) + ":" : std::string()) + "detect_leaks=0");
     runner_.timeout = seconds(30);
     runner_.writeFile("vortell.txt", kExample);
   }

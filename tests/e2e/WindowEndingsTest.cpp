@@ -32,11 +32,8 @@ class WindowEndings : public ::testing::Test {
       GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
     }
     ASSERT_NE(x_.display(), "") << "Xvfb did not start";
-    runner_.setEnv("SDL_VIDEODRIVER", "x11");
+    runner_.useWindow();
     runner_.setEnv("DISPLAY", x_.display());
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    runner_.setEnv("ASAN_OPTIONS",
-                   (asan != nullptr ? std::string(asan) + ":" : std::string()) + "detect_leaks=0");
     runner_.timeout = seconds(30);
   }
 

@@ -59,11 +59,7 @@ class WindowSession : public ::testing::Test {
     snapshots_ = runner_.directory() / "snapshots";
     std::filesystem::create_directory(snapshots_);
     runner_.setEnv("VORTELL_SNAPSHOTS", snapshots_.string());
-    runner_.setEnv("SDL_VIDEODRIVER", "x11");
-    // The X and D-Bus libraries that SDL loads keep allocations past its end.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    runner_.setEnv("ASAN_OPTIONS",
-                   (asan != nullptr ? std::string(asan) + ":" : std::string()) + "detect_leaks=0");
+    runner_.useWindow();
     runner_.writeFile("vortell.txt", exampleFile());
   }
 

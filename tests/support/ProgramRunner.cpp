@@ -163,6 +163,13 @@ void ProgramRunner::setEnv(std::string name, std::string value) {
 
 void ProgramRunner::unsetEnv(std::string name) { unset_.push_back(std::move(name)); }
 
+void ProgramRunner::useWindow() {
+  setEnv("SDL_VIDEODRIVER", "x11");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  setEnv("ASAN_OPTIONS",
+         (asan != nullptr ? std::string(asan) + ":" : std::string()) + "detect_leaks=0");
+}
+
 std::filesystem::path ProgramRunner::programToRun() const {
   if (!unprivileged || geteuid() != 0) {
     return program;

@@ -42,6 +42,9 @@ class ProgramRunner {
   void setEnv(std::string name, std::string value);
   // A variable the program must not find, the dummy driver's included.
   void unsetEnv(std::string name);
+  // The program in a real window: SDL's X11 driver, and no leak report
+  // for what the X and D-Bus libraries that SDL loads keep past its end.
+  void useWindow();
 
   // Standard input read from a regular file holding keys.
   RunResult runWithFileInput(const std::string& keys) const;
