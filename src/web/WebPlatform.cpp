@@ -79,6 +79,9 @@ WebPlatform::WebPlatform() : rgba_(static_cast<std::size_t>(kScreenWidth) * kScr
 
 WebPlatform::~WebPlatform() {
   closeDisplay();
+  if (behind_) {
+    present();
+  }
   // What the program left on the screen at its end is read too.
   tellScreenText();
 }
@@ -96,7 +99,7 @@ void WebPlatform::textWrite(std::string_view cp437) {
 void WebPlatform::showTextScreen() {
   if (pixels_ == nullptr) {
     textScreen_.render(*textPixels_);
-    present();
+    behind_ = true;
   }
 }
 
@@ -118,7 +121,7 @@ bool WebPlatform::openDisplay(const Framebuffer& pixels) {
     pageOpenDisplay();
   }
   pixels_ = &pixels;
-  present();
+  behind_ = true;
   return true;
 }
 

@@ -71,7 +71,9 @@ class WebPlatform final : public Platform {
 
  private:
   // Converts the pixels on show (the picture's, or the text screen's) to the
-  // canvas's colours and shows them.
+  // canvas's colours and shows them. The page paints only when the program
+  // gives it a turn (a key wait, a turn while it draws) or ends, so the
+  // canvas is brought up to date there, once, and not at every change.
   void present();
   // Shows the text screen while the picture is closed.
   void showTextScreen();

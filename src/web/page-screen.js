@@ -12,7 +12,6 @@ window.VortellRooms.screen = (() => {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
   const textCopy = document.getElementById('screen-text');
-  let frame = null;  // the ImageData that carries the program's pixels to the canvas
 
   function fit() {
     const stage = canvas.parentElement;
@@ -29,10 +28,10 @@ window.VortellRooms.screen = (() => {
   }
 
   function present(rgba) {
-    // One image for every present: no 1.2 MB to allocate and collect each time.
-    if (frame === null) frame = new ImageData(kWidth, kHeight);
-    frame.data.set(rgba);
-    context.putImageData(frame, 0, 0);
+    // An image over the program's own bytes: they go to the canvas with no
+    // copy of 1.2 MB in between, and nothing to allocate and collect.
+    const bytes = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    context.putImageData(new ImageData(bytes, kWidth, kHeight), 0, 0);
   }
 
   function pixels() { return context.getImageData(0, 0, kWidth, kHeight).data; }
