@@ -49,7 +49,10 @@ void SnapshotSeries::write(const Framebuffer& pixels) {
   std::string why;
   int error = 0;
   try {
-    writeNewFile(directory_ + "/" + name.data(), PngWriter::encode(pixels), NameTaken::OwnReplaced);
+    // Rewritten at every prompt for watching the program: they need only
+    // outlive it, not reach the disk.
+    writeNewFile(directory_ + "/" + name.data(), PngWriter::encode(pixels), NameTaken::OwnReplaced,
+                 Durability::ProgramOnly);
     return;
   } catch (const std::system_error& failure) {
     error = failure.code().value();

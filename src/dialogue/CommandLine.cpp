@@ -46,10 +46,6 @@ std::string_view valueWanted(OptionName name) {
                                    : "a width: inches, or a number and in or cm (45, 45in, 150cm)";
 }
 
-}  // namespace
-
-namespace {
-
 // Sets what the option with its value (if one was given) stands for;
 // returns what is wrong with the value, or nothing.
 // REQUIRES: value is given for an option that takes one.

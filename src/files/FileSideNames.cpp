@@ -94,4 +94,12 @@ void removeLeftovers(FileSystem& files, int folder, const std::string& name) {
   }
 }
 
+void removeSideFile(FileSystem& files, int folder, SideFile& side) {
+  if (!side.name.empty()) {
+    side.file = FileDescriptor(files);
+    retried([&] { return files.unlinkAt(folder, side.name.c_str()); });
+    side.name.clear();
+  }
+}
+
 }  // namespace vortell

@@ -29,6 +29,10 @@ inline constexpr std::string_view kOldContentSuffix = ".old";
 SideFile createSideFile(FileSystem& files, int folder, const std::string& name,
                         std::string_view suffix, mode_t mode);
 
+// Closes and removes a side file this program made; nothing where it has no
+// name. Leaves side with no name.
+void removeSideFile(FileSystem& files, int folder, SideFile& side);
+
 // Removes the side files of name that saves which have ended left behind.
 // Failures are passed over: this is tidying, not the save's work.
 void removeLeftovers(FileSystem& files, int folder, const std::string& name);

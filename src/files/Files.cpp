@@ -126,14 +126,6 @@ std::string readStart(FileSystem& files, int fd, std::size_t limit) {
   return bytes;
 }
 
-void removeSideFile(FileSystem& files, int folder, SideFile& side) {
-  if (!side.name.empty()) {
-    side.file = FileDescriptor(files);
-    retried([&] { return files.unlinkAt(folder, side.name.c_str()); });
-    side.name.clear();
-  }
-}
-
 // The old file as a save found it.
 struct OldFile {
   explicit OldFile(FileSystem& files) : file(files) {}

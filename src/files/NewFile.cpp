@@ -59,10 +59,6 @@ std::string writeNewFile(FileSystem& files, const std::string& name, std::string
   if (!fresh.file.valid()) {
     failWith(fresh.error);
   }
-  const auto removeFresh = [&] {
-    fresh.file = FileDescriptor(files);
-    retried([&] { return files.unlinkAt(folder.get(), fresh.name.c_str()); });
-  };
   try {
     const int error = writeWhole(bytes, [&](const char* data, std::size_t size, std::size_t done) {
       return files.writeAt(fresh.file.get(), data, size, static_cast<off_t>(done));
@@ -98,7 +94,7 @@ std::string writeNewFile(FileSystem& files, const std::string& name, std::string
     }
     failWith(EEXIST);
   } catch (...) {
-    removeFresh();
+    removeSideFile(files, folder.get(), fresh);
     throw;
   }
 }
