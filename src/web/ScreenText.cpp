@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@ constexpr int kColumns = kScreenWidth / kGlyphWidth;
 constexpr int kRows = kScreenHeight / kGlyphHeight;
 constexpr std::uint8_t kFirstPrintable = 0x21;
 constexpr std::uint8_t kLastPrintable = 0x7E;
+static_assert(kGlyphWidth == 8, "a glyph row is read as 8 bytes");
 
 // The printable characters by their glyphs, sorted for a binary search.
 class GlyphIndex {
@@ -40,8 +42,11 @@ Glyph cellInk(const Framebuffer& pixels, int row, int column) {
   for (int y = 0; y < kGlyphHeight; ++y) {
     const std::size_t start = static_cast<std::size_t>(row * kGlyphHeight + y) * kScreenWidth +
                               static_cast<std::size_t>(column * kGlyphWidth);
+    // Most of a screen is blank: a glyph row of no ink is one comparison.
+    std::uint64_t row8 = 0;
+    std::memcpy(&row8, pixels.data() + start, sizeof row8);
     unsigned bits = 0;
-    for (int x = 0; x < kGlyphWidth; ++x) {
+    for (int x = 0; row8 != 0 && x < kGlyphWidth; ++x) {
       bits = (bits << 1U) | (pixels[start + static_cast<std::size_t>(x)] != 0 ? 1U : 0U);
     }
     ink[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(bits);

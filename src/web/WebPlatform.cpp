@@ -8,7 +8,6 @@
 
 #include "platform/BellTone.h"
 #include "platform/Cp437.h"
-#include "platform/Palette.h"
 #include "web/ScreenText.h"
 #include "web/WebKeyMap.h"
 
@@ -19,8 +18,9 @@ EM_JS(void, pageScreenText, (const char* utf8), {
   Module.vortellPage.screenText(UTF8ToString(utf8));
 });
 EM_JS(void, pageOpenDisplay, (), { Module.vortellPage.openDisplay(); });
-EM_JS(void, pagePresent, (const void* rgba), {
-  Module.vortellPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+// The canvas's pixels (640 by 480), of which the rectangle given has changed.
+EM_JS(void, pagePresent, (const void* rgba, int x, int y, int width, int height), {
+  Module.vortellPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), x, y, width, height);
 });
 EM_JS(void, pageCloseDisplay, (), { Module.vortellPage.closeDisplay(); });
 EM_JS(void, pagePromptBegins, (int withPicture), {
@@ -67,15 +67,9 @@ constexpr double kFrameMs = 16;
 constexpr int kChangesPerClockRead = 32;
 constexpr std::size_t kPressTextSize = 64;
 
-std::uint32_t canvasColour(const Rgb& c) {
-  // The canvas's bytes in memory order: red, green, blue, opaque alpha.
-  return static_cast<std::uint32_t>(c.red) | (static_cast<std::uint32_t>(c.green) << 8U) |
-         (static_cast<std::uint32_t>(c.blue) << 16U) | (0xFFU << 24U);
-}
-
 }  // namespace
 
-WebPlatform::WebPlatform() : rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {}
+WebPlatform::WebPlatform() = default;
 
 WebPlatform::~WebPlatform() {
   closeDisplay();
@@ -98,13 +92,27 @@ void WebPlatform::textWrite(std::string_view cp437) {
 
 void WebPlatform::showTextScreen() {
   if (pixels_ == nullptr) {
-    textScreen_.render(*textPixels_);
+    textBehind_ = true;
     behind_ = true;
   }
 }
 
+const Framebuffer& WebPlatform::screenOnShow() {
+  if (pixels_ != nullptr) {
+    return *pixels_;
+  }
+  if (textPixels_ == nullptr) {
+    textPixels_ = std::make_unique<Framebuffer>();
+  }
+  if (textBehind_) {
+    textScreen_.render(*textPixels_);
+    textBehind_ = false;
+  }
+  return *textPixels_;
+}
+
 void WebPlatform::tellScreenText() {
-  std::string text = screenText(pixels_ != nullptr ? *pixels_ : *textPixels_);
+  std::string text = screenText(screenOnShow());
   if (text != screenText_) {
     screenText_ = std::move(text);
     pageScreenText(cp437ToUtf8(screenText_).c_str());
@@ -126,15 +134,10 @@ bool WebPlatform::openDisplay(const Framebuffer& pixels) {
 }
 
 void WebPlatform::present() {
-  std::array<std::uint32_t, StandardPalette.size()> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = canvasColour(StandardPalette[i]);
+  const PixelRect changed = canvas_.update(screenOnShow());
+  if (!changed.empty()) {
+    pagePresent(canvas_.rgba(), changed.x, changed.y, changed.width, changed.height);
   }
-  const Framebuffer& pixels = pixels_ != nullptr ? *pixels_ : *textPixels_;
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    rgba_[i] = colours[pixels[i] & 0x0FU];
-  }
-  pagePresent(rgba_.data());
   behind_ = false;
 }
 

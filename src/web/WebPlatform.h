@@ -23,11 +23,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "documents/PageWriter.h"
 #include "platform/Platform.h"
 #include "platform/TextScreen.h"
+#include "web/CanvasImage.h"
 
 namespace vortell {
 
@@ -70,13 +70,16 @@ class WebPlatform final : public Platform {
   void notice(std::string_view text) override;
 
  private:
-  // Converts the pixels on show (the picture's, or the text screen's) to the
-  // canvas's colours and shows them. The page paints only when the program
-  // gives it a turn (a key wait, a turn while it draws) or ends, so the
-  // canvas is brought up to date there, once, and not at every change.
+  // Brings the canvas up to date with the pixels on show (the picture's, or
+  // the text screen's): the page copies in the rectangle that changed. The page paints only when
+  // the program gives it a turn (a key wait, a turn while it draws) or ends, so the canvas is
+  // brought up to date there, once, and not at every change.
   void present();
-  // Shows the text screen while the picture is closed.
+  // Shows the text screen while the picture is closed (drawn when needed).
   void showTextScreen();
+  // The pixels on show: the picture's, or the text screen's, drawn now if
+  // the text has changed since.
+  const Framebuffer& screenOnShow();
   // Gives the page the text of the screen on show, when it has changed.
   void tellScreenText();
   // Takes the key presses waiting in the page's queue into keys_.
@@ -86,9 +89,10 @@ class WebPlatform final : public Platform {
 
   const Framebuffer* pixels_ = nullptr;  // the picture's, while it is open
   TextScreen textScreen_;
-  std::unique_ptr<Framebuffer> textPixels_ = std::make_unique<Framebuffer>();
+  std::unique_ptr<Framebuffer> textPixels_;  // made when the text screen is first drawn
+  bool textBehind_ = true;                   // the text changed since it was drawn
   std::string screenText_;
-  std::vector<std::uint32_t> rgba_;
+  CanvasImage canvas_;
   bool behind_ = false;       // the pixels changed since the last present
   bool pageHadTurn_ = true;   // the page may have taken key presses since the last look
   double lastTurnMs_ = 0;     // when the page last had a turn (ms)

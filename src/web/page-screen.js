@@ -27,11 +27,18 @@ window.VortellRooms.screen = (() => {
     canvas.style.height = (kHeight * scale) + 'px';
   }
 
-  function present(rgba) {
-    // An image over the program's own bytes: they go to the canvas with no
-    // copy of 1.2 MB in between, and nothing to allocate and collect.
+  // The program's pixels (all 640 by 480 of them, in an image over its own
+  // bytes: no copy, nothing to allocate and collect), of which the rectangle
+  // given has changed: only that goes to the canvas.
+  function present(rgba, x, y, width, height) {
     const bytes = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
-    context.putImageData(new ImageData(bytes, kWidth, kHeight), 0, 0);
+    context.putImageData(new ImageData(bytes, kWidth, kHeight), 0, 0, x, y, width, height);
+  }
+
+  // Opaque black, as a run's first picture expects to find the canvas.
+  function clear() {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, kWidth, kHeight);
   }
 
   function pixels() { return context.getImageData(0, 0, kWidth, kHeight).data; }
@@ -47,5 +54,5 @@ window.VortellRooms.screen = (() => {
   if (typeof ResizeObserver === 'function') new ResizeObserver(fit).observe(canvas.parentElement);
   fit();
 
-  return { canvas, fit, present, pixels, showText, focus, picture };
+  return { canvas, fit, present, clear, pixels, showText, focus, picture };
 })();

@@ -139,7 +139,7 @@
       screenText(text) { if (live()) screen.showText(text); },
       openDisplay() {},
       closeDisplay() {},
-      present(rgba) { if (live()) screen.present(rgba); },
+      present(rgba, x, y, width, height) { if (live()) screen.present(rgba, x, y, width, height); },
       promptBegins(withPicture) {
         if (live() && withPicture) {
           if (keepPromptPictures) status.promptPicture = screen.pixels();
@@ -210,6 +210,7 @@
     }
     const mine = { module: null, read: design, file: null };
     run = mine;
+    screen.clear();
     screen.focus();
     program.start({
       vortellPage: hooksFor(mine),

@@ -1,0 +1,83 @@
+#include "web/CanvasImage.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/Palette.h"
+
+namespace vortell {
+namespace {
+
+constexpr auto kWidth = static_cast<std::size_t>(kScreenWidth);
+
+// The canvas's bytes of each colour number: red, green, blue, opaque alpha.
+constexpr std::array<std::uint32_t, StandardPalette.size()> kCanvasColours = [] {
+  std::array<std::uint32_t, StandardPalette.size()> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const Rgb& c = StandardPalette[i];
+    colours[i] = static_cast<std::uint32_t>(c.red) | (static_cast<std::uint32_t>(c.green) << 8U) |
+                 (static_cast<std::uint32_t>(c.blue) << 16U) | (0xFFU << 24U);
+  }
+  return colours;
+}();
+static_assert(kCanvasColours[0] == 0xFF000000U, "colour 0 is the black a canvas starts with");
+
+}  // namespace
+
+// The colour numbers start as 0, black; the canvas's pixels start unwritten
+// (new[] without a value, so the memory is not touched).
+CanvasImage::CanvasImage()
+    : shown_(std::make_unique<Framebuffer>()),
+      rgba_(new std::uint32_t[static_cast<std::size_t>(kScreenWidth) * kScreenHeight]) {}
+
+PixelRect CanvasImage::update(const Framebuffer& pixels) {
+  int top = kScreenHeight;
+  int bottom = -1;
+  std::size_t left = kWidth;
+  std::size_t right = 0;  // one past the last changed column
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* now = pixels.data() + static_cast<std::size_t>(y) * kWidth;
+    const std::uint8_t* was = shown_->data() + static_cast<std::size_t>(y) * kWidth;
+    if (std::memcmp(now, was, kWidth) == 0) {
+      continue;
+    }
+    top = std::min(top, y);
+    bottom = y;
+    std::size_t first = 0;
+    while (now[first] == was[first]) {
+      ++first;
+    }
+    std::size_t last = kWidth;
+    while (now[last - 1] == was[last - 1]) {
+      --last;
+    }
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (bottom < 0) {
+    return {};
+  }
+  const PixelRect rect{static_cast<int>(left), top, static_cast<int>(right - left),
+                       bottom - top + 1};
+  convert(pixels, rect);
+  return rect;
+}
+
+void CanvasImage::convert(const Framebuffer& pixels, const PixelRect& rect) {
+  assert(!rect.empty() && rect.x + rect.width <= kScreenWidth &&
+         rect.y + rect.height <= kScreenHeight);
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const std::size_t start =
+        static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(rect.x);
+    const std::size_t end = start + static_cast<std::size_t>(rect.width);
+    for (std::size_t i = start; i < end; ++i) {
+      rgba_[i] = kCanvasColours[pixels[i] & 0x0FU];
+    }
+    std::memcpy(shown_->data() + start, pixels.data() + start, end - start);
+  }
+}
+
+}  // namespace vortell
