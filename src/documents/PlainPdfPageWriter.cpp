@@ -89,37 +89,34 @@ void PlainPdfPageWriter::endPage() {
                                  " 0 R /Contents " + numberText(contents) + " 0 R >>"));
 }
 
-void PlainPdfPageWriter::setFill(std::string& out, Rgb color, PageState* state) {
-  if (state->fillSet && state->fill == color) {
+void PlainPdfPageWriter::setColour(std::string& out, Rgb color, std::optional<Rgb>& current,
+                                   std::string_view op) {
+  if (current == color) {
     return;
   }
   for (const std::uint8_t v : {color.red, color.green, color.blue}) {
     number(out, v / 255.0, kColourPlaces);
     out += ' ';
   }
-  out += "rg\n";
-  state->fillSet = true;
-  state->fill = color;
+  out += op;
+  out += '\n';
+  current = color;
 }
 
-void PlainPdfPageWriter::setStroke(std::string& out, Rgb color, PageState* state) {
-  if (state->strokeSet && state->stroke == color) {
+void PlainPdfPageWriter::setLineWidth(std::string& out, double width, PageState* state) {
+  if (state->lineWidth == width) {
     return;
   }
-  for (const std::uint8_t v : {color.red, color.green, color.blue}) {
-    number(out, v / 255.0, kColourPlaces);
-    out += ' ';
-  }
-  out += "RG\n";
-  state->strokeSet = true;
-  state->stroke = color;
+  number(out, width);
+  out += " w\n";
+  state->lineWidth = width;
 }
 
 void PlainPdfPageWriter::text(double x, double y, const PageFont& font, std::string_view ascii) {
   if (ascii.empty()) {
     return;
   }
-  setFill(content_, font.color, &state_);
+  setColour(content_, font.color, state_.fill, "rg");
   content_ += "BT ";
   // The font is part of the page's state: set again only when it changes.
   const int style = static_cast<int>(font.style);
@@ -155,7 +152,7 @@ double PlainPdfPageWriter::textWidth(const PageFont& font, std::string_view asci
 }
 
 void PlainPdfPageWriter::fillRect(double x, double y, double width, double height, Rgb color) {
-  setFill(content_, color, &state_);
+  setColour(content_, color, state_.fill, "rg");
   for (const double v : {x, y, width, height}) {
     number(content_, v);
     content_ += ' ';
@@ -165,13 +162,8 @@ void PlainPdfPageWriter::fillRect(double x, double y, double width, double heigh
 
 void PlainPdfPageWriter::line(double x1, double y1, double x2, double y2, double lineWidth,
                               Rgb color) {
-  setStroke(content_, color, &state_);
-  if (!state_.lineWidthSet || state_.lineWidth != lineWidth) {
-    number(content_, lineWidth);
-    content_ += " w\n";
-    state_.lineWidthSet = true;
-    state_.lineWidth = lineWidth;
-  }
+  setColour(content_, color, state_.stroke, "RG");
+  setLineWidth(content_, lineWidth, &state_);
   number(content_, x1);
   content_ += ' ';
   number(content_, y1);
@@ -184,14 +176,9 @@ void PlainPdfPageWriter::line(double x1, double y1, double x2, double y2, double
 
 void PlainPdfPageWriter::drawSample(std::string& out, double x, double y, double side, Rgb color,
                                     PageState* state) {
-  setFill(out, color, state);
-  setStroke(out, kSampleFrame, state);
-  if (!state->lineWidthSet || state->lineWidth != kSampleFrameWidth) {
-    number(out, kSampleFrameWidth);
-    out += " w\n";
-    state->lineWidthSet = true;
-    state->lineWidth = kSampleFrameWidth;
-  }
+  setColour(out, color, state->fill, "rg");
+  setColour(out, kSampleFrame, state->stroke, "RG");
+  setLineWidth(out, kSampleFrameWidth, state);
   for (const double v : {x, y - side, side, side}) {
     number(out, v);
     out += ' ';

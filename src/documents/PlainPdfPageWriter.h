@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,20 +46,19 @@ class PlainPdfPageWriter final : public PageWriter {
   struct PageState {
     int font = -1;  // FontStyle, or -1 for none yet
     double fontSize = 0;
-    bool fillSet = false;
-    Rgb fill{0, 0, 0};
-    bool strokeSet = false;
-    Rgb stroke{0, 0, 0};
-    bool lineWidthSet = false;
-    double lineWidth = 0;
+    std::optional<Rgb> fill;
+    std::optional<Rgb> stroke;
+    std::optional<double> lineWidth;
   };
 
   void beginPage();
   void endPage();
   // The drawing operators of the page, or of a group's form.
   void number(std::string& out, double value, int places = 3);
-  void setFill(std::string& out, Rgb color, PageState* state);
-  void setStroke(std::string& out, Rgb color, PageState* state);
+  // Sets the colour of op ("rg" the fill's, "RG" the stroke's) unless
+  // current holds it already.
+  void setColour(std::string& out, Rgb color, std::optional<Rgb>& current, std::string_view op);
+  void setLineWidth(std::string& out, double width, PageState* state);
   void drawSample(std::string& out, double x, double y, double side, Rgb color, PageState* state);
 
   PaperSize size_;
