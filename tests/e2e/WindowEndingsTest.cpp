@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenReader.h"
 #include "support/SlowDesign.h"
@@ -20,10 +19,7 @@ namespace {
 
 using std::chrono::seconds;
 
-std::string exampleFile() {
-  std::ifstream in(std::string(VORTELL_SOURCE_DIR) + "/examples/vortell.txt", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string exampleFile() { return readBytes(VORTELL_SOURCE_DIR "/examples/vortell.txt"); }
 
 class WindowEndings : public ::testing::Test {
  protected:

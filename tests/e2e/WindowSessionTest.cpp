@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
+#include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 #include "support/ScreenReader.h"
 #include "support/SheetFiles.h"
@@ -23,10 +22,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-std::string exampleFile() {
-  std::ifstream in(std::string(VORTELL_SOURCE_DIR) + "/examples/vortell.txt", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string exampleFile() { return readBytes(VORTELL_SOURCE_DIR "/examples/vortell.txt"); }
 
 // The example's label lines with the given value lines between them.
 std::string designWithValues(const std::vector<std::string>& values) {
@@ -44,8 +40,7 @@ std::string designWithValues(const std::vector<std::string>& values) {
 
 // Whether the running program has cairo's library mapped.
 bool mapsCairo(pid_t program) {
-  std::ifstream maps("/proc/" + std::to_string(program) + "/maps");
-  const std::string all{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+  const std::string all = readBytes("/proc/" + std::to_string(program) + "/maps");
   EXPECT_FALSE(all.empty()) << "no maps of the program";
   return all.find("/libcairo.so") != std::string::npos;
 }

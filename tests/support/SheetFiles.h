@@ -8,12 +8,11 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/RestrictWarning.h"
+#include "support/FileBytes.h"
 
 namespace vortell::test {
 
@@ -40,15 +39,6 @@ inline ShellResult runShell(const std::string& command) {
 
 inline std::string quoted(const std::filesystem::path& path) {
   VORTELL_WITHOUT_RESTRICT_WARNING(return "'" + path.string() + "'";)
-}
-
-inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The text of every page, in reading order.
