@@ -110,7 +110,7 @@ std::optional<FileKey> ParameterFile::loadedFile() const {
   if (!loaded_ || !loaded_->route.exists) {
     return std::nullopt;
   }
-  return FileKey{loaded_->route.device, loaded_->route.inode};
+  return loaded_->route.file;
 }
 
 }  // namespace vortell

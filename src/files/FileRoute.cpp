@@ -17,15 +17,6 @@ constexpr std::size_t kFirstLinkBuffer = 256;
 // lost its last name: a rename over it is half done.
 constexpr int kStatTries = 1000;
 
-FileDescriptor openFolder(FileSystem& files, int from, const std::string& path) {
-  FileDescriptor folder(
-      files, retried([&] { return files.openAt(from, path.c_str(), O_RDONLY | O_DIRECTORY, 0); }));
-  if (!folder.valid()) {
-    failWith(errno);
-  }
-  return folder;
-}
-
 std::string readLink(FileSystem& files, int folder, const std::string& name) {
   std::vector<char> buffer(kFirstLinkBuffer);
   for (;;) {
@@ -54,6 +45,15 @@ int statSettled(FileSystem& files, int folder, const std::string& name, struct s
 
 }  // namespace
 
+FileDescriptor openFolder(FileSystem& files, int from, const std::string& path) {
+  FileDescriptor folder(
+      files, retried([&] { return files.openAt(from, path.c_str(), O_RDONLY | O_DIRECTORY, 0); }));
+  if (!folder.valid()) {
+    failWith(errno);
+  }
+  return folder;
+}
+
 PathParts splitPath(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) {
@@ -81,8 +81,7 @@ RouteEnd walkRoute(FileSystem& files, const std::string& name) {
     }
     if (!S_ISLNK(end.info.st_mode)) {
       end.route.exists = true;
-      end.route.device = end.info.st_dev;
-      end.route.inode = end.info.st_ino;
+      end.route.file = keyOf(end.info);
       return end;
     }
     if (end.route.links.size() == kMaxLinks) {
@@ -122,8 +121,8 @@ bool mayFollow(const FileRoute& loaded, const RouteEnd& now) {
   if (!now.route.exists) {
     return true;
   }
-  const bool same = loaded.exists && now.route.device == loaded.device &&
-                    now.route.inode == loaded.inode && links.size() == loaded.links.size();
+  const bool same =
+      loaded.exists && now.route.file == loaded.file && links.size() == loaded.links.size();
   return same || (S_ISREG(now.info.st_mode) && now.info.st_nlink == 1);
 }
 

@@ -39,8 +39,7 @@ struct FileRoute {
   std::vector<Link> links;
   // The file at the end, if there was one.
   bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
+  FileKey file;
 };
 
 // A path as the folder it names a file in and the file's name there: "."
@@ -59,6 +58,10 @@ struct RouteEnd {
   std::string name;
   struct stat info {};  // of the name itself, when route.exists
 };
+
+// The folder at path from the folder from (AT_FDCWD: the working
+// directory), opened to look up names in. Throws std::system_error.
+FileDescriptor openFolder(FileSystem& files, int from, const std::string& path);
 
 // Follows name from the working directory to the file it stands for.
 // Throws std::system_error; a missing last name is no error (exists is

@@ -26,7 +26,6 @@ constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 constexpr std::size_t kKeptOldBytes = ReadLimits{}.maxBytes;
 constexpr mode_t kPrivateMode = 0600;
 constexpr mode_t kNewFileMode = 0666;  // the umask applies
-constexpr off_t kNoPosition = -1;
 // How often a lock is taken again on the file a name leads to now, when a
 // rename replaced the one locked while the lock was awaited.
 constexpr int kLockTries = 1000;
@@ -71,24 +70,13 @@ class SignalsHeld {
   sigset_t previous_{};
 };
 
-// Writes bytes at offset (or, with kNoPosition, where a pipe or device is).
-void writeAt(FileSystem& files, int fd, std::string_view bytes, off_t offset) {
-  const int error = writeWhole(bytes, [&](const char* data, std::size_t size, std::size_t done) {
-    return files.writeAt(fd, data, size,
-                         offset == kNoPosition ? kNoPosition : offset + static_cast<off_t>(done));
-  });
-  if (error != 0) {
-    failWith(error);
-  }
-}
-
 // Writes the content's pieces one after the other from offset (or where a
 // pipe or device is); returns how many bytes they were.
 std::size_t writeAt(FileSystem& files, int fd, const FileContent& content, off_t offset) {
   std::size_t done = 0;
   content.pieces([&](std::string_view piece) {
-    writeAt(files, fd, piece,
-            offset == kNoPosition ? kNoPosition : offset + static_cast<off_t>(done));
+    writeWholeAt(files, fd, piece,
+                 offset == kNoPosition ? kNoPosition : offset + static_cast<off_t>(done));
     done += piece.size();
   });
   return done;
@@ -188,7 +176,7 @@ std::optional<FileKey> replaceByRename(FileSystem& files, RouteEnd& at, OldFile&
 // Writes the kept old content back; false when that fails too.
 bool putBack(FileSystem& files, int fd, std::string_view kept, off_t oldSize) {
   try {
-    writeAt(files, fd, kept, 0);
+    writeWholeAt(files, fd, kept, 0);
     check(retried([&] { return files.truncate(fd, oldSize); }));
     syncFile(files, fd);
     return true;
@@ -219,7 +207,7 @@ OldCopy keepOldContent(FileSystem& files, int folder, const RouteEnd& at, const 
   }
   if (saved.copy.file.valid()) {
     try {
-      writeAt(files, saved.copy.file.get(), saved.kept, 0);
+      writeWholeAt(files, saved.copy.file.get(), saved.kept, 0);
       syncFile(files, saved.copy.file.get());
       saved.copy.file.closeChecked();
     } catch (...) {
@@ -413,8 +401,7 @@ std::string readWholeFile(FileSystem& files, const std::string& name, const Read
       continue;  // replaced while the lock was awaited: read the new one
     }
     at.route.exists = true;
-    at.route.device = info.st_dev;
-    at.route.inode = info.st_ino;
+    at.route.file = keyOf(info);
     std::string bytes = readOpenFile(files, file.get(), info, limits);
     if (locked) {
       lockIfAble(files, file.get(), FileLock::Released);
@@ -427,6 +414,11 @@ std::string readWholeFile(FileSystem& files, const std::string& name, const Read
   }
 }
 
+void writeToStream(FileSystem& files, int fd, const FileContent& content) {
+  check(retried([&] { return files.setBlocking(fd); }));
+  writeAt(files, fd, content, kNoPosition);
+}
+
 FileContent wholeContent(std::string_view bytes) {
   return {[bytes](const FileContent::Take& take) { take(bytes); },
           [bytes] { return bytes.size(); }};
@@ -435,20 +427,12 @@ FileContent wholeContent(std::string_view bytes) {
 FileKey replaceWholeFile(FileSystem& files, const std::string& name, const FileContent& content,
                          const ReplaceOptions& options) {
   const FileSizeSignalIgnored quiet;
-  std::optional<FileRoute> loaded;
-  if (options.loaded != nullptr) {
-    loaded = options.loaded->route;
-    if (options.loaded->file.valid()) {
-      // The file read is still open, so its number is still its own.
-      struct stat held {};
-      check(retried([&] { return files.statFile(options.loaded->file.get(), &held); }));
-      loaded->device = held.st_dev;
-      loaded->inode = held.st_ino;
-    }
-  }
+  // The file read is held open until now, so the number it was read with
+  // is still its own.
+  const FileRoute* loaded = options.loaded != nullptr ? &options.loaded->route : nullptr;
   for (int attempt = 1;; ++attempt) {
     RouteEnd at = walkRoute(files, name);
-    if (loaded && !mayFollow(*loaded, at)) {
+    if (loaded != nullptr && !mayFollow(*loaded, at)) {
       failWith(ELOOP);
     }
     OldFile old = openOld(files, at);
@@ -461,8 +445,7 @@ FileKey replaceWholeFile(FileSystem& files, const std::string& name, const FileC
     }
     if (old.file.valid() && !S_ISREG(old.info.st_mode)) {
       // A device or a pipe is never replaced.
-      check(retried([&] { return files.setBlocking(old.file.get()); }));
-      writeAt(files, old.file.get(), content, kNoPosition);
+      writeToStream(files, old.file.get(), content);
       syncFile(files, old.file.get());
       old.file.closeChecked();
       return keyOf(old.info);

@@ -93,6 +93,10 @@ struct FileContent {
 // Bytes held whole, as a content; they must outlive it.
 FileContent wholeContent(std::string_view bytes);
 
+// Writes the content where the pipe, device or socket open at fd stands,
+// waiting for it to take every byte. Throws std::system_error.
+void writeToStream(FileSystem& files, int fd, const FileContent& content);
+
 // Replaces the file's content with bytes as described above and gives the
 // key of the file that holds them now.
 FileKey replaceWholeFile(FileSystem& files, const std::string& name, std::string_view bytes,

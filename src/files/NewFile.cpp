@@ -48,24 +48,13 @@ std::string writeNewFile(FileSystem& files, const std::string& name, std::string
   if (place.name.empty() || place.name == "." || place.name == "..") {
     failWith(EISDIR);
   }
-  FileDescriptor folder(files, retried([&] {
-                          return files.openAt(AT_FDCWD, place.folder.c_str(),
-                                              O_RDONLY | O_DIRECTORY, 0);
-                        }));
-  if (!folder.valid()) {
-    failWith(errno);
-  }
+  const FileDescriptor folder = openFolder(files, AT_FDCWD, place.folder);
   SideFile fresh = createSideFile(files, folder.get(), place.name, kNewContentSuffix, kNewFileMode);
   if (!fresh.file.valid()) {
     failWith(fresh.error);
   }
   try {
-    const int error = writeWhole(bytes, [&](const char* data, std::size_t size, std::size_t done) {
-      return files.writeAt(fresh.file.get(), data, size, static_cast<off_t>(done));
-    });
-    if (error != 0) {
-      failWith(error);
-    }
+    writeWholeAt(files, fresh.file.get(), bytes, 0);
     if (flushed && retried([&] { return files.sync(fresh.file.get()); }) != 0) {
       failWith(errno);
     }

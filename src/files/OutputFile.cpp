@@ -8,7 +8,6 @@
 
 #include "files/FileDescriptor.h"
 #include "files/Files.h"
-#include "files/WholeWrite.h"
 
 namespace vortell {
 namespace {
@@ -27,20 +26,6 @@ FileDescriptor openStream(FileSystem& files, const std::string& name, struct sta
     return FileDescriptor(files);
   }
   return stream;
-}
-
-void writeStream(FileSystem& files, int fd, const FileContent& content) {
-  if (retried([&] { return files.setBlocking(fd); }) != 0) {
-    failWith(errno);
-  }
-  content.pieces([&](std::string_view piece) {
-    const int error = writeWhole(piece, [&](const char* data, std::size_t size, std::size_t) {
-      return files.writeAt(fd, data, size, -1);
-    });
-    if (error != 0) {
-      failWith(error);
-    }
-  });
 }
 
 }  // namespace
@@ -69,7 +54,7 @@ OutputPlace outputPlaceOf(FileSystem& files, const std::string& name) {
     place.file = keyOf(info);
   } else if (at.route.exists) {
     place.kind = OutputPlace::Kind::File;
-    place.file = FileKey{at.route.device, at.route.inode};
+    place.file = at.route.file;
   } else {
     if (retried([&] { return files.statFile(at.folder.get(), &info); }) != 0) {
       failWith(errno);
@@ -87,13 +72,13 @@ FileKey writeOutputFile(FileSystem& files, const std::string& name, const FileCo
     if (retried([&] { return files.statFile(STDOUT_FILENO, &info); }) != 0) {
       failWith(errno);
     }
-    writeStream(files, STDOUT_FILENO, content);
+    writeToStream(files, STDOUT_FILENO, content);
     return keyOf(info);
   }
   // The links on the way checked first, as a replacement checks them.
   walkRoute(files, name);
   if (FileDescriptor stream = openStream(files, name, info); stream.valid()) {
-    writeStream(files, stream.get(), content);
+    writeToStream(files, stream.get(), content);
     stream.closeChecked();
     return keyOf(info);
   }

@@ -9,7 +9,12 @@
 #include <functional>
 #include <string_view>
 
+#include "files/FileSystem.h"
+
 namespace vortell {
+
+// The offset that writes where a pipe or device is.
+inline constexpr off_t kNoPosition = -1;
 
 // One write call: the bytes, their count and how many of the buffer's bytes
 // are already written; gives what write(2) gives, setting errno.
@@ -21,5 +26,9 @@ int writeWhole(std::string_view bytes, const WriteCall& write);
 
 // The same with write(2) on fd.
 int writeWhole(int fd, std::string_view bytes);
+
+// The same through files, from offset on (or, with kNoPosition, where a
+// pipe or device is). Throws std::system_error when a write fails.
+void writeWholeAt(FileSystem& files, int fd, std::string_view bytes, off_t offset);
 
 }  // namespace vortell
