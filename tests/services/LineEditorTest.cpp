@@ -290,8 +290,7 @@ TEST(LineOnScreen, ALineEndsByTheRowsItHoldsNotTheRowsItOnceHeld) {
     EXPECT_EQ(s.console.inputNumber("? "), 9.0F);
     EXPECT_EQ(s.row(14), "? " + c.line.substr(0, 78));
     EXPECT_EQ(s.row(15), c.line.substr(std::min<std::size_t>(78, c.line.size())));
-    EXPECT_EQ(s.row(c.redoRow - 1), c.redoRow - 1 == 15 ? s.row(15) : "")
-        << test::screenDump(s.screen.pixels());
+    EXPECT_EQ(s.row(c.redoRow - 1), "") << test::screenDump(s.screen.pixels());
     EXPECT_EQ(s.row(c.redoRow), "Redo from start") << test::screenDump(s.screen.pixels());
     EXPECT_EQ(s.row(c.redoRow + 1), "? 9");
   }
