@@ -17,15 +17,13 @@ build() {  # build <dir> <cmake options...>
   cmake --build "$dir" -j"$jobs"
 }
 
-echo "== Layout of the sources"
-(cd "$root" && clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h'))
+echo "== The build"
+build "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_BENCH=ON
 
-echo "== Lint: clang-tidy over the sources"
-cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_BENCH=ON >/dev/null
+echo "== Lint: the layout of the sources, and clang-tidy over them"
 VORTELL_JOBS=$jobs bash "$root/scripts/lint.sh" "$root/build/test"
 
 echo "== Tests"
-build "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DVORTELL_BENCH=ON
 ctest --test-dir "$root/build/test" --output-on-failure -j"$jobs"
 
 echo "== Tests with the extended type in software"
