@@ -4,6 +4,8 @@
 #include <cassert>
 #include <string_view>
 
+#include "plan/SheetText.h"
+
 namespace vortell {
 
 namespace {
@@ -40,25 +42,29 @@ const Option* optionNamed(std::string_view text) {
   return nullptr;
 }
 
+// The forms a fabric width takes.
+constexpr std::string_view kWidthForms = "inches, or a number and in or cm (45, 45in, 150cm)";
+
 // What a value-taking option says when its value is missing.
-std::string_view valueWanted(OptionName name) {
+std::string valueWanted(OptionName name) {
   return name == OptionName::Paper ? "a paper size: a4 or letter"
-                                   : "a width: inches, or a number and in or cm (45, 45in, 150cm)";
+                                   : "a width: " + std::string(kWidthForms);
 }
 
 // Sets what the option with its value (if one was given) stands for;
 // returns what is wrong with the value, or nothing.
 // REQUIRES: value is given for an option that takes one.
-std::string applyOption(CommandLine& line, OptionName name, const std::string* value) {
+std::string applyOption(CommandLine& line, OptionName name,
+                        const std::optional<std::string>& value) {
   switch (name) {
     case OptionName::Sheet:
-      line.sheetFile = value != nullptr ? *value : std::string(kDefaultSheetFile);
+      line.sheetFile = value.value_or(kDefaultSheetFile);
       break;
     case OptionName::CuttingList:
-      line.cuttingListFile = value != nullptr ? *value : std::string(kDefaultCuttingListFile);
+      line.cuttingListFile = value.value_or(kDefaultCuttingListFile);
       break;
     case OptionName::Paper:
-      assert(value != nullptr);
+      assert(value);
       if (*value == "a4" || *value == "A4") {
         line.paper = Paper::A4;
       } else if (*value == "letter" || *value == "Letter") {
@@ -68,12 +74,11 @@ std::string applyOption(CommandLine& line, OptionName name, const std::string* v
       }
       break;
     case OptionName::FabricWidth: {
-      assert(value != nullptr);
+      assert(value);
       const std::optional<float> width = parseFabricWidth(*value);
       if (!width) {
-        return "fabric width '" + *value +
-               "' is not a width from 1 to 400 in: use inches, or a number and in or cm (45, "
-               "45in, 150cm)";
+        return "fabric width '" + *value + "' is not a width from 1 to 400 in: use " +
+               std::string(kWidthForms);
       }
       line.fabricWidth = *width;
       break;
@@ -115,7 +120,6 @@ std::optional<float> parseFabricWidth(std::string_view text) {
     return std::nullopt;
   }
   const std::string_view unit = text.substr(at);
-  constexpr double kCentimetresPerInch = 2.54;
   if (unit == "cm") {
     number /= kCentimetresPerInch;
   } else if (!unit.empty() && unit != "in") {
@@ -154,29 +158,25 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     }
     given = true;
 
-    std::string value;
-    bool valued = false;
+    std::optional<std::string> value;
     if (equals != std::string_view::npos) {
       if (option->takes == Takes::Nothing) {
         return wrong("option " + quotedName + " takes no value");
       }
       value = std::string(arg.substr(equals + 1));
-      valued = true;
-      if (value.empty()) {
+      if (value->empty()) {
         return wrong("option " + quotedName + " needs a value after '='");
       }
     } else if (i + 1 < args.size() &&
                (option->takes == Takes::Value ||
                 (option->takes == Takes::OptionalFile && !isOption(args[i + 1])))) {
       value = std::string(args[++i]);
-      valued = true;
     }
-    if (option->takes == Takes::Value && !valued) {
-      return wrong("option " + quotedName + " needs " + std::string(valueWanted(option->name)));
+    if (option->takes == Takes::Value && !value) {
+      return wrong("option " + quotedName + " needs " + valueWanted(option->name));
     }
 
-    if (std::string error = applyOption(line, option->name, valued ? &value : nullptr);
-        !error.empty()) {
+    if (std::string error = applyOption(line, option->name, value); !error.empty()) {
       return wrong(std::move(error));
     }
   }

@@ -48,13 +48,10 @@ constexpr int kMarkInterval = 10;
 // Yards, metres and areas: to the hundredth.
 constexpr int kLongDecimals = 2;
 constexpr double kInchesPerYard = 36;
-constexpr double kInchesPerMetre = 100 / 2.54;
+constexpr double kInchesPerMetre = 100 / kCentimetresPerInch;
 constexpr double kSquareInchesPerSquareYard = kInchesPerYard * kInchesPerYard;
 constexpr double kSquareInchesPerSquareMetre = kInchesPerMetre * kInchesPerMetre;
 
-// A length to cut or a mark, to the eighth of an inch and the millimetre.
-std::string inches(double value) { return inchesText(value); }
-std::string centimetres(double value) { return centimetresText(value); }
 std::string yards(double inches, Rounding rounding = Rounding::Nearest) {
   return fixedNumber(inches / kInchesPerYard, kLongDecimals, rounding);
 }
@@ -245,7 +242,7 @@ void heading(SheetPages& pages, std::string_view title) {
 }
 
 // A length as entered, in inches and centimetres: "30 in (76.2 cm)".
-std::string entered(float value) { return shown(value) + " in (" + centimetres(value) + ")"; }
+std::string entered(float value) { return shown(value) + " in (" + centimetresText(value) + ")"; }
 
 void designSection(SheetPages& pages, const SheetFacts& f) {
   const RugDesign& d = f.design;
@@ -282,15 +279,15 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
   const int count = list.stripCount();
   const float first = list.stripLength(1);
   const float last = list.stripLength(count);
-  const float widest = list.longestStrip();
   heading(pages, "Fabric requirements");
-  pages.paragraph(kBodyFont, std::to_string(count) + " strips: strip 1 is " + inches(first) + " (" +
-                                 centimetres(first) + "), strip " + std::to_string(count) + " is " +
-                                 inches(last) + " (" + centimetres(last) + ")");
+  pages.paragraph(kBodyFont, std::to_string(count) + " strips: strip 1 is " + inchesText(first) +
+                                 " (" + centimetresText(first) + "), strip " +
+                                 std::to_string(count) + " is " + inchesText(last) + " (" +
+                                 centimetresText(last) + ")");
   const double bannerLength = f.plan.bannerLength;
-  const auto longest =
-      static_cast<int>(std::max_element(list.stripLengths.begin(), list.stripLengths.end()) -
-                       list.stripLengths.begin() + 1);
+  const auto longestAt = std::max_element(list.stripLengths.begin(), list.stripLengths.end());
+  const float widest = *longestAt;
+  const auto longest = static_cast<int>(longestAt - list.stripLengths.begin() + 1);
   pages.paragraph(
       kBodyFont,
       "Banner: " + inchesText(bannerLength, Rounding::Up) + " long by " +
@@ -364,7 +361,7 @@ void colorSection(SheetPages& pages, const SheetFacts& f) {
                   "Each colour's strips over the whole rug: their length, their area at the strip "
                   "width of " +
                       shown(f.design.stripWidth) + " in, and the length of fabric " +
-                      inchesText(f.fabricWidth) + " (" + centimetres(f.fabricWidth) +
+                      inchesText(f.fabricWidth) + " (" + centimetresText(f.fabricWidth) +
                       ") wide that holds that area, rounded up. No margin is included.");
   const auto cells = [&f](double length, double area) {
     const double buy = area / f.fabricWidth;
@@ -440,7 +437,7 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
   if (clipped) {
     const auto shownWidth = static_cast<float>(static_cast<double>(kScreenWidth - kLeft) *
                                                f.design.length / kRugPixels);
-    pages.paragraph(kMarkFont, "The picture shows only the left " + inches(shownWidth) +
+    pages.paragraph(kMarkFont, "The picture shows only the left " + inchesText(shownWidth) +
                                    " of the rug's " + shown(f.design.width) +
                                    " in width, as the screen does: the screen draws the rug's "
                                    "length 300 pixels tall and its width to the same scale from "
@@ -484,8 +481,8 @@ void stripHead(SheetPages& pages, int strip, float length, double base) {
     pages.pdf().sample(kMargin, base, kSwatch, kTickBox);
   }
   pages.text(kMargin + kTickRoom, base, kStripFont, "Strip " + std::to_string(strip));
-  pages.text(kMargin + kTickRoom, base + kCellLeading, kCellFont, inches(length));
-  pages.text(kMargin + kTickRoom, base + 2 * kCellLeading, kCellFont, centimetres(length));
+  pages.text(kMargin + kTickRoom, base + kCellLeading, kCellFont, inchesText(length));
+  pages.text(kMargin + kTickRoom, base + 2 * kCellLeading, kCellFont, centimetresText(length));
 }
 
 // The widest texts a strip's figures can need: those of the longest
@@ -497,7 +494,7 @@ struct WidestFigures {
 WidestFigures widestFigures(const CuttingList& list) {
   const double longest = std::fabs(static_cast<double>(list.longestStrip()));
   return {fixedNumber(std::floor(longest), 0) + " 7/8 in",
-          fixedNumber(longest * 2.54 + 1, 1) + " cm"};
+          fixedNumber(longest * kCentimetresPerInch + 1, 1) + " cm"};
 }
 
 // The strip column's width: room for the tick box, "Strip 9999" and the
@@ -516,16 +513,23 @@ struct CellGrid {
   double left = 0;
   double width = kCellWidth;
   int perRow = 1;
+
+  // The left edge and the row of cell i, counted from 0.
+  double x(int i) const { return left + (i % perRow) * width; }
+  int row(int i) const { return i / perRow; }
 };
+// A cell holds leftNeed and the widest inches in leftFont on the left and
+// the widest centimetres on the right; it is at least atLeast wide, unless
+// the page is narrower.
 CellGrid cellGridOf(SheetPages& pages, const CuttingList& list, double leftNeed,
-                    const PageFont& leftFont) {
+                    const PageFont& leftFont, double atLeast = 0) {
   const WidestFigures w = widestFigures(list);
   const double need = leftNeed + pages.width(leftFont, w.inches) + kCellGap +
                       pages.width(kCellFont, w.centimetres) + kCellGap;
   CellGrid grid;
   grid.left = kMargin + stripColumnOf(pages, list);
   const double room = pages.right() - grid.left + kCellGap;
-  grid.width = std::min(std::max(kCellWidth, need), room);
+  grid.width = std::min(std::max({kCellWidth, need, atLeast}), room);
   grid.perRow = std::max(1, static_cast<int>(room / grid.width));
   return grid;
 }
@@ -572,15 +576,14 @@ void cellList(SheetPages& pages, const CuttingList& list) {
     stripHead(pages, n, length, base);
     for (int k = 1; k <= list.segmentCount; ++k) {
       const CutSegment& s = segments[static_cast<std::size_t>(k - 1)];
-      const double x = grid.left + ((k - 1) % grid.perRow) * grid.width;
-      const int row = (k - 1) / grid.perRow;
-      const double y = base + row * kSegmentRow;
+      const double x = grid.x(k - 1);
+      const double y = base + grid.row(k - 1) * kSegmentRow;
       const double cellRight = x + grid.width - kCellGap;
       pdf.text(x + kSwatch + 3, y, kCellNameFont, names[static_cast<std::size_t>(k - 1)]);
-      pdf.text(x, y + kCellLeading, kCellFont, inches(s.length));
-      pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, centimetres(s.length));
-      pdf.text(x, y + 2 * kCellLeading, kMarkFont, "from " + inches(s.start));
-      pages.textEndingAt(cellRight, y + 2 * kCellLeading, kMarkFont, centimetres(s.start));
+      pdf.text(x, y + kCellLeading, kCellFont, inchesText(s.length));
+      pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, centimetresText(s.length));
+      pdf.text(x, y + 2 * kCellLeading, kMarkFont, "from " + inchesText(s.start));
+      pages.textEndingAt(cellRight, y + 2 * kCellLeading, kMarkFont, centimetresText(s.start));
     }
   }
 }
@@ -640,8 +643,8 @@ void markCell(SheetPages& pages, double x, double y, double cellWidth, std::stri
               double inchesValue) {
   const double cellRight = x + cellWidth - kCellGap;
   pages.text(x, y, kCellNameFont, label);
-  pages.textEndingAt(cellRight, y, kCellFont, inches(inchesValue));
-  pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, centimetres(inchesValue));
+  pages.textEndingAt(cellRight, y, kCellFont, inchesText(inchesValue));
+  pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, centimetresText(inchesValue));
 }
 
 // A design of many segments: the segments once, then per strip its length,
@@ -682,15 +685,10 @@ void markList(SheetPages& pages, const CuttingList& list) {
   // A cell's label stands beside its inches; its centimetres on the line
   // below, under the inches.
   const WidestFigures w = widestFigures(list);
-  CellGrid grid = cellGridOf(pages, list, 0, kCellFont);
   const double need =
       labelRoom + kCellGap +
       std::max(pages.width(kCellFont, w.inches), pages.width(kCellFont, w.centimetres)) + kCellGap;
-  if (need > grid.width) {
-    const double room = pages.right() - grid.left + kCellGap;
-    grid.width = std::min(need, room);
-    grid.perRow = std::max(1, static_cast<int>(room / grid.width));
-  }
+  const CellGrid grid = cellGridOf(pages, list, 0, kCellFont, need);
   const auto rowsOf = [&grid](std::size_t count) {
     return (static_cast<int>(count) + grid.perRow - 1) / grid.perRow;
   };
@@ -709,19 +707,17 @@ void markList(SheetPages& pages, const CuttingList& list) {
     stripBand(pages, n, top, stripHeight);
     const double base = top + 9.5;
     stripHead(pages, n, length, base);
-    const auto cellX = [&grid](std::size_t i) {
-      return grid.left + static_cast<double>(static_cast<int>(i) % grid.perRow) * grid.width;
-    };
-    const auto cellRow = [&grid](std::size_t i) { return static_cast<int>(i) / grid.perRow; };
     for (std::size_t i = 0; i < percents.size(); ++i) {
       const int k = percents[i];
-      markCell(pages, cellX(i), base + cellRow(i) * 2 * kCellLeading, grid.width,
+      const auto cell = static_cast<int>(i);
+      markCell(pages, grid.x(cell), base + grid.row(cell) * 2 * kCellLeading, grid.width,
                shown(list.sizes[static_cast<std::size_t>(k)]) + " % each",
                segments[static_cast<std::size_t>(k - 1)].length);
     }
     for (std::size_t i = 0; i < marks.size(); ++i) {
       const int k = marks[i];
-      markCell(pages, cellX(i), base + marksTop + cellRow(i) * 2 * kCellLeading, grid.width,
+      const auto cell = static_cast<int>(i);
+      markCell(pages, grid.x(cell), base + marksTop + grid.row(cell) * 2 * kCellLeading, grid.width,
                "segment " + std::to_string(k) + " at",
                segments[static_cast<std::size_t>(k - 1)].start);
     }

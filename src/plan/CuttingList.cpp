@@ -77,18 +77,6 @@ CuttingList cuttingListOf(const RugDesign& design, const StripPlan& plan) {
   return list;
 }
 
-float inchesToYards(float inches) { return store(divide(Wide(inches), 36)); }
-
 float inchesToCentimetres(float inches) { return store(divide(Wide(inches) * 254, 100)); }
-
-float inchesToMetres(float inches) { return store(divide(Wide(inches) * 254, 10000)); }
-
-float squareInchesToSquareYards(float squareInches) {
-  return store(divide(Wide(squareInches), 1296));
-}
-
-float squareInchesToSquareMetres(float squareInches) {
-  return store(divide(Wide(squareInches) * 64516, 100000000));
-}
 
 }  // namespace vortell

@@ -68,11 +68,7 @@ struct CuttingList {
 // picture.
 CuttingList cuttingListOf(const RugDesign& design, const StripPlan& plan);
 
-// Lengths in the weaver's other units, each stored as a single.
-float inchesToYards(float inches);
+// Inches as centimetres, stored as a single.
 float inchesToCentimetres(float inches);
-float inchesToMetres(float inches);
-float squareInchesToSquareYards(float squareInches);
-float squareInchesToSquareMetres(float squareInches);
 
 }  // namespace vortell

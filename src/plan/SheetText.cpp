@@ -10,8 +10,6 @@ namespace vortell {
 
 namespace {
 
-constexpr double kCentimetresPerInch = 2.54;
-
 // value * scale rounded to a whole number the chosen way.
 double roundedScaled(double value, double scale, Rounding rounding) {
   const double scaled = value * scale;

@@ -19,6 +19,8 @@
 
 namespace vortell {
 
+inline constexpr double kCentimetresPerInch = 2.54;
+
 // The exact figure, with a zero before the point.
 std::string sheetNumber(float value);
 

@@ -212,16 +212,17 @@ TEST_P(SheetOnPaper, StripCountFollowsTheScheduleForEveryIncrement) {
   struct Case {
     float increment;
     int strips;
-    const char* text;
+    std::vector<const char*> texts;
   };
   const Case cases[] = {
-      {0, 320, "No Vortell requested: every strip has the same length"},
-      {-.05F, 351, "No Vortell requested; the increment -0.05 % makes each strip shorter"},
-      // Shrinking strips: the banner holds the first, the longest.
-      {-.05F, 351,
-       "45 in wide (891.6 cm by 114.3 cm; 9.75 by 1.25 yd, 8.92 by 1.15 m), to cut "
-       "the 351 strips of 1 in from side by side; as wide as the longest strip, "
-       "strip 1"},
+      {0, 320, {"No Vortell requested: every strip has the same length"}},
+      {-.05F,
+       351,
+       {"No Vortell requested; the increment -0.05 % makes each strip shorter",
+        // Shrinking strips: the banner holds the first, the longest.
+        "45 in wide (891.6 cm by 114.3 cm; 9.75 by 1.25 yd, 8.92 by 1.15 m), to cut "
+        "the 351 strips of 1 in from side by side; as wide as the longest strip, "
+        "strip 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.increment);
@@ -231,7 +232,10 @@ TEST_P(SheetOnPaper, StripCountFollowsTheScheduleForEveryIncrement) {
     ASSERT_EQ(write(sheetLine()).status, 0);
     const auto pages = test::pdfPages(runner_.path("sheet.pdf"));
     EXPECT_EQ(stripNumbers(pages), oneTo(c.strips));
-    EXPECT_NE(squeezed(pages.at(0)).find(c.text), std::string::npos);
+    const std::string first = squeezed(pages.at(0));
+    for (const char* text : c.texts) {
+      EXPECT_NE(first.find(text), std::string::npos) << text;
+    }
   }
 }
 

@@ -183,13 +183,7 @@ TEST(CuttingList, DenseDesign) {
   }
 }
 
-TEST(Units, ConvertInchesToTheWeaversOtherUnits) {
-  EXPECT_EQ(inchesToYards(72), 2);
-  EXPECT_EQ(inchesToCentimetres(100), 254);
-  EXPECT_EQ(inchesToMetres(1000), 25.4F);
-  EXPECT_EQ(squareInchesToSquareYards(2592), 2);
-  EXPECT_FLOAT_EQ(squareInchesToSquareMetres(10000), 6.4516F);
-}
+TEST(Units, ConvertInchesToCentimetres) { EXPECT_EQ(inchesToCentimetres(100), 254); }
 
 }  // namespace
 }  // namespace vortell
