@@ -6,9 +6,9 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "desktop/WindowIcon.h"
+#include "platform/ChangedColumns.h"
 #include "platform/Palette.h"
 
 namespace vortell {
@@ -76,32 +76,6 @@ void writeRow24(const std::uint8_t* source, int first, int end, int scale,
       out += bytes.size();
     }
   }
-}
-
-// The columns [begin, end) of a row outside which now and before agree; the
-// rows differ somewhere.
-std::pair<int, int> changedColumns(const std::uint8_t* now, const std::uint8_t* before) {
-  constexpr int kWord = sizeof(std::uint64_t);
-  const auto word = [](const std::uint8_t* at) {
-    std::uint64_t value = 0;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-  };
-  int begin = 0;
-  while (begin + kWord <= kScreenWidth && word(now + begin) == word(before + begin)) {
-    begin += kWord;
-  }
-  while (now[begin] == before[begin]) {
-    ++begin;
-  }
-  int end = kScreenWidth;
-  while (end - kWord >= begin && word(now + end - kWord) == word(before + end - kWord)) {
-    end -= kWord;
-  }
-  while (now[end - 1] == before[end - 1]) {
-    --end;
-  }
-  return {begin, end};
 }
 
 // Whether the video driver shows its windows to somebody: the drivers that

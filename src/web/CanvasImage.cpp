@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/ChangedColumns.h"
 #include "platform/Palette.h"
 
 namespace vortell {
@@ -36,8 +37,8 @@ CanvasImage::CanvasImage()
 PixelRect CanvasImage::update(const Framebuffer& pixels) {
   int top = kScreenHeight;
   int bottom = -1;
-  std::size_t left = kWidth;
-  std::size_t right = 0;  // one past the last changed column
+  int left = kScreenWidth;
+  int right = 0;  // one past the last changed column
   for (int y = 0; y < kScreenHeight; ++y) {
     const std::uint8_t* now = pixels.data() + static_cast<std::size_t>(y) * kWidth;
     const std::uint8_t* was = shown_->data() + static_cast<std::size_t>(y) * kWidth;
@@ -46,22 +47,14 @@ PixelRect CanvasImage::update(const Framebuffer& pixels) {
     }
     top = std::min(top, y);
     bottom = y;
-    std::size_t first = 0;
-    while (now[first] == was[first]) {
-      ++first;
-    }
-    std::size_t last = kWidth;
-    while (now[last - 1] == was[last - 1]) {
-      --last;
-    }
+    const auto [first, last] = changedColumns(now, was);
     left = std::min(left, first);
     right = std::max(right, last);
   }
   if (bottom < 0) {
     return {};
   }
-  const PixelRect rect{static_cast<int>(left), top, static_cast<int>(right - left),
-                       bottom - top + 1};
+  const PixelRect rect{left, top, right - left, bottom - top + 1};
   convert(pixels, rect);
   return rect;
 }

@@ -17,12 +17,10 @@
 EM_JS(void, pageScreenText, (const char* utf8), {
   Module.vortellPage.screenText(UTF8ToString(utf8));
 });
-EM_JS(void, pageOpenDisplay, (), { Module.vortellPage.openDisplay(); });
 // The canvas's pixels (640 by 480), of which the rectangle given has changed.
 EM_JS(void, pagePresent, (const void* rgba, int x, int y, int width, int height), {
   Module.vortellPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), x, y, width, height);
 });
-EM_JS(void, pageCloseDisplay, (), { Module.vortellPage.closeDisplay(); });
 EM_JS(void, pagePromptBegins, (int withPicture), {
   Module.vortellPage.promptBegins(withPicture !== 0);
 });
@@ -112,6 +110,10 @@ const Framebuffer& WebPlatform::screenOnShow() {
 }
 
 void WebPlatform::tellScreenText() {
+  if (!textUntold_) {
+    return;
+  }
+  textUntold_ = false;
   std::string text = screenText(screenOnShow());
   if (text != screenText_) {
     screenText_ = std::move(text);
@@ -125,9 +127,6 @@ void WebPlatform::writeStandardOutput(std::string_view bytes) {
 }
 
 bool WebPlatform::openDisplay(const Framebuffer& pixels) {
-  if (pixels_ == nullptr) {
-    pageOpenDisplay();
-  }
   pixels_ = &pixels;
   behind_ = true;
   return true;
@@ -137,6 +136,7 @@ void WebPlatform::present() {
   const PixelRect changed = canvas_.update(screenOnShow());
   if (!changed.empty()) {
     pagePresent(canvas_.rgba(), changed.x, changed.y, changed.width, changed.height);
+    textUntold_ = true;
   }
   behind_ = false;
 }
@@ -167,7 +167,6 @@ Interruption WebPlatform::interruption() {
 void WebPlatform::closeDisplay() {
   if (pixels_ != nullptr) {
     pixels_ = nullptr;
-    pageCloseDisplay();
     showTextScreen();
   }
 }

@@ -80,7 +80,10 @@ class WebPlatform final : public Platform {
   // The pixels on show: the picture's, or the text screen's, drawn now if
   // the text has changed since.
   const Framebuffer& screenOnShow();
-  // Gives the page the text of the screen on show, when it has changed.
+  // Gives the page the text of the screen on show, when it has changed. The
+  // text is read only when a present has changed the canvas since the last
+  // look, so the screen on show must have been presented (the canvas holds
+  // every change) before this is called.
   void tellScreenText();
   // Takes the key presses waiting in the page's queue into keys_.
   void takePresses();
@@ -91,7 +94,8 @@ class WebPlatform final : public Platform {
   TextScreen textScreen_;
   std::unique_ptr<Framebuffer> textPixels_;  // made when the text screen is first drawn
   bool textBehind_ = true;                   // the text changed since it was drawn
-  std::string screenText_;
+  std::string screenText_;                   // the text the page was last given
+  bool textUntold_ = true;                   // the text not read since the canvas last changed
   CanvasImage canvas_;
   bool behind_ = false;       // the pixels changed since the last present
   bool pageHadTurn_ = true;   // the page may have taken key presses since the last look

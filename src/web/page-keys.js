@@ -48,9 +48,8 @@ window.VortellRooms.keys = (() => {
   // A promise that settles at the open run's next press; never, for a run
   // that has been closed.
   function next() {
-    const mine = queue;
     return new Promise((resolve) => {
-      if (mine !== null && mine === queue) waiter = resolve;
+      if (queue !== null) waiter = resolve;
     });
   }
 
@@ -127,7 +126,7 @@ window.VortellRooms.keys = (() => {
     ['Enter', 'Enter', named('Enter')],
   ];
 
-  function buildOnScreenKeys(panel, afterPress) {
+  function buildOnScreenKeys(panel) {
     for (const [label, spoken, key] of kOnScreenKeys) {
       const button = document.createElement('button');
       button.type = 'button';
@@ -139,7 +138,6 @@ window.VortellRooms.keys = (() => {
       button.addEventListener('click', () => {
         wakeAudio();
         press(key);
-        afterPress();
       });
       panel.appendChild(button);
     }

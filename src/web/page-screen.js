@@ -54,5 +54,5 @@ window.VortellRooms.screen = (() => {
   if (typeof ResizeObserver === 'function') new ResizeObserver(fit).observe(canvas.parentElement);
   fit();
 
-  return { canvas, fit, present, clear, pixels, showText, focus, picture };
+  return { canvas, present, clear, pixels, showText, focus, picture };
 })();

@@ -137,8 +137,6 @@
     const live = () => run === mine;
     return {
       screenText(text) { if (live()) screen.showText(text); },
-      openDisplay() {},
-      closeDisplay() {},
       present(rgba, x, y, width, height) { if (live()) screen.present(rgba, x, y, width, height); },
       promptBegins(withPicture) {
         if (live() && withPicture) {
@@ -238,7 +236,7 @@
     toControls: controls.focusFirst,
     toScreen: screen.focus,
   });
-  keys.buildOnScreenKeys(document.getElementById('keys'), () => {});
+  keys.buildOnScreenKeys(document.getElementById('keys'));
 
   function timeName(when) {
     const two = (n) => String(n).padStart(2, '0');

@@ -91,6 +91,8 @@ async function assertPromptPicture(page, snapshots, number) {
 // Keyboard presses for the desktop's key bytes (CR ends an answer, 8 is
 // Backspace, 27 Esc), or taps on the on-screen keys.
 const kNamed = { '\r': 'Enter', '\b': 'Backspace', '\u001b': 'Escape' };
+// The key bytes of n answers taken as they stand (Enter n times).
+const enters = (n) => '\r'.repeat(n);
 const keyboard = (page) => (key) => (kNamed[key] ? page.keyboard.press(kNamed[key])
                                                   : page.keyboard.type(key));
 const taps = (page) => (key) => page.tap(`#keys button[data-key="${kNamed[key] || key}"]`);
@@ -122,5 +124,5 @@ async function downloadDesign(page) {
   return fs.readFileSync(await download.path());
 }
 
-module.exports = { assertPromptPicture, downloadDesign, keyboard, openPage, openPageIn, pixels,
+module.exports = { assertPromptPicture, downloadDesign, enters, openPage, openPageIn, pixels,
                    screenRows, settled, taps, test, typeAndCompare, useBrowser };

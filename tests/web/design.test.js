@@ -5,10 +5,9 @@
 'use strict';
 
 const { exampleDesign, ownDesign, runDesktop, assert, withLine } = require('./support');
-const { assertPromptPicture, downloadDesign, openPage, openPageIn, settled, test,
+const { assertPromptPicture, downloadDesign, enters, openPage, openPageIn, settled, test,
         typeAndCompare, useBrowser } = require('./browser');
 
-const enters = (n) => '\r'.repeat(n);
 const shared = useBrowser();
 
 async function openFile(page, name, buffer) {
@@ -44,10 +43,8 @@ test('a file the program refuses is not kept: the bar gives its message, the des
        for (const [what, bytes, message] of refused) {
          // The desktop program, started on the file, ends with the same message.
          const desktop = runDesktop(bytes, '');
-         const shown = await (async () => {
-           await openFile(page, 'bad.txt', bytes);
-           return noticeMatching(page, /^bad\.txt is not kept: /);
-         })();
+         await openFile(page, 'bad.txt', bytes);
+         const shown = await noticeMatching(page, /^bad\.txt is not kept: /);
          const said = shown.replace(/^bad\.txt is not kept: /, '');
          if (message !== null) assert.equal(said, message, what);
          assert.ok(said.length > 0 && desktop.output.includes(said),

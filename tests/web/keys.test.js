@@ -5,10 +5,9 @@
 'use strict';
 
 const { assert, exampleDesign, runDesktop } = require('./support');
-const { assertPromptPicture, openPage, settled, test, typeAndCompare,
+const { assertPromptPicture, enters, openPage, settled, test, typeAndCompare,
         useBrowser } = require('./browser');
 
-const enters = (n) => '\r'.repeat(n);
 const shared = useBrowser();
 const toTheEnd = enters(9) + '1\r1\r';
 const focused = (page) => page.evaluate(() => document.activeElement.id);

@@ -8,9 +8,9 @@ const os = require('node:os');
 const path = require('node:path');
 const { assert, exampleDesign, launchPersistentContext, runDesktop, serveSite,
         site } = require('./support');
-const { openPage, openPageIn, settled, test, typeAndCompare, useBrowser } = require('./browser');
+const { enters, openPage, openPageIn, settled, test, typeAndCompare,
+        useBrowser } = require('./browser');
 
-const enters = (n) => '\r'.repeat(n);
 const shared = useBrowser();
 
 // Resolves once a service worker controls the page.

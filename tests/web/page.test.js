@@ -7,11 +7,10 @@
 const { describe } = require('node:test');
 const fs = require('node:fs');
 const { assert, desktopSheet, exampleDesign, ownDesign, pictureDifference, readPdf, runDesktop,
-        textRow, withLine } = require('./support');
-const { assertPromptPicture, downloadDesign, openPage: openIn, pixels, screenRows, settled, test,
-        typeAndCompare, useBrowser } = require('./browser');
+        withLine } = require('./support');
+const { assertPromptPicture, downloadDesign, enters, openPage: openIn, pixels, screenRows, settled,
+        test, typeAndCompare, useBrowser } = require('./browser');
 
-const enters = (n) => '\r'.repeat(n);
 const shared = useBrowser();
 const openPage = (design = null) => openIn(shared, design);
 
@@ -62,8 +61,7 @@ test('a fatal report (picks per inch 0) waits for a key, then the page offers to
        state = await settled(page, 0);
        assert.equal(state.state, 'waiting', 'the key prompt waits');
        assert.equal(state.prompts, expected.snapshots.length);
-       const screen = await pixels(page, 'live');
-       const rows = Array.from({ length: 30 }, (_, i) => textRow(screen, i + 1));
+       const rows = await screenRows(page);
        const at = rows.indexOf(report);
        assert.ok(at >= 0, `the report is on the screen:\n${rows.join('\n')}`);
        assert.equal(rows[at + 2], 'Hit any key to return to system');

@@ -5,8 +5,7 @@
 'use strict';
 
 const fs = require('node:fs');
-const { assert, decodePng, exampleDesign, pictureDifference, runDesktop,
-        withLine } = require('./support');
+const { assert, decodePng, exampleDesign, pictureDifference, withLine } = require('./support');
 const { openPage, pixels, screenRows, settled, test, useBrowser } = require('./browser');
 
 const shared = useBrowser();
@@ -28,7 +27,6 @@ test('a picture of a text screen saves the message the canvas shows', async () =
 });
 
 test('the screen\'s rows are text for screen readers, updated at every key wait', async () => {
-  const expected = runDesktop(exampleDesign, '');
   const page = await openPage(shared);
   await settled(page, 1);
   assert.equal(await page.getAttribute('#screen-text', 'aria-live'), 'polite');
@@ -48,7 +46,6 @@ test('the screen\'s rows are text for screen readers, updated at every key wait'
   await settled(page, 2);
   assert.equal(await mirror(), await rowsText());
   assert.match(await mirror(), /Length of rug is now 48 inches/);
-  assert.ok(expected.snapshots.length > 0);
   await page.context().close();
 });
 

@@ -8,10 +8,9 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { assert, decodePng, exampleDesign, ownDesign, pictureDifference, runDesktop,
         site } = require('./support');
-const { assertPromptPicture, downloadDesign, openPage, pixels, settled, test, typeAndCompare,
-        useBrowser } = require('./browser');
+const { assertPromptPicture, downloadDesign, enters, openPage, pixels, settled, test,
+        typeAndCompare, useBrowser } = require('./browser');
 
-const enters = (n) => '\r'.repeat(n);
 const shared = useBrowser();
 const url = pathToFileURL(path.join(site, 'vortell.html')).href;
 

@@ -5,10 +5,9 @@
 'use strict';
 
 const { assert, exampleDesign, runDesktop } = require('./support');
-const { downloadDesign, openPage, screenRows, settled, taps, test, typeAndCompare,
+const { downloadDesign, enters, openPage, screenRows, settled, taps, test, typeAndCompare,
         useBrowser } = require('./browser');
 
-const enters = (n) => '\r'.repeat(n);
 const shared = useBrowser();
 
 const devices = [
