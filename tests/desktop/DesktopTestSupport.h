@@ -1,10 +1,12 @@
-// What the desktop back end's tests share: SDL's dummy drivers, streams the
-// test owns (pipes, files, /dev/null, a pseudo-terminal), a scratch
-// directory, pushed SDL events, and PNG files read back with libpng.
+// What the desktop back end's tests share: SDL's dummy drivers (and a
+// fixture on them), streams the test owns (pipes, files, /dev/null, a
+// pseudo-terminal), a scratch directory, pushed SDL events, and PNG files
+// read back with libpng.
 #pragma once
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <poll.h>
 #include <pty.h>
@@ -17,19 +19,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "desktop/SdlPlatform.h"
 #include "platform/Palette.h"
 #include "platform/Platform.h"
+#include "support/FileBytes.h"
+#include "support/ThreadState.h"
 
 namespace vortell {
 
@@ -111,6 +112,16 @@ inline void writeBytes(int fd, const std::string& bytes) {
 
 inline Fd openDevNull() { return Fd(open("/dev/null", O_RDWR)); }
 
+// A test of the back end on SDL's dummy drivers, with a /dev/null for its
+// streams and a picture for its window.
+class DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { useDummyDrivers(); }
+
+  Fd null_ = openDevNull();
+  Framebuffer pixels_{};
+};
+
 // A pseudo-terminal: the program's side is the slave, the test's the master.
 struct PseudoTerminal {
   Fd master;
@@ -176,8 +187,7 @@ class CaughtStandardError {
   CaughtStandardError& operator=(const CaughtStandardError&) = delete;
   std::string text() {
     restore();
-    std::ifstream in(file_);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readBytes(file_);
   }
 
  private:
@@ -240,35 +250,11 @@ inline void push(SDL_Event event) {
   }
 }
 
-// Where thread tid of this process sleeps ("" while it runs), and how often
-// it has gone to sleep, as the kernel tells.
-inline std::string waitChannel(pid_t tid) {
-  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/wchan");
-  std::string where;
-  std::getline(in, where);
-  return where;
-}
-inline long sleepsOf(pid_t tid) {
-  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/status");
-  std::string line;
-  constexpr std::string_view kField = "voluntary_ctxt_switches:";
-  while (std::getline(in, line)) {
-    if (line.rfind(kField, 0) == 0) {
-      return std::stol(line.substr(kField.size()));
-    }
-  }
-  return -1;
-}
-inline bool waitsForDescriptors(pid_t tid) {
-  const std::string where = waitChannel(tid);
-  return where.find("poll") != std::string::npos || where.find("select") != std::string::npos;
-}
-
 // Returns once thread tid has gone to sleep in a wait for descriptors more
 // often than sleepsBefore times (the kernel tells of no such change, so it
 // is looked at again and again), or once done() holds.
 inline void awaitWait(pid_t tid, long sleepsBefore, const std::function<bool()>& done) {
-  while (!done() && !(sleepsOf(tid) > sleepsBefore && waitsForDescriptors(tid))) {
+  while (!done() && !(voluntarySwitches(tid) > sleepsBefore && waitsForDescriptors(tid))) {
     sched_yield();
   }
 }
@@ -285,7 +271,7 @@ inline std::vector<Key> drainKeys(SdlPlatform& platform) {
   return keys;
 }
 
-// A PNG file read back as RGB.
+// A picture in RGB: a PNG file read back, or a window's content.
 struct RgbPicture {
   int width = 0;
   int height = 0;

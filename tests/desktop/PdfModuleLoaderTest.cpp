@@ -2,7 +2,6 @@
 // is looked for, and every way a module can fail to serve, each a
 // std::runtime_error from the maker that says why.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopTestSupport.h"
 #include "desktop/PdfModuleLoader.h"
 
 namespace vortell {
@@ -47,15 +47,9 @@ TEST(PdfModuleLoader, LoadsTheModuleAtTheFirstWriterAndItsWritersMakePdf) {
   EXPECT_EQ(make(Paper::A4)->finish().substr(0, 5), "%PDF-");
 }
 
-// A folder of the test's own, writable by its owner alone.
-path privateFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vortell-module-XXXXXX").string();
-  EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-  return pattern;
-}
-
 TEST(PdfModuleLoader, AModuleThatDoesNotServeSaysWhy) {
-  const path folder = privateFolder();
+  const test::ScratchDirectory scratch;  // the test's own, writable by its owner alone
+  const path& folder = scratch.path();
   const path garbage = folder / "vortell-pdf.so";
   std::ofstream(garbage) << "not a library\n";
   struct Case {
@@ -81,14 +75,14 @@ TEST(PdfModuleLoader, AModuleThatDoesNotServeSaysWhy) {
     // Nothing to give back: the module never served.
     loader.releaseResources();
   }
-  std::filesystem::remove_all(folder);
 }
 
 // A module that someone else could have put there or changed is never
 // loaded (not even its constructors run): the real module, copied into a
 // folder of the test's and made untrusted in each way in turn.
 TEST(PdfModuleLoader, AModuleThatOthersCouldChangeIsNotLoadedAndTheSheetSaysWhy) {
-  const path folder = privateFolder();
+  const test::ScratchDirectory scratch;  // the test's own, writable by its owner alone
+  const path& folder = scratch.path();
   const path module = folder / "vortell-pdf.so";
   std::filesystem::copy_file(VORTELL_PDF_MODULE, module);
   const struct Case {
@@ -126,7 +120,6 @@ TEST(PdfModuleLoader, AModuleThatOthersCouldChangeIsNotLoadedAndTheSheetSaysWhy)
     EXPECT_EQ(why.substr(0, module.string().size() + c.why.size()), module.string() + c.why);
     EXPECT_FALSE(loader.loaded());
   }
-  std::filesystem::remove_all(folder);
 }
 
 TEST(PdfModuleLoader, WhatTheModulesWriterThrowsIsCaughtHere) {

@@ -8,6 +8,8 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "DesktopTestSupport.h"
@@ -20,11 +22,6 @@ namespace fs = std::filesystem;
 
 const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
 
-std::string contentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(PngSnapshots, TheSeriesCountsFromOneAndReplacesOnlyItsOwnEarlierRun) {
   ScratchDirectory directory;
   const Framebuffer pixels{};
@@ -33,8 +30,8 @@ TEST(PngSnapshots, TheSeriesCountsFromOneAndReplacesOnlyItsOwnEarlierRun) {
     series.write(pixels);
     series.write(pixels);
   }
-  EXPECT_EQ(contentOf(directory.path() / "001.png").substr(0, 8), kPngSignature);
-  EXPECT_EQ(contentOf(directory.path() / "002.png").substr(0, 8), kPngSignature);
+  EXPECT_EQ(readBytes(directory.path() / "001.png").substr(0, 8), kPngSignature);
+  EXPECT_EQ(readBytes(directory.path() / "002.png").substr(0, 8), kPngSignature);
   EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator()), 2);
   // A link in its place is not written through: the snapshot goes beside it.
   const fs::path kept = directory.path() / "kept";
@@ -42,8 +39,8 @@ TEST(PngSnapshots, TheSeriesCountsFromOneAndReplacesOnlyItsOwnEarlierRun) {
   fs::remove(directory.path() / "001.png");
   fs::create_symlink(kept, directory.path() / "001.png");
   SnapshotSeries(directory.path().string()).write(pixels);
-  EXPECT_EQ(contentOf(kept), "kept");
-  EXPECT_EQ(contentOf(directory.path() / "001-2.png").substr(0, 8), kPngSignature);
+  EXPECT_EQ(readBytes(kept), "kept");
+  EXPECT_EQ(readBytes(directory.path() / "001-2.png").substr(0, 8), kPngSignature);
 }
 
 TEST(PngSnapshots, AFolderThatCannotBeUsedIsToldOnceAndTheSeriesStops) {
@@ -82,8 +79,8 @@ TEST(PngSnapshots, AScreenshotNeverGoesThroughALinkAndTakesTheNextFreeName) {
   const auto name = saveScreenshot(Framebuffer{});
   ASSERT_TRUE(name.has_value());
   EXPECT_TRUE(name->ends_with("-2.png")) << *name;
-  EXPECT_EQ(contentOf(*name).substr(0, 8), kPngSignature);
-  EXPECT_EQ(contentOf(victim), "victim");
+  EXPECT_EQ(readBytes(*name).substr(0, 8), kPngSignature);
+  EXPECT_EQ(readBytes(victim), "victim");
 }
 
 }  // namespace

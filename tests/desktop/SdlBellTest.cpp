@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "DesktopTestSupport.h"
 #include "desktop/SdlBell.h"
@@ -17,8 +17,7 @@ namespace vortell::test {
 namespace {
 
 std::vector<std::int16_t> readSamples(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = readBytes(path);
   std::vector<std::int16_t> samples(bytes.size() / 2);
   if (!samples.empty()) {
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);

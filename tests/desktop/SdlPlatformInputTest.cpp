@@ -16,13 +16,7 @@
 namespace vortell::test {
 namespace {
 
-class SdlPlatformInputTest : public ::testing::Test {
- protected:
-  void SetUp() override { useDummyDrivers(); }
-
-  Fd null_ = openDevNull();
-  Framebuffer pixels_{};
-};
+using SdlPlatformInputTest = DesktopTest;
 
 TEST_F(SdlPlatformInputTest, OnlyRegularFilesAndPipesCountAsRedirected) {
   ScratchDirectory directory;
@@ -120,7 +114,7 @@ TEST_F(SdlPlatformInputTest, AQuietPipeIsWaitedForAndTheWindowStillCloses) {
   Pipe pipe = makePipe();
   {
     SdlPlatform platform({pipe.read.get(), null_.get()});
-    std::thread writer([&, sleeps = sleepsOf(reader)] {
+    std::thread writer([&, sleeps = voluntarySwitches(reader)] {
       awaitWait(reader, sleeps, [] { return false; });
       writeBytes(pipe.write.get(), "5");
     });
@@ -193,9 +187,9 @@ TEST_F(SdlPlatformInputTest, AWaitingKeyReadWakesUpForASignal) {
     // sleep instead of ending, a key ends it and the test fails (on the
     // dummy display a key pushed from another thread wakes nothing, and
     // the test's time limit ends it).
-    std::thread sender([&, sleeps = sleepsOf(reader)] {
+    std::thread sender([&, sleeps = voluntarySwitches(reader)] {
       awaitWait(reader, sleeps, [] { return false; });
-      const long beforeSignal = sleepsOf(reader);
+      const long beforeSignal = voluntarySwitches(reader);
       kill(getpid(), c.signal);
       awaitWait(reader, beforeSignal, [&] { return returned.load(); });
       if (c.window) {

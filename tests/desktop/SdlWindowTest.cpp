@@ -27,21 +27,14 @@ TEST(LargestScale, IsTheWholeNumberScaleThatFitsBothWays) {
   }
 }
 
-// The window's content as SDL's dummy driver holds it, in RGB.
-struct WindowContent {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgb> pixels;
-  Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-WindowContent windowContent(std::uint32_t id) {
+// The window's content as SDL's dummy driver holds it.
+RgbPicture windowContent(std::uint32_t id) {
   SDL_Window* window = SDL_GetWindowFromID(id);
   SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
   if (surface == nullptr) {
     throw std::runtime_error("no window surface");
   }
-  WindowContent content;
+  RgbPicture content;
   content.width = surface->w;
   content.height = surface->h;
   SDL_LockSurface(surface);
@@ -60,13 +53,7 @@ WindowContent windowContent(std::uint32_t id) {
   return content;
 }
 
-class SdlWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override { useDummyDrivers(); }
-
-  Fd null_ = openDevNull();
-  Framebuffer pixels_{};
-};
+using SdlWindowTest = DesktopTest;
 
 TEST_F(SdlWindowTest, OpensOneTitledWindowAndClosesIt) {
   SdlPlatform platform({null_.get(), null_.get()});
@@ -136,15 +123,7 @@ TEST_F(SdlWindowTest, TheWindowShowsThePaletteColoursBeforeEveryKeyWait) {
   push(textInput("k"));
   EXPECT_EQ(platform.waitKey(), Key::character('k'));
 
-  const WindowContent shown = windowContent(platform.windowId());
-  ASSERT_EQ(shown.width, kScreenWidth);
-  ASSERT_EQ(shown.height, kScreenHeight);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const int color = pixels_[static_cast<std::size_t>(y) * kScreenWidth + x];
-      ASSERT_EQ(shown.at(x, y), StandardPalette[color]) << "at " << x << ", " << y;
-    }
-  }
+  EXPECT_EQ(pictureDifference(windowContent(platform.windowId()), pixels_), "");
 }
 
 TEST_F(SdlWindowTest, ALongDrawingIsShownWhileItIsDrawn) {
@@ -173,7 +152,7 @@ TEST_F(SdlWindowTest, AResizedWindowKeepsSquareWholePixelsInABlackBorder) {
   SDL_SetWindowSize(SDL_GetWindowFromID(platform.windowId()), 1400, 1000);
   EXPECT_EQ(platform.keyIfReady(), std::nullopt);
 
-  const WindowContent shown = windowContent(platform.windowId());
+  const RgbPicture shown = windowContent(platform.windowId());
   ASSERT_EQ(shown.width, 1400);
   ASSERT_EQ(shown.height, 1000);
   const Rgb black{0, 0, 0};
@@ -248,7 +227,7 @@ TEST_F(SdlWindowTest, APresentRewritesExactlyThePixelsThatChanged) {
     window->changed();
     window->presentIfBehind();
 
-    const WindowContent shown = windowContent(window->id());
+    const RgbPicture shown = windowContent(window->id());
     ASSERT_EQ(shown.width, width);
     ASSERT_EQ(shown.height, height);
     const Placement at = placementIn(width, height);
@@ -275,7 +254,7 @@ TEST_F(SdlWindowTest, APresentRewritesExactlyThePixelsThatChanged) {
 
 // What a window surface of the given size shows when it is drawn whole:
 // the picture at its scale, black around it.
-void expectWholePicture(const WindowContent& shown, const Framebuffer& pixels) {
+void expectWholePicture(const RgbPicture& shown, const Framebuffer& pixels) {
   const Placement at = placementIn(shown.width, shown.height);
   for (int y = 0; y < shown.height; ++y) {
     for (int x = 0; x < shown.width; ++x) {
@@ -306,7 +285,7 @@ TEST_F(SdlWindowTest, AWholePresentWritesEveryPixelOfTheSurface) {
     // uncovering the window redraws it all.
     scribbleOver(window->id());
     window->present();
-    const WindowContent shown = windowContent(window->id());
+    const RgbPicture shown = windowContent(window->id());
     ASSERT_EQ(shown.width, width);
     ASSERT_EQ(shown.height, height);
     expectWholePicture(shown, pixels_);
@@ -336,7 +315,7 @@ TEST_F(SdlWindowTest, AfterAResizeThePresentOfAChangeDrawsTheNewSurfaceWhole) {
   window->changed();
   window->presentIfBehind();
 
-  const WindowContent shown = windowContent(window->id());
+  const RgbPicture shown = windowContent(window->id());
   ASSERT_EQ(shown.width, 1400);
   ASSERT_EQ(shown.height, 1000);
   ASSERT_EQ(placementIn(1400, 1000).scale, 2);

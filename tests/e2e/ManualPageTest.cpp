@@ -3,13 +3,13 @@
 // and from the entries of the page's OPTIONS section.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "support/FileBytes.h"
+#include "support/SheetFiles.h"
 
 namespace vortell::test {
 namespace {
@@ -78,20 +78,6 @@ std::set<std::string> pageOptions(const std::string& page) {
   return options;
 }
 
-std::string programHelp() {
-  FILE* help = popen((std::string(VORTELL_BINARY) + " --help").c_str(), "r");
-  std::string text;
-  if (help == nullptr) {
-    return text;
-  }
-  std::array<char, 512> chunk{};
-  while (fgets(chunk.data(), chunk.size(), help) != nullptr) {
-    text += chunk.data();
-  }
-  pclose(help);
-  return text;
-}
-
 TEST(ManualPage, ReadsTheTagsOfBothForms) {
   EXPECT_EQ(helpOptions("Usage: vortell [--x]\n  --sheet [FILE.pdf]   write\n"
                         "                       more text\n  --help    show\n"),
@@ -103,12 +89,10 @@ TEST(ManualPage, ReadsTheTagsOfBothForms) {
 }
 
 TEST(ManualPage, NamesEveryOptionOfTheHelpAndNoOther) {
-  std::ifstream in(VORTELL_MANUAL_PAGE);
-  std::stringstream page;
-  page << in.rdbuf();
-  const std::set<std::string> inHelp = helpOptions(programHelp());
+  const std::set<std::string> inHelp =
+      helpOptions(runShell(std::string(VORTELL_BINARY) + " --help").output);
   ASSERT_FALSE(inHelp.empty()) << "no options in the program's --help";
-  const std::set<std::string> inPage = pageOptions(page.str());
+  const std::set<std::string> inPage = pageOptions(readBytes(VORTELL_MANUAL_PAGE));
   EXPECT_EQ(inPage, inHelp);
 }
 

@@ -57,32 +57,12 @@ void writeAll(int fd, const std::string& bytes) {
   }
 }
 
-// Whether the process is asleep in a wait for its descriptors.
-bool blockedInWait(pid_t child) {
-  std::ifstream wchan("/proc/" + std::to_string(child) + "/wchan");
-  std::string where;
-  std::getline(wchan, where);
-  return where.find("poll") != std::string::npos || where.find("select") != std::string::npos;
-}
-
 }  // namespace
-
-long voluntarySwitches(pid_t program) {
-  std::ifstream status("/proc/" + std::to_string(program) + "/status");
-  std::string line;
-  constexpr std::string_view kField = "voluntary_ctxt_switches:";
-  while (std::getline(status, line)) {
-    if (line.rfind(kField, 0) == 0) {
-      return std::stol(line.substr(kField.size()));
-    }
-  }
-  return -1;
-}
 
 // The kernel tells of no such change, so the process's state is looked at
 // between checks for its end.
 void waitUntilBlocked(pid_t child, Clock::time_point deadline) {
-  while (Clock::now() < deadline && !blockedInWait(child)) {
+  while (Clock::now() < deadline && !waitsForDescriptors(child)) {
     siginfo_t info{};
     if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
         info.si_pid == child) {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/ThreadState.h"
+
 namespace vortell::test {
 
 struct RunResult {
@@ -109,10 +111,6 @@ class ProgramRunner {
   std::vector<std::pair<std::string, std::string>> env_;
   std::vector<std::string> unset_;
 };
-
-// How often the program has given up the processor to wait (from /proc);
-// -1 once it has gone.
-long voluntarySwitches(pid_t program);
 
 // Returns once the program waits for input (or has ended, or time is up).
 void waitUntilBlocked(pid_t program, std::chrono::steady_clock::time_point deadline);
