@@ -31,7 +31,8 @@ constexpr int kTornRead = 248;
 // length of its own, so that a mix of two designs reads as neither.
 std::string designOf(int instance) {
   RugDesign design = loaded(kExample);
-  design.labels[1] = "instance " + std::to_string(instance) + std::string(instance * 3, '.');
+  design.labels[1] = "instance " + std::to_string(instance) +
+                     std::string(static_cast<std::size_t>(instance) * 3, '.');
   design.width = static_cast<float>(20 + instance);
   return ParameterFile::write(design);
 }
@@ -65,18 +66,11 @@ bool waitsForALock(pid_t child) {
     if (someoneWaitsForALock()) {
       return true;
     }
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG | WNOWAIT) == child) {
+    if (hasEnded(child)) {
       return false;
     }
     sched_yield();
   }
-}
-
-int statusOf(pid_t child) {
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 enum class Names : std::uint8_t { One, Two };
@@ -95,32 +89,23 @@ TEST_P(ParameterFileConcurrency, FiftyInstancesSavingAtOnceAreNeverRefusedNorSee
     known.insert(designOf(i));
   }
   std::vector<pid_t> children;
+  children.reserve(kInstances);
   for (int i = 0; i < kInstances; ++i) {
-    const pid_t child = fork();
-    if (child == 0) {
-      _exit(codeInChildBody(
-          [&] {
-            for (int round = 0; round < kRounds; ++round) {
-              ParameterFile file(path_.string());
-              RugDesign design;
-              file.load(design);
-              if (known.count(ParameterFile::write(design)) == 0) {
-                _exit(kTornRead);
-              }
-              file.save(loaded(designOf(i)));
-            }
-          },
-          {}));
-    }
-    children.push_back(child);
+    children.push_back(startInChild([&] {
+      for (int round = 0; round < kRounds; ++round) {
+        ParameterFile file(path_.string());
+        RugDesign design;
+        file.load(design);
+        if (!known.contains(ParameterFile::write(design))) {
+          _exit(kTornRead);
+        }
+        file.save(loaded(designOf(i)));
+      }
+    }));
   }
-  int refused = 0;
   for (const pid_t child : children) {
-    const int status = statusOf(child);
-    EXPECT_EQ(status, 0);
-    refused += status != 0 ? 1 : 0;
+    EXPECT_EQ(codeOf(child), 0);
   }
-  EXPECT_EQ(refused, 0);
   // The file is the last round of one of them, whole.
   const std::string last = readBytes(path_);
   EXPECT_TRUE(known.count(last) == 1 && last != kExample);
@@ -135,25 +120,20 @@ TEST_P(ParameterFileConcurrency, FiftyInstancesSavingAtOnceAreNeverRefusedNorSee
 TEST_F(DesignFolderTest, AnEditorsAtomicSavesMeetingTheProgramsAreNoRefusal) {
   constexpr int kSaves = 200;
   writeBytes(path_, kExample);
-  const pid_t saver = fork();
-  if (saver == 0) {
-    _exit(codeInChildBody(
-        [&] {
-          for (int i = 0; i < kSaves; ++i) {
-            ParameterFile file(path_.string());
-            RugDesign design;
-            file.load(design);
-            file.save(loaded(designOf(i % kInstances)));
-          }
-        },
-        {}));
-  }
+  const pid_t saver = startInChild([&] {
+    for (int i = 0; i < kSaves; ++i) {
+      ParameterFile file(path_.string());
+      RugDesign design;
+      file.load(design);
+      file.save(loaded(designOf(i % kInstances)));
+    }
+  });
   const fs::path edited = directory_ / "edited.tmp";
   for (int i = 0; i < kSaves; ++i) {
     writeBytes(edited, kOlder);
     fs::rename(edited, path_);
   }
-  EXPECT_EQ(statusOf(saver), 0);
+  EXPECT_EQ(codeOf(saver), 0);
   const auto now = designIn(readBytes(path_));
   EXPECT_TRUE(now.has_value());
 }
@@ -185,38 +165,32 @@ TEST_P(ParameterFileConcurrency, ALoadWaitsForASaveInProgressAndASaveForALoad) {
     const int fd = open(path_.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_TRUE(lockWhole(fd, F_WRLCK));
     ASSERT_EQ(ftruncate(fd, 0), 0);  // half a save, which no load may see
-    const pid_t reader = fork();
-    if (reader == 0) {
+    const pid_t reader = startInChild([&] {
       close(fd);  // the lock is the open file's: the child must not share it
-      _exit(codeInChildBody(
-          [&] {
-            RugDesign design;
-            ParameterFile(path_.string()).load(design);
-            if (ParameterFile::write(design) != designOf(7)) {
-              _exit(kTornRead);
-            }
-          },
-          {}));
-    }
+      RugDesign design;
+      ParameterFile(path_.string()).load(design);
+      if (ParameterFile::write(design) != designOf(7)) {
+        _exit(kTornRead);
+      }
+    });
     ASSERT_TRUE(waitsForALock(reader));
     const std::string now = designOf(7);
     ASSERT_EQ(pwrite(fd, now.data(), now.size(), 0), static_cast<ssize_t>(now.size()));
     close(fd);  // the save ends
-    EXPECT_EQ(statusOf(reader), 0);
+    EXPECT_EQ(codeOf(reader), 0);
   }
   {
     // A load in progress: the save waits until it has read.
     const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_TRUE(lockWhole(fd, F_RDLCK));
-    const pid_t saver = fork();
-    if (saver == 0) {
+    const pid_t saver = startInChild([&] {
       close(fd);
-      _exit(codeInChildBody([&] { ParameterFile(path_.string()).save(loaded(kOlder)); }, {}));
-    }
+      ParameterFile(path_.string()).save(loaded(kOlder));
+    });
     ASSERT_TRUE(waitsForALock(saver));
     EXPECT_EQ(readBytes(path_), designOf(7));
     close(fd);
-    EXPECT_EQ(statusOf(saver), 0);
+    EXPECT_EQ(codeOf(saver), 0);
     EXPECT_EQ(readBytes(path_), kOlder);
   }
 }

@@ -5,11 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -38,8 +38,7 @@ TEST_F(ParameterFileOddFiles, SignalEndsTheWaitForAPipeThatNeverWrites) {
   ASSERT_GE(writer, 0);
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  if (child == 0) {
+  const pid_t child = startInChild([&] {
     // As the program does: the signal is noted, and calls restart.
     struct sigaction action {};
     action.sa_handler = noteSignal;
@@ -48,13 +47,9 @@ TEST_F(ParameterFileOddFiles, SignalEndsTheWaitForAPipeThatNeverWrites) {
     if (write(ready[1], "r", 1) != 1) {
       _exit(kNoSetup);
     }
-    _exit(codeInChildBody(
-        [this] {
-          RugDesign design;
-          ParameterFile(path_.string()).load(design);
-        },
-        {}));
-  }
+    RugDesign design;
+    ParameterFile(path_.string()).load(design);
+  });
   // Until the child has ended: a signal that comes before its wait is held
   // for the wait, one that comes before it reads at all is only noted.
   char mark = 0;

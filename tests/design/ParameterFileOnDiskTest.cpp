@@ -35,7 +35,6 @@ ChildSetup limitedTo(rlim_t bytes) { return ChildSetup{.fileSizeLimit = bytes}; 
 class ParameterFileOnDisk : public DesignFolderTest {
  protected:
   ParameterFile file() const { return ParameterFile(path_.string()); }
-  std::vector<std::string> names(const fs::path& where) const { return namesIn(where); }
 };
 
 TEST_F(ParameterFileOnDisk, ExampleDesignLoadsAndSavesAsItsOwnBytes) {
@@ -58,7 +57,7 @@ TEST_F(ParameterFileOnDisk, SaveReplacesTheWholeContent) {
   writeBytes(path_, kHandWritten + std::string(500, 'z'));
   file().save(loaded(kExample));
   EXPECT_EQ(readBytes(path_), kExample);
-  EXPECT_EQ(names(directory_), std::vector<std::string>{"vortell.txt"});
+  EXPECT_EQ(namesIn(directory_), std::vector<std::string>{"vortell.txt"});
 }
 
 TEST_F(ParameterFileOnDisk, FilesThatCannotBeUsedGiveTheirMessages) {
@@ -88,7 +87,7 @@ TEST_F(ParameterFileOnDisk, ReadOnlyFileIsNotReplacedEvenWhereTheDirectoryAllows
   const int result = saveCode(unprivileged());
   EXPECT_EQ(result, code(ErrorCode::PathFileAccessError));
   EXPECT_EQ(readBytes(path_), kHandWritten);
-  EXPECT_EQ(names(directory_), std::vector<std::string>{"vortell.txt"});
+  EXPECT_EQ(namesIn(directory_), std::vector<std::string>{"vortell.txt"});
 }
 
 TEST_F(ParameterFileOnDisk, WritableFileInAClosedDirectoryIsRewrittenInPlace) {
@@ -101,7 +100,7 @@ TEST_F(ParameterFileOnDisk, WritableFileInAClosedDirectoryIsRewrittenInPlace) {
   const int result = saveCode(unprivileged());
   EXPECT_EQ(result, 0);
   EXPECT_EQ(readBytes(path_), kExample);
-  EXPECT_EQ(names(directory_), std::vector<std::string>{"vortell.txt"});
+  EXPECT_EQ(namesIn(directory_), std::vector<std::string>{"vortell.txt"});
 
   // With no file to rewrite, nothing can be created there.
   fs::permissions(directory_, fs::perms::owner_all);
@@ -116,7 +115,7 @@ TEST_F(ParameterFileOnDisk, SaveThatFailsPartWayLeavesTheOldFileAndNoStrayFile) 
   // The new content is 98 bytes: the write stops at 40.
   EXPECT_EQ(saveCode(limitedTo(40)), code(ErrorCode::DiskFull));
   EXPECT_EQ(readBytes(path_), kHandWritten);
-  EXPECT_EQ(names(directory_), std::vector<std::string>{"vortell.txt"});
+  EXPECT_EQ(namesIn(directory_), std::vector<std::string>{"vortell.txt"});
 }
 
 TEST_F(ParameterFileOnDisk, SaveKeepsTheModeOfTheOldFileAndGivesANewOneTheUsualMode) {
@@ -160,8 +159,8 @@ TEST_F(ParameterFileOnDisk, SaveWritesThroughASymbolicLink) {
   file().save(loaded(kExample));
   EXPECT_TRUE(fs::is_symlink(path_));
   EXPECT_EQ(readBytes(designs / "rug.txt"), kExample);
-  EXPECT_EQ(names(designs), std::vector<std::string>{"rug.txt"});
-  EXPECT_EQ(names(directory_), (std::vector<std::string>{"designs", "vortell.txt"}));
+  EXPECT_EQ(namesIn(designs), std::vector<std::string>{"rug.txt"});
+  EXPECT_EQ(namesIn(directory_), (std::vector<std::string>{"designs", "vortell.txt"}));
 
   // A link to a file not yet there creates it.
   fs::remove(designs / "rug.txt");

@@ -11,7 +11,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "design/DesignFileFixture.h"
 #include "design/ParameterFile.h"
@@ -26,11 +29,6 @@ struct stat statOf(const fs::path& path) {
   struct stat info {};
   EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
   return info;
-}
-
-// Runs action as person in a child and tells whether it succeeded.
-bool asPerson(const Person& person, const std::function<void()>& action) {
-  return codeInChild(action, ChildSetup{.as = person}) == 0;
 }
 
 // The output of a shell command, for the acl and attr tools.
@@ -48,16 +46,7 @@ std::string outputOf(const std::string& command) {
   return text;
 }
 
-class ParameterFileSharing : public DesignFolderTest {
- protected:
-  // A world-writable sticky folder, like /tmp.
-  fs::path stickyFolder() const {
-    const fs::path folder = directory_ / "shared";
-    fs::create_directory(folder);
-    chmod(folder.c_str(), 01777);
-    return folder;
-  }
-};
+using ParameterFileSharing = DesignFolderTest;
 
 TEST_F(ParameterFileSharing, LinkSwappedInAfterTheLoadIsNotFollowed) {
   SKIP_UNLESS_ROOT("the link is swapped in by a second user");

@@ -6,14 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "files/Files.h"
 #include "files/PosixFileSystem.h"
-#include "support/ProgramRunner.h"
-#include "support/SheetFiles.h"
+#include "support/FileBytes.h"
+#include "support/TestFolder.h"
 
 namespace vortell {
 namespace {
@@ -36,29 +36,30 @@ std::string rowsText(int count) {
   return text;
 }
 
-TEST(FileContent, PiecesJoinedReplaceTheFile) {
-  test::ProgramRunner runner;
-  const std::string name = runner.path("list.csv").string();
+// Each test writes its file in a folder of its own.
+using ContentInPieces = test::TestFolder;
+
+TEST_F(ContentInPieces, PiecesJoinedReplaceTheFile) {
+  const std::string name = (directory_ / "list.csv").string();
   const std::string text = rowsText(1000);
   // A new file, an old one replaced by a rename, one with a second name
   // rewritten in place.
   replaceWholeFile(name, rows(1000, text.size()));
   EXPECT_EQ(test::readBytes(name), text);
-  runner.writeFile("list.csv", "older");
+  test::writeBytes(name, "older");
   replaceWholeFile(name, rows(1000, text.size()));
   EXPECT_EQ(test::readBytes(name), text);
-  ASSERT_EQ(::link(name.c_str(), runner.path("second").c_str()), 0);
+  ASSERT_EQ(::link(name.c_str(), (directory_ / "second").c_str()), 0);
   replaceWholeFile(name, rows(3, rowsText(3).size()));
   EXPECT_EQ(test::readBytes(name), rowsText(3));
-  EXPECT_EQ(test::readBytes(runner.path("second")), rowsText(3));
+  EXPECT_EQ(test::readBytes(directory_ / "second"), rowsText(3));
 }
 
-TEST(FileContent, ALengthThatDoesNotAddUpKeepsTheOldFileInPlace) {
-  test::ProgramRunner runner;
-  const std::string name = runner.path("list.csv").string();
+TEST_F(ContentInPieces, ALengthThatDoesNotAddUpKeepsTheOldFileInPlace) {
+  const std::string name = (directory_ / "list.csv").string();
   const std::string text = rowsText(100);
-  runner.writeFile("list.csv", text);
-  ASSERT_EQ(::link(name.c_str(), runner.path("second").c_str()), 0);
+  test::writeBytes(name, text);
+  ASSERT_EQ(::link(name.c_str(), (directory_ / "second").c_str()), 0);
   for (const std::size_t said : {text.size() - 1, text.size() + 1}) {
     SCOPED_TRACE(said);
     try {
@@ -69,20 +70,14 @@ TEST(FileContent, ALengthThatDoesNotAddUpKeepsTheOldFileInPlace) {
     }
     EXPECT_EQ(test::readBytes(name), text);
     // Nothing is left beside it.
-    std::size_t names = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator(runner.directory())) {
-      ++names;
-    }
-    EXPECT_EQ(names, 2U);
+    EXPECT_EQ(test::namesIn(directory_), (std::vector<std::string>{"list.csv", "second"}));
   }
 }
 
 // Replaced by a rename, the content's length is never asked for: the
 // table is made once.
-TEST(FileContent, ARenameNeverAsksTheLength) {
-  test::ProgramRunner runner;
-  const std::string name = runner.path("list.csv").string();
+TEST_F(ContentInPieces, ARenameNeverAsksTheLength) {
+  const std::string name = (directory_ / "list.csv").string();
   int asked = 0;
   int made = 0;
   const FileContent content{[&made](const FileContent::Take& take) {
@@ -94,7 +89,7 @@ TEST(FileContent, ARenameNeverAsksTheLength) {
                               return std::size_t{4};
                             }};
   replaceWholeFile(name, content);
-  runner.writeFile("list.csv", "older");
+  test::writeBytes(name, "older");
   replaceWholeFile(name, content);
   EXPECT_EQ(test::readBytes(name), "row\n");
   EXPECT_EQ(asked, 0);

@@ -1,87 +1,42 @@
-// What the tests of the file writers share: a private folder of their own
-// (reachable by the other users the tests become), bytes in and out of
-// files, a world-writable sticky folder like /tmp inside it, and a child
-// process run as another user by number, which only root can do.
+// What the tests of the file writers share besides their folder
+// (TestFolder.h): a sticky folder, like /tmp, in which a stranger has
+// planted a link to a file of the test's own and a file of their own, as
+// another user, which only root can be.
 #pragma once
 
-#include <grp.h>
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/FileBytes.h"
+#include "support/OtherUsers.h"
+#include "support/TestFolder.h"
 
 namespace vortell::test {
 
-namespace fs = std::filesystem;
+inline const std::string kSecret = "the victim's";
+inline const std::string kStrangers = "the stranger's";
 
-inline constexpr uid_t kStranger = 61003;
-
-// Runs action in a child as the user kStranger; true when it returned.
-inline bool asStranger(const std::function<void()>& action) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const gid_t group = kStranger;
-    if (setgroups(1, &group) != 0 || setgid(kStranger) != 0 || setuid(kStranger) != 0) {
-      _exit(2);
-    }
-    action();
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The process number of a process that has ended.
-inline pid_t endedProcess() {
-  const pid_t child = fork();
-  if (child == 0) {
-    _exit(0);
-  }
-  waitpid(child, nullptr, 0);
-  return child;
-}
-
-class FileTestFolder : public ::testing::Test {
+class FileTestFolder : public TestFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vortell-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    chmod(folder_.c_str(), 0711);
+  // The test's own file that the stranger's link leads to; it holds kSecret.
+  fs::path secret() const { return directory_ / "secret"; }
+  // As the stranger kOutsider: a link at link to secret(), a file at own
+  // holding kStrangers, and whatever more does. True when all was done.
+  bool strangerPlants(const fs::path& link, const fs::path& own,
+                      const std::function<void()>& more = {}) const {
+    writeBytes(secret(), kSecret);
+    return asPerson(kOutsider, [&] {
+      symlink(secret().c_str(), link.c_str());
+      writeBytes(own, kStrangers);
+      if (more) {
+        more();
+      }
+    });
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  // A world-writable sticky folder, like /tmp.
-  fs::path sticky() const {
-    const fs::path shared = folder_ / "shared";
-    fs::create_directory(shared);
-    chmod(shared.c_str(), 01777);
-    return shared;
-  }
-  std::vector<std::string> names(const fs::path& where) const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(where)) {
-      found.push_back(entry.path().filename().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-  fs::path folder_;
 };
-
-#define SKIP_UNLESS_ROOT_FOR(why) \
-  if (geteuid() != 0) GTEST_SKIP() << "needs root: " << (why)
 
 }  // namespace vortell::test

@@ -26,19 +26,13 @@ std::string writtenToAPipeAs(const std::string& name) {
   if (pipe(ends) != 0) {
     return "no pipe";
   }
-  const pid_t child = fork();
-  if (child == 0) {
+  const pid_t child = startInChild([&] {
     dup2(ends[1], STDOUT_FILENO);
     close(ends[0]);
     close(ends[1]);
     PosixFileSystem files;
-    try {
-      writeOutputFile(files, name, "a,b\n", {});
-    } catch (const std::system_error&) {
-      _exit(1);
-    }
-    _exit(0);
-  }
+    writeOutputFile(files, name, "a,b\n", {});
+  });
   close(ends[1]);
   std::string got;
   char buffer[64];
@@ -46,9 +40,7 @@ std::string writtenToAPipeAs(const std::string& name) {
     got.append(buffer, static_cast<std::size_t>(n));
   }
   close(ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? got : "failed";
+  return codeOf(child) == 0 ? got : "failed";
 }
 
 int errorOf(const std::function<void()>& action) {
@@ -75,7 +67,7 @@ TEST_F(OutputFile, DashAndStandardOutputsNamesAreStandardOutput) {
 }
 
 TEST_F(OutputFile, ANameIsReplacedWholeAndKeptOffTheFilesItMustNotTouch) {
-  const fs::path list = folder_ / "list.csv";
+  const fs::path list = directory_ / "list.csv";
   writeBytes(list, "old list that is longer");
   const FileKey written = writeOutputFile(files_, list.string(), "new", {});
   EXPECT_EQ(readBytes(list), "new");
@@ -84,49 +76,38 @@ TEST_F(OutputFile, ANameIsReplacedWholeAndKeptOffTheFilesItMustNotTouch) {
   EXPECT_EQ(place.file, written);
   // Through a link of one's own, into the file it leads to; but never into
   // a file it must keep off.
-  fs::create_symlink(list, folder_ / "link.csv");
-  EXPECT_EQ(
-      errorOf([&] { writeOutputFile(files_, (folder_ / "link.csv").string(), "no", {written}); }),
-      EEXIST);
+  fs::create_symlink(list, directory_ / "link.csv");
+  EXPECT_EQ(errorOf([&] {
+              writeOutputFile(files_, (directory_ / "link.csv").string(), "no", {written});
+            }),
+            EEXIST);
   EXPECT_EQ(readBytes(list), "new");
-  EXPECT_TRUE(outputPlaceOf(files_, (folder_ / "link.csv").string()).sameFileAs(place));
+  EXPECT_TRUE(outputPlaceOf(files_, (directory_ / "link.csv").string()).sameFileAs(place));
   // One new name reached two ways is one file too.
-  EXPECT_TRUE(outputPlaceOf(files_, (folder_ / "n.csv").string())
-                  .sameFileAs(outputPlaceOf(files_, (folder_ / "." / "n.csv").string())));
-  EXPECT_FALSE(outputPlaceOf(files_, (folder_ / "n.csv").string())
-                   .sameFileAs(outputPlaceOf(files_, (folder_ / "m.csv").string())));
+  EXPECT_TRUE(outputPlaceOf(files_, (directory_ / "n.csv").string())
+                  .sameFileAs(outputPlaceOf(files_, (directory_ / "." / "n.csv").string())));
+  EXPECT_FALSE(outputPlaceOf(files_, (directory_ / "n.csv").string())
+                   .sameFileAs(outputPlaceOf(files_, (directory_ / "m.csv").string())));
 }
 
 TEST_F(OutputFile, WhatAStrangerPutInASharedFolderIsRefusedAndLeftAlone) {
-  SKIP_UNLESS_ROOT_FOR("a second user plants the files");
-  const fs::path shared = sticky();
-  const fs::path secret = folder_ / "secret";
-  writeBytes(secret, "the victim's");
-  ASSERT_TRUE(asStranger([&] {
-    symlink(secret.c_str(), (shared / "c.csv").c_str());
-    writeBytes(shared / "sheet.pdf", "the stranger's");
-  }));
+  SKIP_UNLESS_ROOT("a second user plants the files");
+  const fs::path shared = stickyFolder();
+  ASSERT_TRUE(strangerPlants(shared / "c.csv", shared / "sheet.pdf"));
   // Also in a folder that is only world-writable, not sticky.
-  const fs::path open = folder_ / "open";
+  const fs::path open = directory_ / "open";
   fs::create_directory(open);
   chmod(open.c_str(), 0777);
-  ASSERT_TRUE(asStranger([&] { writeBytes(open / "sheet.pdf", "the stranger's"); }));
+  ASSERT_TRUE(asPerson(kOutsider, [&] { writeBytes(open / "sheet.pdf", kStrangers); }));
   // Refused even for root, who could rename over them: a file planted there
   // may be a second name of any file.
   for (const fs::path& name : {shared / "c.csv", shared / "sheet.pdf", open / "sheet.pdf"}) {
     EXPECT_EQ(errorOf([&] { writeOutputFile(files_, name.string(), "csv", {}); }), EACCES) << name;
   }
-  EXPECT_EQ(readBytes(secret), "the victim's");
-  EXPECT_EQ(readBytes(shared / "sheet.pdf"), "the stranger's");
-  EXPECT_EQ(readBytes(open / "sheet.pdf"), "the stranger's");
+  EXPECT_EQ(readBytes(secret()), kSecret);
+  EXPECT_EQ(readBytes(shared / "sheet.pdf"), kStrangers);
+  EXPECT_EQ(readBytes(open / "sheet.pdf"), kStrangers);
   EXPECT_EQ(errorOf([&] { outputPlaceOf(files_, (shared / "c.csv").string()); }), EACCES);
-}
-
-TEST_F(OutputFile, ASideFileThatAKilledWriteLeftIsRemovedByTheNextWriteOfThatName) {
-  const std::string leftover = ".list.csv." + std::to_string(endedProcess()) + "-0badf00d.tmp";
-  writeBytes(folder_ / leftover, std::string(1000, 'x'));
-  writeOutputFile(files_, (folder_ / "list.csv").string(), "a,b\n", {});
-  EXPECT_EQ(names(folder_), std::vector<std::string>{"list.csv"});
 }
 
 }  // namespace

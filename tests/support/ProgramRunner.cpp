@@ -21,6 +21,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/ChildProcess.h"
+
 extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace vortell::test {
@@ -63,9 +65,7 @@ void writeAll(int fd, const std::string& bytes) {
 // between checks for its end.
 void waitUntilBlocked(pid_t child, Clock::time_point deadline) {
   while (Clock::now() < deadline && !waitsForDescriptors(child)) {
-    siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-        info.si_pid == child) {
+    if (hasEnded(child)) {
       return;
     }
     sched_yield();
