@@ -78,6 +78,11 @@ void writeRow24(const std::uint8_t* source, int first, int end, int scale,
   }
 }
 
+// Whether the video driver draws into memory only, showing nobody.
+bool drawsIntoMemoryOnly(std::string_view driver) {
+  return driver == "dummy" || driver == "offscreen";
+}
+
 // Whether the video driver shows its windows to somebody: the drivers that
 // draw into memory only count when SDL_VIDEODRIVER names them (tests, runs
 // without a display).
@@ -86,7 +91,7 @@ bool showsAnything(const char* driver) {
     return false;
   }
   const std::string_view name = driver;
-  if (name != "dummy" && name != "offscreen") {
+  if (!drawsIntoMemoryOnly(name)) {
     return true;
   }
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -193,8 +198,7 @@ SdlWindow::SdlWindow(const Framebuffer& pixels, SDL_Window* window)
       lastPresent_(Clock::now()) {
   // The drivers that show nothing make no events of their own either; any
   // other without a descriptor is looked at now and then.
-  const std::string_view driver = SDL_GetCurrentVideoDriver();
-  showsNobody_ = driver == "dummy" || driver == "offscreen";
+  showsNobody_ = drawsIntoMemoryOnly(SDL_GetCurrentVideoDriver());
   eventsNeedPolling_ = eventDescriptor_ < 0 && !showsNobody_;
 }
 
