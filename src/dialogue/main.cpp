@@ -33,6 +33,7 @@
 #include "desktop/PdfModuleLoader.h"
 #include "desktop/SdlPlatform.h"
 #include "dialogue/SheetCommand.h"
+#include "files/OutputFile.h"
 #endif
 #include "services/Console.h"
 #include "services/FatalError.h"
@@ -72,16 +73,30 @@ void cannotStart(const std::exception& failure) {
 
 // Opens every closed standard stream on /dev/null. A closed one would be
 // taken by the next file the program opens (the display's connection, say),
-// and what is meant for the stream would go there.
-void openClosedStandardStreams() {
+// and what is meant for the stream would go there. Returns whether standard
+// output was one of them.
+bool openClosedStandardStreams() {
+  bool outputClosed = false;
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      outputClosed = outputClosed || fd == STDOUT_FILENO;
       // The streams below fd are open, so this is fd itself.
       const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
       assert(opened == fd || opened < 0);
       (void)opened;
     }
   }
+  return outputClosed;
+}
+
+// Whether line sends an output to standard output.
+bool writesToStandardOutput(const vortell::CommandLine& line) {
+  for (const auto& file : {line.sheetFile, line.cuttingListFile}) {
+    if (file && *file == vortell::kStandardOutputName) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // After the report that the picture has no display, a weaver at a terminal
@@ -95,8 +110,9 @@ void tellOfNoDisplay() {
   }
 }
 
-// The command-line actions; returns the exit status.
-int runCommandLine(const vortell::CommandLine& line) {
+// The command-line actions; returns the exit status. outputClosed: standard
+// output was closed when the program started, so "-" leads nowhere.
+int runCommandLine(const vortell::CommandLine& line, bool outputClosed) {
   using vortell::CommandLine;
   switch (line.action) {
     case CommandLine::Action::Help:
@@ -111,6 +127,10 @@ int runCommandLine(const vortell::CommandLine& line) {
     case CommandLine::Action::WriteFiles:
     case CommandLine::Action::Interactive:
       break;
+  }
+  if (outputClosed && writesToStandardOutput(line)) {
+    std::fputs("vortell: -: standard output is closed; nothing written\n", stderr);
+    return 1;
   }
   std::string errors;
   int status = 1;
@@ -175,7 +195,7 @@ int main() {
 
 int main(int argc, char** argv) {
   using namespace vortell;
-  openClosedStandardStreams();
+  const bool outputClosed = openClosedStandardStreams();
   // A closed pipe fails the write instead of ending the program, on every
   // path (the window's Signals ignores it too).
   std::signal(SIGPIPE, SIG_IGN);
@@ -184,7 +204,7 @@ int main(int argc, char** argv) {
     line = parseCommandLine(
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     if (line.action != CommandLine::Action::Interactive) {
-      return runCommandLine(line);
+      return runCommandLine(line, outputClosed);
     }
   }
   // cairo is loaded at the first sheet only; what its writers leave in the

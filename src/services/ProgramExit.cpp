@@ -14,6 +14,9 @@ namespace {
 constexpr std::string_view kModuleName = "VORTELL ";
 constexpr std::string_view kKeyPrompt = "Hit any key to return to system";
 constexpr int kPauseSteps = 200 * 1000;
+// The status of a run that ended on a design it could not plan, as the
+// command-line outputs end for the same design.
+constexpr int kRefusedStatus = 1;
 
 // A place in the program as two 16-bit numbers: the source file it lies in
 // (a stable hash of the file's name) and the line within it.
@@ -55,7 +58,7 @@ int ProgramExit::finish(const ProgramEnd& end) {
     keyPrompt();
   }
   restoreDisplay();
-  return 0;
+  return end.kind == EndKind::Refused ? kRefusedStatus : 0;
 }
 
 int ProgramExit::fatal(const FatalError& error) {

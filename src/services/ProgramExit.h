@@ -1,5 +1,6 @@
-// ProgramExit ends the program. The normal end, the break key and a close
-// request unwind to main as a ProgramEnd; a fatal error unwinds as a
+// ProgramExit ends the program. The normal end, the end after the program's
+// own message over a design it refuses, the break key and a close request
+// unwind to main as a ProgramEnd; a fatal error unwinds as a
 // FatalError. main hands either to ProgramExit, which writes the report,
 // waits for the key where the screen and keyboard are the console's own,
 // restores the start-up display and gives the exit status. Destructors on
@@ -18,6 +19,7 @@ class GraphicsScreen;
 
 enum class EndKind : std::uint8_t {
   Normal,          // asked for by the program itself
+  Refused,         // after the program's message over a design it cannot plan
   Break,           // the break key at a prompt; "*Break*" is already on the screen
   BreakWhileBusy,  // the break key while the picture was drawn; not yet shown
   Close,           // the window was closed or the program was told to stop
@@ -30,13 +32,17 @@ struct ProgramEnd {
 class ProgramExit {
  public:
   [[noreturn]] static void normalEnd() { throw ProgramEnd{EndKind::Normal}; }
+  // Ends as normalEnd does, but with the exit status of a failure: the
+  // design was not planned.
+  [[noreturn]] static void refusedEnd() { throw ProgramEnd{EndKind::Refused}; }
   [[noreturn]] static void breakEnd() { throw ProgramEnd{EndKind::Break}; }
   [[noreturn]] static void closeEnd() { throw ProgramEnd{EndKind::Close}; }
 
   // The three must outlive this object.
   ProgramExit(Console& console, GraphicsScreen& screen, Platform& platform);
 
-  // Finishes an end that has unwound to main; returns the exit status.
+  // Finishes an end that has unwound to main; returns the exit status: 1
+  // after a refused design, else 0.
   int finish(const ProgramEnd& end);
   // Reports a fatal error and finishes; returns the exit status 255.
   int fatal(const FatalError& error);

@@ -1,6 +1,6 @@
 // The end over a design that cannot be planned, as the weaver sees it: the
 // screen kept or cleared, one bell, the message at the cursor in the colour
-// in force, and the normal end.
+// in force, and the end of a refused design.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +15,7 @@
 namespace vortell {
 namespace {
 
-TEST(MessageEnd, BeepsWritesTheMessageAndEndsNormally) {
+TEST(MessageEnd, BeepsWritesTheMessageAndEndsAsRefused) {
   struct Case {
     PlanOutcome outcome;
     bool cleared;
@@ -43,7 +43,7 @@ TEST(MessageEnd, BeepsWritesTheMessageAndEndsNormally) {
     try {
       endWithMessage(console, planMessage(c.outcome));
     } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.kind, EndKind::Normal);
+      EXPECT_EQ(end.kind, EndKind::Refused);
     }
     const Framebuffer& pixels = screen.pixels();
     EXPECT_EQ(platform.bells(), 1);

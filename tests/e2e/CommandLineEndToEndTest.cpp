@@ -120,6 +120,24 @@ TEST_F(CommandLineRun, DashAndDevStdoutAreStandardOutput) {
   EXPECT_FALSE(std::filesystem::exists(runner_.path("-")));
 }
 
+// "-" with standard output closed at the start leads nowhere: an error on
+// standard error, status 1, and the other output not written either.
+TEST_F(CommandLineRun, DashWithStandardOutputClosedIsAnError) {
+  runner_.writeFile("vortell.txt", std::string(kExampleFile));
+  for (const char* arguments : {"--sheet -", "--cutting-list - --sheet s.pdf"}) {
+    SCOPED_TRACE(arguments);
+    const ShellResult result = run(std::string(arguments) + " >&-");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(
+        result.output.find("--stderr--\nvortell: -: standard output is closed; nothing written\n"),
+        std::string::npos)
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(runner_.path("s.pdf")));
+  }
+  EXPECT_EQ(run("--cutting-list c.csv >&-").status, 0) << "only \"-\" needs standard output";
+  EXPECT_TRUE(std::filesystem::exists(runner_.path("c.csv")));
+}
+
 // Standard error a pipe nobody reads: the report fails as a write does
 // and the status says so; no SIGPIPE ends the program.
 TEST_F(CommandLineRun, AReportIntoAClosedPipeIsStatusOneNotASignal) {

@@ -5,9 +5,12 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 
+#include "design/ParameterFile.h"
+#include "design/RugDesign.h"
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
 
@@ -62,31 +65,66 @@ TEST_F(EndToEnd, MissingFileReportsOnStandardOutputWithoutKeyPrompt) {
   EXPECT_EQ(result.output.find("Hit any key"), std::string::npos);
 }
 
-TEST_F(EndToEnd, RejectedDesignsEndNormallyWithTheirMessageAndKeepTheFile) {
+// Every message over a design the program cannot plan: at the load (the
+// count, the sizes) and after the editing screens (the strip series and
+// the picture's bounds). The run ends with a failure's status, as the
+// command-line outputs do for the same design, and no prompt follows.
+TEST_F(EndToEnd, EveryConsistencyMessageEndsWithStatusOneAndKeepsTheFile) {
   struct Case {
     const char* name;
     std::string file;
-    const char* message;
+    std::string message;
   };
   const std::string sizes = "Segments do not total 100:  correct input file (vortell.txt)";
   const std::string count =
       "Segment count not a whole number 1 to 500:  correct input file (vortell.txt)";
   const std::string head = "a\r\n30\r\nb\r\n48\r\nc\r\n10\r\nd\r\n1\r\ne\r\n1.5\r\nf\r\n";
   const std::string tail = "h\r\n1,4,14\r\ni\r\n.2\r\n";
+  const auto changed = [](const std::function<void(RugDesign&)>& change) {
+    RugDesign design = exampleDesign();
+    change(design);
+    return ParameterFile::write(design);
+  };
   const Case cases[] = {
-      {"sizes in the failing order", head + "3\r\ng\r\n16.2,48.4,35.4\r\n" + tail, sizes.c_str()},
-      {"count 0", head + "0\r\ng\r\n\r\n" + tail, count.c_str()},
-      {"count 2.5", head + "2.5\r\ng\r\n50,50\r\n" + tail, count.c_str()},
-      {"count 501", head + "501\r\ng\r\n100\r\n" + tail, count.c_str()},
+      {"sizes in the failing order", head + "3\r\ng\r\n16.2,48.4,35.4\r\n" + tail, sizes},
+      {"count 0", head + "0\r\ng\r\n\r\n" + tail, count},
+      {"count 2.5", head + "2.5\r\ng\r\n50,50\r\n" + tail, count},
+      {"count 501", head + "501\r\ng\r\n100\r\n" + tail, count},
+      {"too many strips", changed([](RugDesign& d) {
+         d.ratio = 0;
+         d.increment = 0;
+       }),
+       "error before #22"},
+      {"longest strip unbounded", changed([](RugDesign& d) {
+         d.length = 1;
+         d.picksPerInch = 1;
+         d.increment = -50;
+       }),
+       "ERROR: BETWEEN #95 AND #96"},
+      {"picks cannot rise", changed([](RugDesign& d) { d.picksPerInch = -10; }),
+       "ERROR: PICKS CANNOT REACH THE TOP OF THE RUG"},
+      {"strips cannot fill", changed([](RugDesign& d) {
+         d.width = 1e-3F;
+         d.picksPerInch = 1e-3F;
+         d.ratio = 1e-3F;
+         d.increment = 0;
+       }),
+       "ERROR: STRIPS CANNOT FILL A PICK"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(snapshots_);
+    std::filesystem::create_directory(snapshots_);
     runner_.writeFile("vortell.txt", c.file);
     const RunResult result = runner_.runWithFileInput(run("", "1"));
-    EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(runner_.readFile("vortell.txt"), c.file);
-    EXPECT_EQ(runner_.snapshotCount(), 0) << "no prompt may follow the message";
+    // The message of the load stands on the start-up text screen, standard
+    // output here; the planner's on the picture, after every editing screen
+    // and before the closing prompts (MessageEndTest reads it there).
+    const bool atLoad = c.message == sizes || c.message == count;
+    EXPECT_EQ(result.output.find(c.message) != std::string::npos, atLoad) << result.output;
+    EXPECT_EQ(runner_.snapshotCount(), atLoad ? 0 : kPromptsPerRun - 2);
   }
 }
 
@@ -149,7 +187,7 @@ TEST_F(EndToEnd, AFileSpoiltBetweenRunsEndsTheNextRunAtItsLoad) {
        },
        "\r"},
   });
-  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.status, 1) << result.output;
   EXPECT_EQ(runner_.snapshotCount(), kPromptsPerRun);
   EXPECT_EQ(runner_.readFile("vortell.txt"), spoilt);
 }

@@ -144,7 +144,7 @@ TEST_F(WindowEndings, StartedFromTheMenuTheSizeMessageStaysUntilAKey) {
     EXPECT_NE(rowTrimmed(shown, 1), "") << screenDump(shown);
     x_.keys({"space"});
   });
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1) << "a refused design";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The end of a break key typed while the picture is drawn: "*Break*" at the
 // text cursor, then the key prompt where the screen and keyboard are the
-// console's own, and the exit status of a break.
+// console's own, and the exit status of a break; the status of every end.
 #include <gtest/gtest.h>
 
 #include "services/Console.h"
@@ -46,6 +46,41 @@ TEST(ProgramExit, ABreakWhileBusyShowsBreakAndTheKeyPromptWhereNothingIsRedirect
     EXPECT_EQ(rowTrimmed(shown, 4), "Hit any key to return to system");
     EXPECT_FALSE(platform.displayOpen()) << "the display is closed at the end";
   }
+}
+
+// The statuses a script sees: 0 after a normal end, the break key and a
+// close, 1 after a design the program refused (a failure, though the end
+// looks as the normal end does), 255 after a fatal error. Every end closes
+// the picture.
+TEST(ProgramExit, EveryEndGivesItsStatusAndClosesThePicture) {
+  struct Case {
+    const char* name;
+    EndKind kind;
+    int status;
+  };
+  const Case cases[] = {
+      {"normal", EndKind::Normal, 0}, {"refused", EndKind::Refused, 1},
+      {"break", EndKind::Break, 0},   {"break while busy", EndKind::BreakWhileBusy, 0},
+      {"close", EndKind::Close, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform platform;
+    platform.setOutputIsScreen(false);
+    GraphicsScreen screen(platform);
+    Console console(screen, platform);
+    ProgramExit programExit(console, screen, platform);
+    screen.select();
+    EXPECT_EQ(programExit.finish(ProgramEnd{c.kind}), c.status);
+    EXPECT_FALSE(platform.displayOpen());
+    EXPECT_EQ(platform.keyWaits(), 0);
+  }
+  FakePlatform platform;
+  platform.setOutputIsScreen(false);
+  GraphicsScreen screen(platform);
+  Console console(screen, platform);
+  ProgramExit programExit(console, screen, platform);
+  EXPECT_EQ(programExit.fatal(FatalError(ErrorCode::Overflow)), 255);
 }
 
 }  // namespace

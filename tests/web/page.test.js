@@ -86,12 +86,12 @@ test('a fatal report (picks per inch 0) waits for a key, then the page offers to
 test('sizes in the file that do not total 100 end the first run on the text screen', async () => {
   const design = withLine(exampleDesign, 13, ' 20 , 30 , 49 ');
   const expected = runDesktop(design, '');
-  assert.equal(expected.status, 0);
+  assert.equal(expected.status, 1, 'a refused design ends with the status of a failure');
   assert.equal(expected.snapshots.length, 0);
   const page = await openPage(design);
   const state = await settled(page, 1);
   assert.equal(state.state, 'ended');
-  assert.equal(await page.evaluate(() => window.vortell.exitStatus), 0);
+  assert.equal(await page.evaluate(() => window.vortell.exitStatus), 1);
   // The text screen is drawn in the program's glyphs, on the canvas.
   const rows = await screenRows(page);
   assert.equal(rows[0], 'Segments do not total 100:  correct input file (vortell.txt)');
