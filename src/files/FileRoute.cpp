@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "files/StrangersLink.h"
 #include "platform/RestrictWarning.h"
 
 namespace vortell {
@@ -43,15 +44,95 @@ int statSettled(FileSystem& files, int folder, const std::string& name, struct s
   }
 }
 
-}  // namespace
+// The link name in folder, which info describes, as the route meets it:
+// refused when it is a stranger's (StrangersLink.h), or the one link too
+// many; else recorded, with its text.
+const FileRoute::Link& meetLink(FileSystem& files, int folder, const std::string& name,
+                                const struct stat& info, FileRoute& route) {
+  if (route.links.size() == kMaxLinks) {
+    failWith(ELOOP);
+  }
+  struct stat folderInfo {};
+  if (retried([&] { return files.statFile(folder, &folderInfo); }) != 0) {
+    failWith(errno);
+  }
+  if (!mayFollowLink(info, folderInfo)) {
+    throw std::system_error(strangersLinkError());
+  }
+  route.links.push_back(
+      {folderInfo.st_dev, folderInfo.st_ino, name, readLink(files, folder, name)});
+  return route.links.back();
+}
 
-FileDescriptor openFolder(FileSystem& files, int from, const std::string& path) {
-  FileDescriptor folder(
-      files, retried([&] { return files.openAt(from, path.c_str(), O_RDONLY | O_DIRECTORY, 0); }));
+// A folder on the way is opened only to look names up in it, which needs
+// no right to read it, as the kernel's own walk needs none.
+#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
+constexpr int kOnTheWay = O_PATH;
+#else
+constexpr int kOnTheWay = O_RDONLY;
+#endif
+
+FileDescriptor openOne(FileSystem& files, int from, const char* name, int access) {
+  return FileDescriptor(files, retried([&] {
+                          return files.openAt(from, name, access | O_DIRECTORY | O_NOFOLLOW, 0);
+                        }));
+}
+
+// The folder at path from the folder from, opened part by part for looking
+// up names, each link on the way met as meetLink meets it and followed from
+// where it stands.
+FileDescriptor walkFolders(FileSystem& files, int from, const std::string& path, FileRoute& route) {
+  const bool absolute = !path.empty() && path.front() == '/';
+  FileDescriptor at = openOne(files, absolute ? AT_FDCWD : from, absolute ? "/" : ".", kOnTheWay);
+  if (!at.valid()) {
+    failWith(errno);
+  }
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) {
+      slash = path.size();
+    }
+    const std::string part = path.substr(start, slash - start);
+    start = slash + 1;
+    if (part.empty() || part == ".") {
+      continue;
+    }
+    FileDescriptor next = openOne(files, at.get(), part.c_str(), kOnTheWay);
+    if (!next.valid()) {
+      // O_NOFOLLOW meets a link as ELOOP (or, asked for a folder, ENOTDIR).
+      const int error = errno;
+      struct stat info {};
+      if ((error != ELOOP && error != ENOTDIR) ||
+          retried([&] { return files.statAt(at.get(), part.c_str(), &info); }) != 0 ||
+          !S_ISLNK(info.st_mode)) {
+        failWith(error);
+      }
+      const std::string target = meetLink(files, at.get(), part, info, route).target;
+      next = walkFolders(files, at.get(), target, route);
+    }
+    at = std::move(next);
+  }
+  return at;
+}
+
+// The folder at path as walkFolders finds it, opened for reading its names
+// and for syncing.
+FileDescriptor openFolderAt(FileSystem& files, int from, const std::string& path,
+                            FileRoute& route) {
+  const FileDescriptor found = walkFolders(files, from, path, route);
+  FileDescriptor folder = openOne(files, found.get(), ".", O_RDONLY);
   if (!folder.valid()) {
     failWith(errno);
   }
   return folder;
+}
+
+}  // namespace
+
+FileDescriptor openFolder(FileSystem& files, const std::string& path) {
+  FileRoute route;
+  return openFolderAt(files, AT_FDCWD, path, route);
 }
 
 PathParts splitPath(const std::string& path) {
@@ -70,7 +151,7 @@ PathParts splitPath(const std::string& path) {
 RouteEnd walkRoute(FileSystem& files, const std::string& name) {
   RouteEnd end(files);
   PathParts step = splitPath(name);
-  end.folder = openFolder(files, AT_FDCWD, step.folder);
+  end.folder = openFolderAt(files, AT_FDCWD, step.folder, end.route);
   end.name = step.name;
   for (;;) {
     if (statSettled(files, end.folder.get(), end.name, &end.info) != 0) {
@@ -84,27 +165,9 @@ RouteEnd walkRoute(FileSystem& files, const std::string& name) {
       end.route.file = keyOf(end.info);
       return end;
     }
-    if (end.route.links.size() == kMaxLinks) {
-      failWith(ELOOP);
-    }
-    struct stat folderInfo {};
-    if (retried([&] { return files.statFile(end.folder.get(), &folderInfo); }) != 0) {
-      failWith(errno);
-    }
-    // The kernel's rule for links in a world-writable sticky folder such as
-    // /tmp: only a link of the follower's own, or of the folder's owner.
-    const uid_t me = ::geteuid();
-    if ((folderInfo.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) &&
-        end.info.st_uid != me && end.info.st_uid != folderInfo.st_uid) {
-      failWith(EACCES);
-    }
-    FileRoute::Link link{folderInfo.st_dev, folderInfo.st_ino, end.name,
-                         readLink(files, end.folder.get(), end.name)};
-    step = splitPath(link.target);
-    const bool absolute = !link.target.empty() && link.target.front() == '/';
-    end.folder = openFolder(files, absolute ? AT_FDCWD : end.folder.get(), step.folder);
+    step = splitPath(meetLink(files, end.folder.get(), end.name, end.info, end.route).target);
+    end.folder = openFolderAt(files, end.folder.get(), step.folder, end.route);
     end.name = step.name;
-    end.route.links.push_back(std::move(link));
   }
 }
 

@@ -1,10 +1,13 @@
 // FileRoute is where a file name led when it was looked at: each symbolic
-// link passed on the way (the folder it stands in, its name, its text) and
-// the file at the end. Links are followed one by one, as the kernel follows
-// them, with the kernel's limit of 40 and its rule for sticky folders
-// (a link there is followed only if it is the follower's own or the
-// folder owner's), so that what a load met can be met again, and compared,
-// by the save that follows it.
+// link passed on the way, in the folders of the path and at its end (the
+// folder it stands in, its name, its text), and the file at the end. Every
+// folder of the path is opened by itself and links are followed one by one,
+// as the kernel follows them, with the kernel's limit of 40 and a rule
+// stricter than its own for sticky folders: in any folder that others may
+// write, a link is followed only if it is the follower's own or the folder
+// owner's (StrangersLink.h), root's following included. So what a load met
+// can be met again, and compared, by the save that follows it, and nothing
+// is written through a link someone else planted.
 #pragma once
 
 #include <sys/stat.h>
@@ -59,15 +62,16 @@ struct RouteEnd {
   struct stat info {};  // of the name itself, when route.exists
 };
 
-// The folder at path from the folder from (AT_FDCWD: the working
-// directory), opened to look up names in. Throws std::system_error.
-FileDescriptor openFolder(FileSystem& files, int from, const std::string& path);
+// The folder at path (from the working directory), opened part by part to
+// look up names in, its links met as walkRoute meets them. Throws
+// std::system_error.
+FileDescriptor openFolder(FileSystem& files, const std::string& path);
 
 // Follows name from the working directory to the file it stands for.
 // Throws std::system_error; a missing last name is no error (exists is
-// false), a 41st link is ELOOP, a link of a stranger in a sticky folder
-// EACCES. A file seen with no name left (another name renamed over it
-// while it was looked at) is looked at again.
+// false), a 41st link is ELOOP, a stranger's link anywhere on the way the
+// error of StrangersLink.h. A file seen with no name left (another name
+// renamed over it while it was looked at) is looked at again.
 RouteEnd walkRoute(FileSystem& files, const std::string& name);
 
 // Whether a save may go where now leads after a load that met loaded: the

@@ -48,7 +48,7 @@ std::string writeNewFile(FileSystem& files, const std::string& name, std::string
   if (place.name.empty() || place.name == "." || place.name == "..") {
     failWith(EISDIR);
   }
-  const FileDescriptor folder = openFolder(files, AT_FDCWD, place.folder);
+  const FileDescriptor folder = openFolder(files, place.folder);
   SideFile fresh = createSideFile(files, folder.get(), place.name, kNewContentSuffix, kNewFileMode);
   if (!fresh.file.valid()) {
     failWith(fresh.error);

@@ -12,13 +12,21 @@
 namespace vortell {
 namespace {
 
-// The name opened for writing where it is a device, a pipe or a socket;
-// nothing (no descriptor) where it is anything else or cannot be opened
-// so, which the replacement then meets and reports. Nothing is created,
-// truncated or waited for.
-FileDescriptor openStream(FileSystem& files, const std::string& name, struct stat& info) {
+// The file at the route's end opened for writing where it is a device, a
+// pipe or a socket; nothing (no descriptor) where it is anything else or
+// cannot be opened so, which the replacement then meets and reports.
+// Nothing is created, truncated or waited for. A route that ends at no name
+// may end in a link of /proc that names no file (/dev/stdout leads to
+// "pipe:[...]"): only the kernel can open that one, by the whole name.
+FileDescriptor openStream(FileSystem& files, const std::string& name, const RouteEnd& at,
+                          struct stat& info) {
+  if (at.route.exists && (S_ISREG(at.info.st_mode) || S_ISDIR(at.info.st_mode))) {
+    return FileDescriptor(files);
+  }
+  const int folder = at.route.exists ? at.folder.get() : AT_FDCWD;
+  const std::string& opened = at.route.exists ? at.name : name;
   FileDescriptor stream(files, retried([&] {
-                          return files.openAt(AT_FDCWD, name.c_str(),
+                          return files.openAt(folder, opened.c_str(),
                                               O_WRONLY | O_NOCTTY | O_NONBLOCK, 0);
                         }));
   if (stream.valid() && (retried([&] { return files.statFile(stream.get(), &info); }) != 0 ||
@@ -49,7 +57,7 @@ OutputPlace outputPlaceOf(FileSystem& files, const std::string& name) {
     return place;
   }
   const RouteEnd at = walkRoute(files, name);
-  if (const FileDescriptor stream = openStream(files, name, info); stream.valid()) {
+  if (const FileDescriptor stream = openStream(files, name, at, info); stream.valid()) {
     place.kind = OutputPlace::Kind::Stream;
     place.file = keyOf(info);
   } else if (at.route.exists) {
@@ -76,8 +84,8 @@ FileKey writeOutputFile(FileSystem& files, const std::string& name, const FileCo
     return keyOf(info);
   }
   // The links on the way checked first, as a replacement checks them.
-  walkRoute(files, name);
-  if (FileDescriptor stream = openStream(files, name, info); stream.valid()) {
+  const RouteEnd at = walkRoute(files, name);
+  if (FileDescriptor stream = openStream(files, name, at, info); stream.valid()) {
     writeToStream(files, stream.get(), content);
     stream.closeChecked();
     return keyOf(info);
