@@ -90,10 +90,13 @@ void syncFile(FileSystem& files, int fd) {
   }
 }
 
-// Makes a change of names durable. The content is in place whatever this
-// reports, so a failure here is not the save's failure.
+// Makes a change of names durable. Until it is, a power cut may undo the
+// change, so a failure here is the save's failure, though the new content
+// may be in place.
 void syncFolder(FileSystem& files, int folder) {
-  retried([&] { return files.sync(folder); });
+  if (retried([&] { return files.sync(folder); }) != 0 && !oneOf(errno, {EINVAL, EROFS})) {
+    failWith(errno);
+  }
 }
 
 // Up to limit bytes from the start of fd.
@@ -210,11 +213,11 @@ OldCopy keepOldContent(FileSystem& files, int folder, const RouteEnd& at, const 
       writeWholeAt(files, saved.copy.file.get(), saved.kept, 0);
       syncFile(files, saved.copy.file.get());
       saved.copy.file.closeChecked();
+      syncFolder(files, folder);
     } catch (...) {
       removeSideFile(files, folder, saved.copy);
       throw;
     }
-    syncFolder(files, folder);
   }
   return saved;
 }
@@ -486,6 +489,7 @@ FileKey replaceWholeFile(FileSystem& files, const std::string& name, const FileC
       check(retried([&] { return files.statFile(made.get(), &info); }));
       syncFile(files, made.get());
       made.closeChecked();
+      syncFolder(files, at.folder.get());
       return keyOf(info);
     }
     rewriteInPlace(files, at, old, content);

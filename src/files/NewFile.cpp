@@ -70,8 +70,12 @@ std::string writeNewFile(FileSystem& files, const std::string& name, std::string
                                                  candidate.c_str());
       });
       if (result == 0) {
-        if (flushed) {
-          retried([&] { return files.sync(folder.get()); });
+        // Until the folder is synced, a power cut may take the name away:
+        // a failure then is the write's, and the file goes with it.
+        if (flushed && retried([&] { return files.sync(folder.get()); }) != 0) {
+          const int error = errno;
+          retried([&] { return files.unlinkAt(folder.get(), candidate.c_str()); });
+          failWith(error);
         }
         removeLeftovers(files, folder.get(), place.name);
         return numberedName(name, n);

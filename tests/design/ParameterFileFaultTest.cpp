@@ -1,10 +1,13 @@
 // Every call a save or a load makes, failed in turn: with each error a
 // disk can give (full, broken, over quota, over the size limit, an
-// interruption) and with the process killed (SIGKILL) right after the call.
-// After each one the message is the one for that error and a whole design
-// is on disk: the old one or the new one in the file, or the old one in the
-// copy kept beside it; after a kill, the file itself loads as the old or
-// the new design. The next save clears what a killed one left.
+// interruption), with the process killed (SIGKILL) right after the call,
+// and with the power cut right after it (every byte and every name not yet
+// synced dropped). After each one the message is the one for that error
+// and a whole design is on disk: the old one or the new one in the file,
+// or the old one in the copy kept beside it; after a kill or a cut, the
+// file itself loads as the old or the new design. A failed call whose
+// failure must be told (a sync, a rename) never ends in a success; only
+// tidying may fail quietly. The next save clears what a killed one left.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,13 +28,22 @@ using namespace vortell::test;
 
 constexpr int kNotReached = 252;  // the armed call never came
 constexpr int kWrongDesign = 249;
+constexpr int kSwallowed = 248;  // a failure that must be told ended in a success
+
+// The calls whose failure leaves the new design not surely on disk.
+bool mustBeTold(const std::string& call) { return call == "sync" || call == "renameAt"; }
 
 struct Fault {
   const char* name;
   int error;  // or FaultyFileSystem::kStop
 };
-const Fault kFaults[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EDQUOT", EDQUOT},
-                         {"EFBIG", EFBIG},   {"EINTR", EINTR}, {"stop", FaultyFileSystem::kStop}};
+const Fault kFaults[] = {{"ENOSPC", ENOSPC},
+                         {"EIO", EIO},
+                         {"EDQUOT", EDQUOT},
+                         {"EFBIG", EFBIG},
+                         {"EINTR", EINTR},
+                         {"stop", FaultyFileSystem::kStop},
+                         {"power cut", FaultyFileSystem::kCut}};
 
 int expectedCode(int error, FileAccess access) {
   return code(fileErrorCode(std::error_code(error, std::generic_category()), access));
@@ -95,15 +107,19 @@ TEST_P(ParameterFileFaults, EverySaveCallFailedInTurnLeavesAWholeDesignAndTheRig
         if (!files.reached()) {
           _exit(kNotReached);
         }
+        if (fault.error != EINTR && mustBeTold(files.armedCall())) {
+          _exit(kSwallowed);
+        }
       });
       if (result == kNotReached) {
         break;
       }
       EXPECT_TRUE(wholeDesignOnDisk());
-      if (fault.error == FaultyFileSystem::kStop) {
+      ASSERT_NE(result, kSwallowed) << "a failed sync or rename was taken for a success";
+      if (fault.error == FaultyFileSystem::kStop || fault.error == FaultyFileSystem::kCut) {
         ASSERT_EQ(result, killedBy(SIGKILL));
-        // Killed at any call, the file itself loads as one design or the
-        // other, whichever path the save took.
+        // Killed or cut off at any call, the file itself loads as one
+        // design or the other, whichever path the save took.
         const auto inFile = designIn(readBytes(path_));
         EXPECT_TRUE(inFile == kOlder || inFile == kExample);
         // The next save finds its way and clears what this one left.
@@ -153,7 +169,7 @@ TEST_P(ParameterFileFaults, EveryLoadCallFailedInTurnGivesTheRightMessage) {
       if (result == kNotReached) {
         break;
       }
-      if (fault.error == FaultyFileSystem::kStop) {
+      if (fault.error == FaultyFileSystem::kStop || fault.error == FaultyFileSystem::kCut) {
         EXPECT_EQ(result, killedBy(SIGKILL));
       } else if (fault.error == EINTR || result == 0) {
         EXPECT_EQ(result, 0);
