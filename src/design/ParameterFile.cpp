@@ -5,6 +5,7 @@
 #include "design/ParameterReader.h"
 #include "design/ParameterWriter.h"
 #include "files/Files.h"
+#include "files/StrangersLink.h"
 #include "services/Arithmetic.h"
 #include "services/FatalError.h"
 
@@ -80,6 +81,7 @@ std::string ParameterFile::write(const RugDesign& design) {
 }
 
 void ParameterFile::load(RugDesign& design) {
+  failure_.clear();
   std::string bytes;
   try {
     loaded_.reset();
@@ -87,6 +89,7 @@ void ParameterFile::load(RugDesign& design) {
     bytes = readWholeFile(files_, name_, ReadLimits{.endByte = ParameterReader::kEndOfFile}, &file);
     loaded_.emplace(std::move(file));
   } catch (const std::system_error& failure) {
+    failure_ = failure.code();
     throw FatalError(fileErrorCode(failure.code(), FileAccess::Read));
   }
   read(bytes, design);
@@ -102,8 +105,19 @@ void ParameterFile::save(const RugDesign& design) const {
     options.loaded = loaded_ ? &*loaded_ : nullptr;
     replaceWholeFile(files_, name_, text, options);
   } catch (const std::system_error& failure) {
+    failure_ = failure.code();
     throw FatalError(fileErrorCode(failure.code(), FileAccess::Write));
   }
+}
+
+std::string ParameterFile::failureText() const {
+  if (isStrangersLink(failure_)) {
+    return name_ + " is another user's link in a folder others may write; it is not followed";
+  }
+  if (failure_ == std::errc::no_such_device_or_address) {
+    return name_ + " is a pipe that no program reads; nothing was saved";
+  }
+  return {};
 }
 
 std::optional<FileKey> ParameterFile::loadedFile() const {

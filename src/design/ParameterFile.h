@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "design/RugDesign.h"
@@ -68,14 +69,24 @@ class ParameterFile {
   static void read(std::string_view bytes, RugDesign& design);
   static std::string write(const RugDesign& design);
 
+  // Where the last load or save failed for a reason the message table has
+  // no words for (another user's link, a pipe with no reader), that reason
+  // in a sentence, for a report beside the table's message; else empty.
+  std::string failureText() const;
+
   // The file the last load read, while this object holds it open.
   std::optional<FileKey> loadedFile() const;
+  // The record of a save cut short while it rewrote the file in place, from
+  // which the last load finished that save before it read the file; empty
+  // if there was none.
+  std::string finishedRewrite() const { return loaded_ ? loaded_->finishedRewrite : std::string(); }
 
  private:
   std::string name_;
   PosixFileSystem posix_;
   FileSystem& files_;
   std::optional<LoadedFile> loaded_;
+  mutable std::error_code failure_;  // of the last load or save
 };
 
 }  // namespace vortell

@@ -61,10 +61,17 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile,
     } catch (const DesignRejected& rejected) {
       return failed(errors, rejectionMessage(source, rejected.message));
     } catch (const FatalError& error) {
+      if (const std::string why = file.failureText(); !why.empty()) {
+        return failed(errors, why + " (" + std::string(errorMessage(error.code())) + ")");
+      }
       const std::string bytes =
           error.code() == ErrorCode::InputPastEndOfFile ? bytesOf(designFile) : std::string();
       return failed(errors,
                     failureMessage({designFile, bytes}, CommandStage::Reading, error.code()));
+    }
+    if (const std::string record = file.finishedRewrite(); !record.empty()) {
+      errors += "vortell: " + designFile + ": a save that was cut short has been finished from " +
+                record + "\n";
     }
     const std::optional<StripPlan> scheduled = planStrips(design);
     if (!scheduled) {

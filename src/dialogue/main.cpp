@@ -59,7 +59,13 @@ int runDialogue(vortell::Platform& platform, SheetKeyFor sheetKeyFor,
   } catch (const ProgramEnd& end) {
     return programExit.finish(end);
   } catch (const FatalError& error) {
-    return programExit.fatal(error);
+    const int status = programExit.fatal(error);
+    // The report keeps to the table's words; what they cannot say goes to
+    // standard error.
+    if (const std::string why = file.failureText(); !why.empty()) {
+      std::fprintf(stderr, "vortell: %s\n", why.c_str());
+    }
+    return status;
   } catch (const std::bad_alloc&) {
     return programExit.fatal(FatalError(ErrorCode::OutOfMemory));
   }

@@ -3,17 +3,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <random>
 #include <vector>
 
+#include "files/WholeWrite.h"
+
 namespace vortell {
 namespace {
 
 constexpr int kNameTries = 100;
 constexpr std::size_t kHexDigits = 8;
+constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
 
 std::string stemOf(const std::string& name) { return "." + name + "."; }
 
@@ -24,7 +28,7 @@ pid_t ownerOf(std::string_view entry, const std::string& stem) {
   }
   entry.remove_prefix(stem.size());
   std::string_view suffix;
-  for (std::string_view candidate : {kNewContentSuffix, kOldContentSuffix}) {
+  for (std::string_view candidate : {kNewContentSuffix, kOldContentSuffix, kNewRecordSuffix}) {
     if (entry.size() > candidate.size() &&
         entry.substr(entry.size() - candidate.size()) == candidate) {
       suffix = candidate;
@@ -75,6 +79,75 @@ SideFile createSideFile(FileSystem& files, int folder, const std::string& name,
     }
   }
   return side;
+}
+
+std::string sideNameWith(const std::string& side, std::string_view suffix) {
+  const std::size_t dot = side.rfind('.');
+  assert(dot != std::string::npos);
+  return side.substr(0, dot) + std::string(suffix);
+}
+
+std::string finishCutShortRewrite(FileSystem& files, int folder, const std::string& name) {
+  std::vector<std::string> entries;
+  if (retried([&] { return files.listNames(folder, entries); }) != 0) {
+    failWith(errno);
+  }
+  const std::string stem = stemOf(name);
+  for (const std::string& entry : entries) {
+    const pid_t owner = ownerOf(entry, stem);
+    if (owner <= 0 || !entry.ends_with(kNewRecordSuffix) || !hasEnded(owner)) {
+      continue;
+    }
+    FileDescriptor record(files, retried([&] {
+                            return files.openAt(folder, entry.c_str(),
+                                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
+                          }));
+    struct stat info {};
+    if (!record.valid() || retried([&] { return files.statFile(record.get(), &info); }) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+      continue;  // not a record this user's save made
+    }
+    FileDescriptor file(files, retried([&] {
+                          return files.openAt(folder, name.c_str(),
+                                              O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+                        }));
+    struct stat fileInfo {};
+    if (!file.valid() || retried([&] { return files.statFile(file.get(), &fileInfo); }) != 0) {
+      failWith(errno);
+    }
+    if (!S_ISREG(fileInfo.st_mode)) {
+      continue;
+    }
+    if (retried([&] { return files.lock(file.get(), FileLock::Exclusive); }) != 0 &&
+        errno != EINVAL && errno != ENOLCK && errno != ENOSYS && errno != EOPNOTSUPP) {
+      failWith(errno);
+    }
+    std::vector<char> chunk(kCopyChunk);
+    off_t done = 0;
+    for (;;) {
+      const ssize_t got =
+          retried([&] { return files.readAt(record.get(), chunk.data(), chunk.size(), done); });
+      if (got < 0) {
+        failWith(errno);
+      }
+      if (got == 0) {
+        break;
+      }
+      writeWholeAt(files, file.get(), {chunk.data(), static_cast<std::size_t>(got)}, done);
+      done += got;
+    }
+    if (retried([&] { return files.truncate(file.get(), done); }) != 0 ||
+        retried([&] { return files.sync(file.get()); }) != 0) {
+      failWith(errno);
+    }
+    file.closeChecked();
+    record = FileDescriptor(files);
+    retried([&] { return files.unlinkAt(folder, entry.c_str()); });
+    retried([&] { return files.unlinkAt(folder, sideNameWith(entry, kOldContentSuffix).c_str()); });
+    retried([&] { return files.sync(folder); });
+    return entry;
+  }
+  return {};
 }
 
 void removeLeftovers(FileSystem& files, int folder, const std::string& name) {

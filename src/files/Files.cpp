@@ -244,6 +244,37 @@ void overwrite(FileSystem& files, int fd, const FileContent& bytes, std::size_t 
   syncFile(files, fd);
 }
 
+// The record of the new content: a whole, synced copy of it beside the
+// file, named ".new" (and the name synced into the folder) only once it is
+// whole, so that a rewrite cut short at any byte can be finished from it
+// (finishCutShortRewrite). None where the folder takes no new file.
+SideFile recordNewContent(FileSystem& files, int folder, const RouteEnd& at,
+                          const FileContent& bytes, std::size_t size) {
+  SideFile record = createSideFile(files, folder, at.name, kNewContentSuffix, kPrivateMode);
+  if (!record.file.valid()) {
+    if (!oneOf(record.error, {EACCES, EPERM, EROFS})) {
+      failWith(record.error);
+    }
+    return record;
+  }
+  try {
+    if (writeAt(files, record.file.get(), bytes, 0) != size) {
+      failWith(EIO);
+    }
+    syncFile(files, record.file.get());
+    record.file.closeChecked();
+    const std::string named = sideNameWith(record.name, kNewRecordSuffix);
+    check(retried(
+        [&] { return files.renameAt(folder, record.name.c_str(), folder, named.c_str()); }));
+    record.name = named;
+    syncFolder(files, folder);
+  } catch (...) {
+    removeSideFile(files, folder, record);
+    throw;
+  }
+  return record;
+}
+
 // The new content written over the old, in the file itself.
 void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, const FileContent& bytes) {
   // The old content this overwrites is kept first, so its length is needed
@@ -253,15 +284,33 @@ void rewriteInPlace(FileSystem& files, RouteEnd& at, OldFile& old, const FileCon
   const int fd = old.file.get();
   const auto oldSize = static_cast<std::size_t>(std::max<off_t>(old.info.st_size, 0));
   OldCopy saved = keepOldContent(files, folder, at, old, oldSize, size);
+  SideFile record(files);
+  try {
+    record = recordNewContent(files, folder, at, bytes, size);
+  } catch (...) {
+    removeSideFile(files, folder, saved.copy);
+    throw;
+  }
   try {
     overwrite(files, fd, bytes, size, oldSize);
   } catch (...) {
     if (old.readable && putBack(files, fd, saved.kept, static_cast<off_t>(oldSize))) {
+      removeSideFile(files, folder, record);
       removeSideFile(files, folder, saved.copy);
     }
     throw;
   }
   old.file.closeChecked();
+  // The record first, and surely: left behind, it would be written over
+  // the file again by the next run. A copy of the old content left alone
+  // beside a whole file is only tidied away.
+  if (!record.name.empty()) {
+    record.file = FileDescriptor(files);
+    if (retried([&] { return files.unlinkAt(folder, record.name.c_str()); }) != 0 &&
+        errno != ENOENT) {
+      failWith(errno);
+    }
+  }
   removeSideFile(files, folder, saved.copy);
 }
 
@@ -388,6 +437,9 @@ std::string readWholeFile(FileSystem& files, const std::string& name, const Read
                           LoadedFile* loaded) {
   for (int attempt = 1;; ++attempt) {
     RouteEnd at = walkRoute(files, name);
+    if (loaded != nullptr && at.route.exists && S_ISREG(at.info.st_mode) && attempt == 1) {
+      loaded->finishedRewrite = finishCutShortRewrite(files, at.folder.get(), at.name);
+    }
     FileDescriptor file(files, retried([&] {
                           return files.openAt(at.folder.get(), at.name.c_str(),
                                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
@@ -437,6 +489,9 @@ FileKey replaceWholeFile(FileSystem& files, const std::string& name, const FileC
     RouteEnd at = walkRoute(files, name);
     if (loaded != nullptr && !mayFollow(*loaded, at)) {
       failWith(ELOOP);
+    }
+    if (at.route.exists && S_ISREG(at.info.st_mode)) {
+      finishCutShortRewrite(files, at.folder.get(), at.name);
     }
     OldFile old = openOld(files, at);
     if (!old.file.valid()) {

@@ -17,9 +17,11 @@
 //   file cut to its length; where the folder allows, a copy of the old
 //   content stays beside the file (see FileSideNames.h) until the new
 //   content is on disk, and after a failure the old content is put back.
-//   A format whose reader passes over zero bytes and stops at the end of
-//   its content (the design's) therefore reads as the old or the new
-//   content whenever the process is killed.
+//   Before the file is touched, a record of the whole new content is
+//   synced beside it; a rewrite killed at any byte, of a file of any
+//   length, is finished from that record by the next read that keeps the
+//   file (readWholeFile with loaded) or the next replacement of it, so the
+//   file holds the old or the new content.
 // - Loads and saves of one file meet in turn: reading holds a shared lock
 //   of the open file (F_OFD_SETLKW), replacing an exclusive one, each taken
 //   on the file the name leads to once the lock is held; a reader waits for
@@ -58,6 +60,9 @@ struct LoadedFile {
   explicit LoadedFile(FileSystem& files) : file(files) {}
   FileRoute route;
   FileDescriptor file;  // open on a regular file; not valid for a pipe or device
+  // The record a rewrite in place that was cut short left, from which the
+  // file was finished before it was read (FileSideNames.h); empty if none.
+  std::string finishedRewrite;
 };
 
 // What a replacement does with another owner's file in a world-writable or
@@ -76,7 +81,8 @@ struct ReplaceOptions {
 // The file's content, byte for byte, up to and including limits.endByte.
 // The file is opened without waiting for a writer; a pipe with a writer is
 // waited on, and a signal the program handles ends the wait (EINTR).
-// loaded, if given, receives where the name led and keeps the file open.
+// loaded, if given, receives where the name led and keeps the file open,
+// and a rewrite of the file cut short is finished first.
 std::string readWholeFile(FileSystem& files, const std::string& name, const ReadLimits& limits,
                           LoadedFile* loaded = nullptr);
 

@@ -68,6 +68,10 @@ ErrorCode fileErrorCode(std::error_code error, FileAccess access) {
       error == errc::device_or_resource_busy) {
     return ErrorCode::PermissionDenied;
   }
+  // A pipe that no program reads: there, but not open to writing now.
+  if (error == errc::no_such_device_or_address && access == FileAccess::Write) {
+    return ErrorCode::PathFileAccessError;
+  }
   if (error == errc::is_a_directory || error == errc::not_a_directory ||
       error == errc::filename_too_long || error == errc::too_many_symbolic_link_levels) {
     return ErrorCode::PathFileAccessError;

@@ -18,6 +18,7 @@
 
 #include "design/DesignFileFixture.h"
 #include "design/ParameterFile.h"
+#include "design/ParameterReader.h"
 #include "services/FatalError.h"
 #include "support/FaultyFileSystem.h"
 
@@ -179,6 +180,83 @@ TEST_P(ParameterFileFaults, EveryLoadCallFailedInTurnGivesTheRightMessage) {
       EXPECT_EQ(readBytes(path_), kOlder);
     }
     EXPECT_GT(call, 4U);
+  }
+}
+
+// A design of about size bytes (its labels made long), with the
+// width and increment given: the first and the last value of the file.
+std::string designOfSize(std::size_t size, float width, float increment) {
+  RugDesign design = loaded(kExample);
+  design.width = width;
+  design.increment = increment;
+  if (size > ParameterReader::kLabelSpace) {
+    // The labels hold at most kLabelSpace bytes: 400 segments of 31/128
+    // and 33/128 % (sums exact in single precision) take the rest.
+    design.segmentCount = 400;
+    for (int i = 1; i <= 400; ++i) {
+      design.segmentSizes[i] = i % 2 == 1 ? .2421875F : .2578125F;
+      design.segmentColors[i] = static_cast<float>(10 + i % 6);
+    }
+  }
+  // Spread over the labels from the last one on, so that the width stands
+  // near the start: a file of the new start and the old end reads as a
+  // third design.
+  std::size_t missing = size - std::min(size, ParameterFile::write(design).size());
+  for (int k = kLabelCount; k >= 1 && missing > 0; --k) {
+    const std::size_t part = std::min<std::size_t>(missing, 8000);
+    design.labels[k] += std::string(part, 'w');
+    missing -= part;
+  }
+  return ParameterFile::write(design);
+}
+
+// A save that rewrites the file in place (it has a second name), killed at
+// every call, and at every write cut short at bytes around a page boundary
+// and in the middle: the next load finishes the rewrite from its record if
+// it was cut short, and the file holds the old or the new design, whole,
+// at any length.
+TEST_F(DesignFolderTest, AnInPlaceSaveKilledAtAnyByteLeavesTheOldOrTheNewDesign) {
+  for (const std::size_t size : {std::size_t{400}, std::size_t{8} * 1024, std::size_t{70} * 1024}) {
+    const std::string older = designOfSize(size, 30, .2F);
+    const std::string newer = designOfSize(size + 7, 31, .3F);
+    for (const std::size_t bytes :
+         {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4097}, size / 2}) {
+      bool finishedOne = false;
+      for (std::size_t call = 1;; ++call) {
+        SCOPED_TRACE(std::to_string(size) + " bytes, call " + std::to_string(call) + ", written " +
+                     std::to_string(bytes));
+        for (const auto& entry : fs::directory_iterator(directory_)) {
+          fs::remove(entry.path());
+        }
+        writeBytes(path_, older);
+        fs::create_hard_link(path_, directory_ / "rug.txt");
+        const int result = codeInChild([&] {
+          FaultyFileSystem files;
+          ParameterFile file(path_.string(), files);
+          RugDesign design;
+          file.load(design);
+          files.armShortWrite(call, bytes);
+          file.save(loaded(newer));
+          _exit(kNotReached);
+        });
+        if (result == kNotReached) {
+          break;
+        }
+        ASSERT_EQ(result, killedBy(SIGKILL));
+        ParameterFile next(path_.string());
+        RugDesign design;
+        next.load(design);
+        const std::string found = ParameterFile::write(design);
+        EXPECT_TRUE(found == older || found == newer)
+            << found.substr(0, 40) << "..." << found.substr(found.size() - 20);
+        finishedOne = finishedOne || !next.finishedRewrite().empty();
+        EXPECT_TRUE(fs::equivalent(path_, directory_ / "rug.txt"));
+        for (const std::string& name : namesIn(directory_)) {
+          EXPECT_FALSE(name.ends_with(".new")) << name << ": the record outlived the load";
+        }
+      }
+      EXPECT_TRUE(finishedOne) << "no kill came while the file itself was written";
+    }
   }
 }
 

@@ -29,6 +29,20 @@ TEST_F(ParameterFileOddFiles, PipeWithoutAWriterEndsTheLoadAtOnce) {
   EXPECT_EQ(loadCode(), code(ErrorCode::InputPastEndOfFile));
 }
 
+// A pipe that nobody reads at the save: told as such, never waited for.
+TEST_F(ParameterFileOddFiles, PipeWithoutAReaderAtTheSaveIsToldAsSuch) {
+  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  ParameterFile file(path_.string());
+  try {
+    file.save(loaded(kExample));
+    ADD_FAILURE() << "saved into a pipe nobody reads";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::PathFileAccessError);
+  }
+  EXPECT_EQ(file.failureText(),
+            path_.string() + " is a pipe that no program reads; nothing was saved");
+}
+
 void noteSignal(int /*signal*/) {}
 
 TEST_F(ParameterFileOddFiles, SignalEndsTheWaitForAPipeThatNeverWrites) {

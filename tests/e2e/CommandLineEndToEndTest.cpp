@@ -3,6 +3,7 @@
 // on standard error with their exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "support/ExampleDesign.h"
+#include "support/OtherUsers.h"
 #include "support/ProgramRunner.h"
 #include "support/SheetFiles.h"
 
@@ -136,6 +138,51 @@ TEST_F(CommandLineRun, DashWithStandardOutputClosedIsAnError) {
   }
   EXPECT_EQ(run("--cutting-list c.csv >&-").status, 0) << "only \"-\" needs standard output";
   EXPECT_TRUE(std::filesystem::exists(runner_.path("c.csv")));
+}
+
+// A save killed while it rewrote the design in place left its record of
+// the new design: the next run finishes the save from it, says so, and
+// plans the new design.
+TEST_F(CommandLineRun, ASaveCutShortIsFinishedFromItsRecordAndSaidSo) {
+  const pid_t ended = fork();
+  if (ended == 0) {
+    _exit(0);
+  }
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  std::string newer(kExampleFile);
+  newer.replace(newer.find(" 30 "), 4, " 31 ");
+  const std::string record = ".vortell.txt." + std::to_string(ended) + "-0badcafe.new";
+  runner_.writeFile(record, newer);
+  // The new design's start over the old one's end.
+  runner_.writeFile("vortell.txt", newer.substr(0, 20) + std::string(kExampleFile).substr(20));
+  const ShellResult result = run("--cutting-list c.csv");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("vortell: vortell.txt: a save that was cut short has been "
+                               "finished from " +
+                               record + "\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(runner_.readFile("vortell.txt"), newer);
+  EXPECT_FALSE(std::filesystem::exists(runner_.path(record)));
+}
+
+// The design another user's link in a folder others may write: not
+// followed, and told as such.
+TEST_F(CommandLineRun, ADesignThatIsAStrangersLinkIsToldAsSuch) {
+  SKIP_UNLESS_ROOT("the link belongs to another user");
+  runner_.writeFile("mine.txt", std::string(kExampleFile));
+  const std::filesystem::path shared = runner_.path("shared");
+  std::filesystem::create_directory(shared);
+  chmod(shared.c_str(), 0777);
+  std::filesystem::create_symlink(runner_.path("mine.txt"), shared / "vortell.txt");
+  ASSERT_EQ(lchown((shared / "vortell.txt").c_str(), kOutsider.uid, kOutsider.gid), 0);
+  const ShellResult result =
+      runShell("cd " + quoted(shared) + " && " + VORTELL_BINARY +
+               " --cutting-list - </dev/null 2>&1 >/dev/null; echo status $?");
+  EXPECT_EQ(result.output,
+            "vortell: vortell.txt is another user's link in a folder others may write; it is "
+            "not followed (Permission denied)\nstatus 1\n");
 }
 
 // Standard error a pipe nobody reads: the report fails as a write does

@@ -190,6 +190,11 @@ void FaultyFileSystem::cutPower() {
   forget();
 }
 
+void FaultyFileSystem::armShortWrite(std::size_t failAt, std::size_t bytes) {
+  arm(failAt, kShort);
+  shortBytes_ = bytes;
+}
+
 void FaultyFileSystem::arm(std::size_t failAt, int fault) {
   forget();
   armed_ = true;
@@ -250,9 +255,10 @@ ssize_t FaultyFileSystem::readAt(int fd, void* buffer, std::size_t size, off_t o
 }
 
 ssize_t FaultyFileSystem::writeAt(int fd, const void* bytes, std::size_t size, off_t offset) {
+  const bool cutShort = armed_ && fault_ == kShort && calls_ + 1 == failAt_;
   return pass("writeAt", [&] {
     contentChanges(fd);
-    return real_.writeAt(fd, bytes, size, offset);
+    return real_.writeAt(fd, bytes, cutShort ? std::min(size, shortBytes_) : size, offset);
   });
 }
 

@@ -31,6 +31,8 @@ class FaultyFileSystem final : public FileSystem {
   static constexpr int kStop = -1;
   // The fault that cuts the power right after the call.
   static constexpr int kCut = -2;
+  // The fault of armShortWrite.
+  static constexpr int kShort = -3;
 
   FaultyFileSystem() = default;
   ~FaultyFileSystem() override;
@@ -41,6 +43,10 @@ class FaultyFileSystem final : public FileSystem {
 
   // From now on, call number failAt (counted from 1) meets fault.
   void arm(std::size_t failAt, int fault);
+  // From now on, call number failAt is killed as kStop kills it, and if it
+  // is a write, it writes only its first bytes bytes: the kernel can cut a
+  // large write short when a kill arrives.
+  void armShortWrite(std::size_t failAt, std::size_t bytes);
   // Whether the armed call has come.
   bool reached() const { return armed_ && calls_ >= failAt_; }
   // The names of the calls made since arm, in order.
@@ -115,6 +121,7 @@ class FaultyFileSystem final : public FileSystem {
   std::size_t failAt_ = 0;
   int fault_ = 0;
   std::size_t calls_ = 0;
+  std::size_t shortBytes_ = 0;
   bool injected_ = false;  // the last call was failed
   std::vector<std::string> names_;
 };
