@@ -12,6 +12,7 @@
 #include <ctime>
 #include <exception>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -97,12 +98,10 @@ bool openClosedStandardStreams() {
 
 // Whether line sends an output to standard output.
 bool writesToStandardOutput(const vortell::CommandLine& line) {
-  for (const auto& file : {line.sheetFile, line.cuttingListFile}) {
-    if (file && *file == vortell::kStandardOutputName) {
-      return true;
-    }
-  }
-  return false;
+  const auto toStandardOutput = [](const std::optional<std::string>& file) {
+    return file && *file == vortell::kStandardOutputName;
+  };
+  return toStandardOutput(line.sheetFile) || toStandardOutput(line.cuttingListFile);
 }
 
 // After the report that the picture has no display, a weaver at a terminal
