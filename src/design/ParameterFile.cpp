@@ -88,6 +88,9 @@ void ParameterFile::load(RugDesign& design) {
     LoadedFile file(files_);
     bytes = readWholeFile(files_, name_, ReadLimits{.endByte = ParameterReader::kEndOfFile}, &file);
     loaded_.emplace(std::move(file));
+    if (tellFinished_ && !loaded_->finishedRewrite.empty()) {
+      tellFinished_(loaded_->finishedRewrite);
+    }
   } catch (const std::system_error& failure) {
     failure_ = failure.code();
     throw FatalError(fileErrorCode(failure.code(), FileAccess::Read));

@@ -19,6 +19,7 @@
 // after it is read at all.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,11 @@ class ParameterFile {
 
   // The file the last load read, while this object holds it open.
   std::optional<FileKey> loadedFile() const;
+  // Hears the name of every record from which a load finished a save cut
+  // short (see finishedRewrite), as that load reads the file.
+  void tellFinishedRewrites(std::function<void(const std::string& record)> tell) {
+    tellFinished_ = std::move(tell);
+  }
   // The record of a save cut short while it rewrote the file in place, from
   // which the last load finished that save before it read the file; empty
   // if there was none.
@@ -87,6 +93,7 @@ class ParameterFile {
   FileSystem& files_;
   std::optional<LoadedFile> loaded_;
   mutable std::error_code failure_;  // of the last load or save
+  std::function<void(const std::string&)> tellFinished_;
 };
 
 }  // namespace vortell

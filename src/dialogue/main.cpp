@@ -54,6 +54,12 @@ int runDialogue(vortell::Platform& platform, SheetKeyFor sheetKeyFor,
   Console console(screen, platform);
   ProgramExit programExit(console, screen, platform);
   ParameterFile file;
+  // Beside the screens, which keep to their words.
+  file.tellFinishedRewrites([](const std::string& record) {
+    std::fprintf(stderr,
+                 "vortell: vortell.txt: a save that was cut short has been finished from %s\n",
+                 record.c_str());
+  });
   RunLoop loop(console, screen, file, sheetKeyFor(screen), std::move(offered));
   try {
     loop.run();

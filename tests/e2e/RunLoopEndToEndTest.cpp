@@ -2,6 +2,8 @@
 // fed through redirected standard input or a terminal, checked by exit
 // status, standard output and the design file byte for byte.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -126,6 +128,31 @@ TEST_F(EndToEnd, EveryConsistencyMessageEndsWithStatusOneAndKeepsTheFile) {
     EXPECT_EQ(result.output.find(c.message) != std::string::npos, atLoad) << result.output;
     EXPECT_EQ(runner_.snapshotCount(), atLoad ? 0 : kPromptsPerRun - 2);
   }
+}
+
+// A save killed while it rewrote the design in place left its record of
+// the new design: the next run finishes that save before it reads the
+// file, plans the new design and says so on standard error, off the screen.
+TEST_F(EndToEnd, ASaveCutShortIsFinishedByTheNextRunAndSaidOnStandardError) {
+  const pid_t ended = fork();
+  if (ended == 0) {
+    _exit(0);
+  }
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  std::string newer = kExample;
+  newer.replace(newer.find(" 30 "), 4, " 31 ");
+  const std::string record = ".vortell.txt." + std::to_string(ended) + "-0badcafe.new";
+  runner_.writeFile(record, newer);
+  runner_.writeFile("vortell.txt", newer.substr(0, 20) + kExample.substr(20));
+  runner_.outputToNull = true;  // standard error alone
+  const RunResult result = runner_.runWithFileInput(run("1", "1"));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(
+      result.output,
+      "vortell: vortell.txt: a save that was cut short has been finished from " + record + "\n");
+  EXPECT_EQ(runner_.readFile("vortell.txt"), newer);
+  EXPECT_FALSE(std::filesystem::exists(runner_.path(record)));
 }
 
 TEST_F(EndToEnd, SavingRewritesTheFileInItsLayoutEveryRun) {
