@@ -133,11 +133,12 @@ TEST_F(NewFile, AFolderThatCannotBeUsedIsAnErrorOfItsOwn) {
   }
 }
 
-// Every call failed in turn, and killed after in turn: the final name holds
-// the whole content or nothing, and no side file stays after a failure.
+// Every call failed in turn, killed after in turn and the power cut after
+// it in turn: the final name holds the whole content or nothing, and no
+// side file stays after a failure.
 TEST_F(NewFile, EveryCallFailedOrKilledInTurnLeavesAWholeFileOrNone) {
   const std::string content(100000, 's');
-  for (const int fault : {ENOSPC, EIO, FaultyFileSystem::kStop}) {
+  for (const int fault : {ENOSPC, EIO, FaultyFileSystem::kStop, FaultyFileSystem::kCut}) {
     std::size_t call = 1;
     for (;; ++call) {
       SCOPED_TRACE("fault " + std::to_string(fault) + ", call " + std::to_string(call));
@@ -167,7 +168,7 @@ TEST_F(NewFile, EveryCallFailedOrKilledInTurnLeavesAWholeFileOrNone) {
         EXPECT_TRUE(left.empty());
       }
       if (endedBySignal(end)) {
-        EXPECT_EQ(fault, FaultyFileSystem::kStop);
+        EXPECT_TRUE(fault == FaultyFileSystem::kStop || fault == FaultyFileSystem::kCut);
         // The next write of the name tidies what the killed one left.
         writeNewFile(target.string(), content, NameTaken::NextFree);
         for (const std::string& entry : namesIn(directory_ / "out")) {
