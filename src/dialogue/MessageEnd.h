@@ -1,6 +1,7 @@
 // MessageEnd is the one way the dialogue ends the program over a design it
 // cannot plan: the screen cleared where the message asks for it, the bell,
-// the message with a line end at the cursor, and the normal end.
+// the message with a line end at the cursor, and the normal end, which
+// carries the message (ProgramEnd::message).
 #pragma once
 
 #include "plan/PlanOutcome.h"

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/Platform.h"
 #include "services/FatalError.h"
@@ -25,13 +27,18 @@ enum class EndKind : std::uint8_t {
 
 struct ProgramEnd {
   EndKind kind = EndKind::Normal;
+  // The message a normal end over a design the program cannot plan left on
+  // the screen ("error before #22"); empty for every other end.
+  std::string message;
 };
 
 class ProgramExit {
  public:
-  [[noreturn]] static void normalEnd() { throw ProgramEnd{EndKind::Normal}; }
-  [[noreturn]] static void breakEnd() { throw ProgramEnd{EndKind::Break}; }
-  [[noreturn]] static void closeEnd() { throw ProgramEnd{EndKind::Close}; }
+  [[noreturn]] static void normalEnd(std::string_view message = {}) {
+    throw ProgramEnd{EndKind::Normal, std::string(message)};
+  }
+  [[noreturn]] static void breakEnd() { throw ProgramEnd{EndKind::Break, {}}; }
+  [[noreturn]] static void closeEnd() { throw ProgramEnd{EndKind::Close, {}}; }
 
   // The three must outlive this object.
   ProgramExit(Console& console, GraphicsScreen& screen, Platform& platform);

@@ -32,13 +32,24 @@ window.VortellRooms.storage = (() => {
     }
   }
 
-  // Stores bytes as the design. Returns null when kept, else why not.
+  // "812 KB", "8.0 MB".
+  function sizeText(count) {
+    return count < 1024 * 1024 ? Math.ceil(count / 1024) + ' KB'
+                               : (count / (1024 * 1024)).toFixed(1) + ' MB';
+  }
+
+  // Stores bytes as the design. Returns null when kept, else why not, in
+  // words that follow "not kept: "; what was stored before stays as it was.
   function write(bytes) {
     try {
       window.localStorage.setItem(kDesignKey, bytesToText(bytes));
       return null;
     } catch (e) {
-      return 'This browser did not keep the design: ' + e.message;
+      if (e.name === 'QuotaExceededError' || e.code === 22) {
+        return 'this browser has no room for a design of ' + sizeText(bytes.length) +
+            ' (it keeps a few megabytes for a page)';
+      }
+      return 'this browser keeps nothing for this page (' + e.message + ')';
     }
   }
 

@@ -10,8 +10,8 @@
 // Each run reads vortell.txt from the browser's storage into its working
 // folder; the page stores the file again only when the run has saved it
 // (the file is a new one). A design opened from the disk is kept only when
-// the program would plan with it (the program's own load says so), and
-// starts a run with it; the run under way ends unseen, so it cannot save
+// a run would plan with it (the program plans it, picture and all, as a run
+// does) and the browser has room for it, and starts a run with it; the run under way ends unseen, so it cannot save
 // over the design opened after it read its own. The example design is kept
 // at the first visit, and comes back at "Back to the example".
 //
@@ -63,7 +63,7 @@
   let run = null;  // the run under way: { module, read (bytes), file (stat) }
 
   // Stores the run's design file when the run has saved it since it was
-  // last looked at.
+  // last looked at. The page's own read of it is no read of the run's.
   function keepSavedDesign(current) {
     if (current.module === null) return;  // stopped before it had its file
     let stat;
@@ -76,14 +76,23 @@
       return;
     }
     current.file = stat;
-    const bytes = current.module.FS.readFile(kDesignPath);
+    current.pageReads = true;
+    let bytes;
+    try {
+      bytes = current.module.FS.readFile(kDesignPath);
+    } finally {
+      current.pageReads = false;
+    }
     const before = storage.read();
     const failure = storage.write(bytes);
     if (failure !== null) {
-      controls.say(failure);
-    } else if (before !== null && !storage.sameBytes(before, current.read)) {
-      controls.say('Saved: this replaced a design saved in another tab since this run read it.');
+      controls.say('The save is not kept in this browser: ' + failure +
+                   '. The design kept before stays; Download design gives that one.');
+      return;
     }
+    controls.say(before !== null && !storage.sameBytes(before, current.read)
+      ? 'Saved: this replaced a design saved in another tab since this run read it.'
+      : 'Saved in this browser.');
     current.read = bytes;
   }
 
@@ -108,7 +117,7 @@
     fs.open = function openWatched(path, flags, ...rest) {
       const stream = open.call(this, path, flags, ...rest);
       const forReading = typeof flags === 'number' ? (flags & 3) === 0 : flags === 'r';
-      if (!reading && forReading && stream.path === kDesignPath) {
+      if (!reading && !mine.pageReads && forReading && stream.path === kDesignPath) {
         reading = true;
         try {
           mine.read = fs.readFile(kDesignPath);
@@ -161,7 +170,7 @@
           turns.port2.postMessage(0);
         });
       },
-      programEnded(exitStatus) { if (live()) ended(exitStatus); },
+      programEnded(exitStatus, explanation) { if (live()) ended(exitStatus, explanation); },
       offerSheetKey(offered) { if (live()) controls.offerSheet(offered); },
       letterPaper() { return controls.letterPaper(); },
       download(name, bytes, type) { if (live()) controls.download(new Blob([bytes], { type }), name); },
@@ -178,14 +187,18 @@
     };
   }
 
-  function ended(exitStatus) {
+  // The end of the run under way; explanation says in plain words what it
+  // ended on, where that was a design it could not plan (the screen of such
+  // an end is cleared at once).
+  function ended(exitStatus, explanation = '') {
     keepSavedDesign(run);
     run = null;
     keys.close();
     status.exitStatus = exitStatus;
     controls.offerSheet(false);
     setState('ended');
-    controls.say('The planner has ended. Start again (Enter) plans the design kept in this browser.');
+    controls.say('The planner has ended' + (explanation ? ': ' + explanation : '') +
+                 '. Start again (Enter) plans the design kept in this browser.');
     controls.showEnded(true);
   }
 
@@ -204,9 +217,9 @@
     if (design === null) {
       design = example;
       const failure = storage.write(design);
-      if (failure !== null) controls.say(failure);
+      if (failure !== null) controls.say('The example design is not kept: ' + failure + '.');
     }
-    const mine = { module: null, read: design, file: null };
+    const mine = { module: null, read: design, file: null, pageReads: false };
     run = mine;
     screen.clear();
     screen.focus();
@@ -251,15 +264,12 @@
 
   controls.attach({
     async openDesign(bytes, name) {
-      const why = await program.refusal(bytes);
-      if (why !== '') {
-        controls.say(name + ' is not kept: ' + why);
+      // Kept only when a run would plan with it, and when the browser has
+      // room for it; else the design kept before stays.
+      const why = await program.refusal(bytes) || storage.write(bytes);
+      if (why !== null) {
+        controls.say(name + ' is not kept: ' + why + '. The design kept in this browser stays.');
         screen.focus();
-        return;
-      }
-      const failure = storage.write(bytes);
-      if (failure !== null) {
-        controls.say(failure);
         return;
       }
       controls.say('Opened ' + name + '.');
@@ -267,7 +277,8 @@
     },
     backToExample() {
       const failure = storage.write(example);
-      controls.say(failure !== null ? failure : 'The example design is back.');
+      controls.say(failure !== null ? 'The example design is not kept: ' + failure + '.'
+                                    : 'The example design is back.');
       if (failure === null) start();
     },
     startAgain() {

@@ -72,7 +72,10 @@ test('a fatal report (picks per inch 0) waits for a key, then the page offers to
        assert.equal(await page.evaluate(() => window.vortell.exitStatus), 255);
        assert.deepEqual((await screenRows(page)).filter((row) => row !== ''), [],
                         'the display is back to the text screen, empty');
-       assert.match(await page.textContent('#notice'), /^The planner has ended\. Start again/);
+       assert.equal(await page.textContent('#notice'),
+                    'The planner has ended: the plan divides by zero; check that the picks per ' +
+                    'inch and the rug\'s length are not 0 (Division by zero). Start again (Enter) ' +
+                    'plans the design kept in this browser.');
        assert.ok(await page.isVisible('#start-again'));
 
        await page.click('#start-again');

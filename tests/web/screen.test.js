@@ -14,8 +14,10 @@ test('a picture of a text screen saves the message the canvas shows', async () =
   const design = withLine(exampleDesign, 13, ' 20 , 30 , 49 ');
   const page = await openPage(shared, design);
   assert.equal((await settled(page, 1)).state, 'ended');
-  assert.match(await page.textContent('#notice'),
-               /^The planner has ended\. Start again \(Enter\) plans the design kept in this browser\.$/);
+  assert.equal(await page.textContent('#notice'),
+               'The planner has ended: the segment sizes do not add up to 100; correct them in ' +
+               'the file (Segments do not total 100:  correct input file (vortell.txt)). Start ' +
+               'again (Enter) plans the design kept in this browser.');
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#picture')]);
   assert.match(download.suggestedFilename(), /^vortell-\d{8}-\d{6}\.png$/);
   const picture = decodePng(fs.readFileSync(await download.path()));
