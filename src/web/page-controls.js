@@ -1,8 +1,9 @@
 // The page's buttons around the screen: open and download the design, go
 // back to the example, save a picture, the plan's sheet and its paper, the
-// function-key line, start again, the help, and the bar's notices. They do
-// what the page asks of them (attach's actions); F10 from the screen moves
-// here, Tab and Shift+Tab go from one to the next, Esc goes back.
+// function-key line, full screen, start again, the help, and the bar's
+// notices. They do what the page asks of them (attach's actions); F10 from
+// the screen moves here, Tab and Shift+Tab go from one to the next, Esc goes
+// back. The help closes by its own button, by Esc, and by its summary.
 'use strict';
 
 window.VortellRooms = window.VortellRooms || {};
@@ -13,6 +14,8 @@ window.VortellRooms.controls = (() => {
   const sheetButton = document.getElementById('sheet');
   const paperChoice = document.getElementById('paper');
   const designFile = document.getElementById('design-file');
+  const help = document.getElementById('help');
+  const fullScreen = document.getElementById('full-screen');
 
   function say(text) { notice.textContent = text; }
 
@@ -80,6 +83,32 @@ window.VortellRooms.controls = (() => {
     });
     click('start-again', actions.startAgain);
     paperChoice.addEventListener('change', actions.toScreen);
+
+    const closeHelp = () => {
+      help.open = false;
+      actions.toScreen();
+    };
+    click('help-close', closeHelp);
+    // Esc closes the open help wherever the focus is, before it reaches the
+    // screen (where it would erase the line).
+    window.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape' && help.open) {
+        event.preventDefault();
+        event.stopPropagation();
+        closeHelp();
+      }
+    }, true);
+
+    // The whole display for the screen, where the browser allows it.
+    fullScreen.hidden = !document.fullscreenEnabled;
+    click('full-screen', () => {
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      else document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+      actions.toScreen();
+    });
+    document.addEventListener('fullscreenchange', () => {
+      fullScreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    });
   }
 
   // The first of the bar's controls, for F10.

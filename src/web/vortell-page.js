@@ -249,7 +249,11 @@
     toControls: controls.focusFirst,
     toScreen: screen.focus,
   });
-  keys.buildOnScreenKeys(document.getElementById('keys'));
+  keys.buildOnScreenKeys(document.getElementById('keys'), {
+    say: controls.say,
+    // After the end, the on-screen Enter is Start again's, as the bar says.
+    idleEnter() { if (status.state === 'ended') startAgain(); },
+  });
 
   function timeName(when) {
     const two = (n) => String(n).padStart(2, '0');
@@ -260,6 +264,11 @@
   function savePicture() {
     const name = timeName(new Date());
     screen.picture((blob) => { if (blob) controls.download(blob, name); });
+  }
+
+  function startAgain() {
+    controls.say('');
+    start();
   }
 
   controls.attach({
@@ -281,10 +290,7 @@
                                     : 'The example design is back.');
       if (failure === null) start();
     },
-    startAgain() {
-      controls.say('');
-      start();
-    },
+    startAgain,
     press: keys.press,
     design: () => storage.read(),
     picture() {

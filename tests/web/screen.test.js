@@ -5,8 +5,10 @@
 'use strict';
 
 const fs = require('node:fs');
-const { assert, decodePng, exampleDesign, pictureDifference, withLine } = require('./support');
-const { openPage, pixels, screenRows, settled, test, useBrowser } = require('./browser');
+const { assert, decodePng, exampleDesign, pictureDifference, runDesktop,
+        withLine } = require('./support');
+const { assertPromptPicture, openPage, pixels, screenRows, settled, test,
+        useBrowser } = require('./browser');
 
 const shared = useBrowser();
 
@@ -65,3 +67,66 @@ test('the page has a title and a help that says what it does, its keys and where
        assert.ok(await page.isVisible('#help-text'));
        await page.context().close();
      });
+
+test('the screen fills the largest 4:3 room the window allows, sharp, and full screen on request',
+     async () => {
+       for (const [width, height, scale] of [[1920, 960, 1], [1366, 657, 1.25], [1000, 1000, 2]]) {
+         const page = await openPage(shared, null, { viewport: { width, height },
+                                                     deviceScaleFactor: scale });
+         await settled(page, 1);
+         const fit = await page.evaluate(() => {
+           const screen = document.getElementById('screen').getBoundingClientRect();
+           const stage = document.getElementById('stage').getBoundingClientRect();
+           return { screen: { width: screen.width, height: screen.height },
+                    stage: { width: stage.width, height: stage.height },
+                    rendering: getComputedStyle(document.getElementById('screen')).imageRendering };
+         });
+         const { screen, stage } = fit;
+         const what = `${width}x${height} at ${scale}: ${screen.width}x${screen.height} in ${stage.width}x${stage.height}`;
+         assert.ok(Math.abs(screen.width * 3 - screen.height * 4) < 0.2, `4:3 ${what}`);
+         assert.ok(screen.width <= stage.width && screen.height <= stage.height, `inside ${what}`);
+         // Within one step of 4 device pixels of the room's limit.
+         const slack = 4 / scale + 0.01;
+         assert.ok(stage.width - screen.width < slack || stage.height - screen.height < slack * 0.75,
+                   `as large as the room ${what}`);
+         assert.equal(fit.rendering, 'pixelated', 'nearest-neighbour scaling');
+         if (width === 1920) {
+           assert.ok(screen.width * screen.height > 0.55 * width * height, `most of the window ${what}`);
+           await page.click('#full-screen');
+           await page.waitForFunction(() => document.fullscreenElement !== null);
+           assert.equal(await page.textContent('#full-screen'), 'Leave full screen');
+           assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+         }
+         await page.context().close();
+       }
+     });
+
+test('the browser keeps its own keys; printed, the page is the screen alone', async () => {
+  const page = await openPage(shared);
+  await settled(page, 1);
+  const taken = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const keys = [['F5', 'F5', false], ['F11', 'F11', false], ['p', 'KeyP', true], ['s', 'KeyS', true],
+                  ['f', 'KeyF', true], ['w', 'KeyW', true], ['+', 'Equal', true], ['-', 'Minus', true],
+                  ['0', 'Digit0', true]];
+    return keys.map(([key, code, ctrlKey]) => {
+      const event = new KeyboardEvent('keydown', { key, code, ctrlKey, bubbles: true, cancelable: true });
+      canvas.dispatchEvent(event);
+      return [key, event.defaultPrevented];
+    }).filter(([, prevented]) => prevented).map(([key]) => key);
+  });
+  assert.deepEqual(taken, [], 'none taken by the page');
+  // Nor did any reach the program: Enter keeps the value as it stood.
+  await page.keyboard.press('Enter');
+  await settled(page, 2);
+  await assertPromptPicture(page, runDesktop(exampleDesign, '\r').snapshots, 2);
+  await page.emulateMedia({ media: 'print' });
+  const printed = await page.evaluate(() => ({
+    bar: getComputedStyle(document.getElementById('bar')).display,
+    screen: document.getElementById('screen').getBoundingClientRect().width,
+    page: document.documentElement.clientWidth,
+  }));
+  assert.equal(printed.bar, 'none');
+  assert.ok(printed.screen > printed.page * 0.9, `the screen across the page: ${printed.screen}`);
+  await page.context().close();
+});
