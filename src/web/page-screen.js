@@ -1,6 +1,7 @@
 // The program's screen in the page: the canvas that shows its 640 by 480
 // pixels, as large as the room for it allows, and the copy of its text rows
-// that screen readers read (a live region, updated at every key wait).
+// that screen readers read (a live region of one element a row, whose
+// changed rows are updated at every key wait).
 'use strict';
 
 window.VortellRooms = window.VortellRooms || {};
@@ -43,7 +44,22 @@ window.VortellRooms.screen = (() => {
 
   function pixels() { return context.getImageData(0, 0, kWidth, kHeight).data; }
 
-  function showText(text) { textCopy.textContent = text; }
+  // The text copy holds one element for each of the screen's 30 rows; only
+  // a row whose text has changed is written, so a screen reader announces
+  // what changed (the typed number's row at a key, a new screen's rows).
+  const kRows = 30;
+  const rowCopies = Array.from({ length: kRows }, () => {
+    const row = document.createElement('div');
+    textCopy.appendChild(row);
+    return row;
+  });
+  function showText(text) {
+    const rows = text.split('\n');
+    rowCopies.forEach((row, i) => {
+      const line = rows[i] ?? '';
+      if (row.textContent !== line) row.textContent = line;
+    });
+  }
 
   function focus() { canvas.focus({ preventScroll: true }); }
 

@@ -100,7 +100,9 @@ test('sizes in the file that do not total 100 end the first run on the text scre
   assert.equal(rows[0], 'Segments do not total 100:  correct input file (vortell.txt)');
   assert.deepEqual(rows.slice(1).filter((row) => row !== ''), []);
   assert.ok(expected.output.includes(rows[0]), 'the desktop printed it too');
-  assert.equal(await page.textContent('#screen-text'), rows[0], 'and the screen readers read it');
+  assert.equal(await page.textContent('#screen-text > div:first-child'), rows[0],
+               'and the screen readers read it');
+  assert.equal(await page.textContent('#screen-text'), rows[0], 'alone');
   await page.context().close();
 });
 

@@ -30,28 +30,66 @@ test('a picture of a text screen saves the message the canvas shows', async () =
   await page.context().close();
 });
 
-test('the screen\'s rows are text for screen readers, updated at every key wait', async () => {
-  const page = await openPage(shared);
-  await settled(page, 1);
-  assert.equal(await page.getAttribute('#screen-text', 'aria-live'), 'polite');
-  const mirror = () => page.textContent('#screen-text');
-  const rowsText = async () => {
-    // The cursor's cell is no character.
-    const rows = (await screenRows(page)).map((row) => row.replace(/\?$/, '').trimEnd());
-    while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
-    return rows.join('\n');
-  };
-  assert.equal(await mirror(), await rowsText());
-  assert.match(await mirror(), /Width of rug is now 30 inches/);
-  await page.keyboard.type('4');
-  await settled(page, 1);
-  assert.match(await mirror(), /to change: 4$/, 'the typed key is read');
-  await page.keyboard.press('Enter');
-  await settled(page, 2);
-  assert.equal(await mirror(), await rowsText());
-  assert.match(await mirror(), /Length of rug is now 48 inches/);
-  await page.context().close();
-});
+// The live region's rows as text, without the empty rows at the bottom.
+async function liveRows(page) {
+  const rows = await page.$$eval('#screen-text > div', (all) => all.map((row) => row.textContent));
+  while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
+  return rows;
+}
+
+// Counts the live region's rows written from now on (for `changedRows`).
+function watchRows(page) {
+  return page.evaluate(() => {
+    window.rowsWritten = new Set();
+    const rows = [...document.querySelectorAll('#screen-text > div')];
+    new MutationObserver((records) => {
+      for (const record of records) {
+        const row = rows.indexOf(record.target.nodeType === 1 ? record.target : record.target.parentNode);
+        if (row >= 0) window.rowsWritten.add(row + 1);
+      }
+    }).observe(document.getElementById('screen-text'), { childList: true, characterData: true, subtree: true });
+  });
+}
+const rowsWritten = (page) => page.evaluate(() => [...window.rowsWritten].sort((a, b) => a - b));
+
+test('the screen\'s rows are text for screen readers: only changed rows are written, colours named',
+     async () => {
+       const page = await openPage(shared);
+       await settled(page, 1);
+       assert.equal(await page.getAttribute('#screen-text', 'aria-live'), 'polite');
+       const rowsText = async () => {
+         // The cursor's cell is no character.
+         const rows = (await screenRows(page)).map((row) => row.replace(/\?$/, '').trimEnd());
+         while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
+         return rows;
+       };
+       assert.deepEqual(await liveRows(page), await rowsText());
+       assert.ok((await liveRows(page)).some((row) => row.includes('Width of rug is now 30 inches')));
+       // A key writes only the row it changed.
+       await watchRows(page);
+       await page.keyboard.type('4');
+       await settled(page, 1);
+       const typedRow = (await liveRows(page)).findIndex((row) => /to change: 4$/.test(row)) + 1;
+       assert.ok(typedRow > 0, 'the typed key is read');
+       assert.deepEqual(await rowsWritten(page), [typedRow]);
+       await page.keyboard.press('Backspace');
+       await page.keyboard.press('Enter');
+       await settled(page, 2);
+       assert.deepEqual(await liveRows(page), await rowsText());
+       assert.ok((await liveRows(page)).some((row) => row.includes('Length of rug is now 48 inches')));
+       // The colour screen's numbers are read with their colours' names.
+       for (let prompt = 3; prompt <= 8; ++prompt) {
+         await page.keyboard.press('Enter');
+         await settled(page, prompt);
+       }
+       const palette = (await liveRows(page)).find((row) => row.includes('1 blue'));
+       assert.equal(palette?.replace(/ +/g, ' ').trim(),
+                    '1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey, 8 dark grey, ' +
+                    '9 light blue, 10 light green, 11 light cyan, 12 light red, 13 light magenta, ' +
+                    '14 yellow, 15 white');
+       assert.ok((await liveRows(page)).some((row) => /Colors for the 3 segments are now: 1 +4 +14$/.test(row)));
+       await page.context().close();
+     });
 
 test('the page has a title and a help that says what it does, its keys and where the design is',
      async () => {
