@@ -1,19 +1,22 @@
 // The web page's half of Vortell: it runs the program (vortell.js, built
 // with emscripten) and gives it a screen, keys, a bell and its design file.
 // The program's platform calls the hooks that hooksFor() makes for its run.
-// The rooms beside this file hold the rest: page-storage.js (the design in
+// The rooms beside this file hold the rest: page-storage.js (the designs in
 // the browser), page-keys.js (the keyboard and the on-screen keys),
 // page-screen.js (the canvas and its text for screen readers),
 // page-controls.js (the buttons), page-program.js (the WebAssembly and the
 // design check) and page-worker.js (offline use).
 //
-// Each run reads vortell.txt from the browser's storage into its working
-// folder; the page stores the file again only when the run has saved it
-// (the file is a new one). A design opened from the disk is kept only when
-// a run would plan with it (the program plans it, picture and all, as a run
-// does) and the browser has room for it, and starts a run with it; the run under way ends unseen, so it cannot save
-// over the design opened after it read its own. The example design is kept
-// at the first visit, and comes back at "Back to the example".
+// The browser keeps several designs; a tab plans one of them. Each run
+// reads it from the browser's storage into its working folder as
+// vortell.txt; the page stores the file again, as that design, only when
+// the run has saved it (the file is a new one). A design opened from the
+// disk is kept, as a new design, only when a run would plan with it (the
+// program plans it, picture and all, as a run does) and the browser has
+// room for it, and a run starts with it. Choosing another design, or a new
+// one, starts a run with it too; the run under way ends unseen, so it cannot
+// save over a design after another was chosen. The example design is the
+// first design at the first visit, and comes back at "Back to the example".
 //
 // For tests and for anyone watching from outside, window.vortell tells what
 // the program is doing: state ("loading", "running", "waiting" for a key,
@@ -28,7 +31,8 @@
 (() => {
   const { storage, keys, screen, controls, worker, program } = window.VortellRooms;
   const kFolder = '/vortell';
-  const kDesignPath = kFolder + '/' + storage.kDesignKey;
+  const kDesignFile = 'vortell.txt';  // the program's design file, in its working folder
+  const kDesignPath = kFolder + '/' + kDesignFile;
 
   const status = { state: 'loading', prompts: 0, promptPicture: null, exitStatus: null,
                    firstPromptAt: null };
@@ -60,7 +64,12 @@
 
   // ---- the design that runs read and save ----
 
-  let run = null;  // the run under way: { module, read (bytes), file (stat) }
+  // The run under way: { key (of the design it plans), module, read (the
+  // bytes it read), file (stat) }.
+  let run = null;
+
+  const nameOf = (key) => storage.named(key)?.name ?? kDesignFile;
+  const showDesigns = () => controls.showDesigns(storage.list(), run !== null ? run.key : storage.current());
 
   // Stores the run's design file when the run has saved it since it was
   // last looked at. The page's own read of it is no read of the run's.
@@ -83,24 +92,42 @@
     } finally {
       current.pageReads = false;
     }
-    const before = storage.read();
-    const failure = storage.write(bytes);
+    const before = storage.read(current.key);
+    const listed = storage.named(current.key) !== null;
+    const failure = storage.write(current.key, bytes, current.name);
     if (failure !== null) {
       controls.say('The save is not kept in this browser: ' + failure +
                    '. The design kept before stays; Download design gives that one.');
       return;
     }
-    controls.say(before !== null && !storage.sameBytes(before, current.read)
-      ? 'Saved: this replaced a design saved in another tab since this run read it.'
-      : 'Saved in this browser.');
+    if (!listed) {
+      controls.say(`Saved: "${current.name}", deleted in another tab since this run read it, ` +
+                   'is kept again.');
+      showDesigns();
+    } else {
+      controls.say(before !== null && !storage.sameBytes(before, current.read)
+        ? 'Saved: this replaced a design saved in another tab since this run read it.'
+        : 'Saved in this browser.');
+    }
     current.read = bytes;
   }
 
-  // A design saved in another tab: the run's file becomes it, so the run's
-  // next read (at its next run) reads it; that is no save of this run's.
-  storage.onChangedElsewhere(() => {
-    const stored = storage.read();
-    if (run !== null && run.module !== null && stored !== null) {
+  // Another tab changed the designs. A save of the design this tab plans:
+  // the run's file becomes it, so the run's next read (at its next run)
+  // reads it; that is no save of this run's. The list: shown anew, and the
+  // bar says when the design planned here was deleted there.
+  storage.onChangedElsewhere((key) => {
+    showDesigns();
+    if (key === storage.kListKey || key === null) {
+      if (run !== null && storage.named(run.key) === null) {
+        controls.say(`"${run.name}" was deleted in another tab; a save here keeps it again.`);
+      }
+      return;
+    }
+    if (key !== (run !== null ? run.key : storage.current())) return;
+    const stored = storage.read(key);
+    if (stored === null) return;  // deleted there: the list's change tells of it
+    if (run !== null && run.module !== null) {
       run.module.FS.writeFile(kDesignPath, stored);
       run.file = run.module.FS.stat(kDesignPath);
     }
@@ -202,8 +229,8 @@
     controls.showEnded(true);
   }
 
-  // Starts a run with the stored design (the example, if there is none);
-  // the run under way, if any, ends unseen.
+  // Starts a run with the design this tab plans (the example, kept as the
+  // first design, if there is none); the run under way, if any, ends unseen.
   function start() {
     keys.close();
     keys.open();
@@ -213,14 +240,19 @@
     status.promptPicture = null;
     status.exitStatus = null;
     setState('running');
-    let design = storage.read();
+    let key = storage.current();
+    let design = key !== null ? storage.read(key) : null;
     if (design === null) {
       design = example;
-      const failure = storage.write(design);
-      if (failure !== null) controls.say('The example design is not kept: ' + failure + '.');
+      const added = storage.add(kDesignFile, design);
+      if (added.failure) controls.say('The example design is not kept: ' + added.failure + '.');
+      key = added.key ?? 'vortell.txt';
     }
-    const mine = { module: null, read: design, file: null, pageReads: false };
+    storage.choose(key);
+    const mine = { key, name: nameOf(key), module: null, read: design, file: null,
+                   pageReads: false };
     run = mine;
+    showDesigns();
     screen.clear();
     screen.focus();
     program.start({
@@ -229,7 +261,7 @@
         mine.module = module;
         module.FS.mkdir(kFolder);
         module.FS.chdir(kFolder);
-        module.FS.writeFile(storage.kDesignKey, design);
+        module.FS.writeFile(kDesignFile, design);
         mine.file = module.FS.stat(kDesignPath);
         watchReads(mine, module.FS);
       }],
@@ -271,28 +303,90 @@
     start();
   }
 
+  // Plans the design of key from now on, in a new run.
+  function plan(key, notice) {
+    storage.choose(key);
+    controls.say(notice);
+    start();
+  }
+
+  // What the design the tab plans is: its key and name.
+  const planned = () => {
+    const key = run !== null ? run.key : storage.current();
+    return { key, name: nameOf(key) };
+  };
+
+  // The name of a copy: "mine (2).txt", the first number no design has.
+  function freeName(name) {
+    const taken = new Set(storage.list().map((d) => d.name));
+    if (!taken.has(name)) return name;
+    const [, stem, ending] = /^(.*?)((?:\.txt)?)$/i.exec(name);
+    let n = 2;
+    while (taken.has(`${stem} (${n})${ending}`)) ++n;
+    return `${stem} (${n})${ending}`;
+  }
+
   controls.attach({
     async openDesign(bytes, name) {
-      // Kept only when a run would plan with it, and when the browser has
-      // room for it; else the design kept before stays.
-      const why = await program.refusal(bytes) || storage.write(bytes);
-      if (why !== null) {
-        controls.say(name + ' is not kept: ' + why + '. The design kept in this browser stays.');
+      // Kept, as a new design, only when a run would plan with it and the
+      // browser has room for it; else the designs stay as they were.
+      const why = await program.refusal(bytes);
+      const added = why === '' ? storage.add(freeName(name), bytes) : { failure: why };
+      if (added.failure) {
+        controls.say(name + ' is not kept: ' + added.failure +
+                     '. The design kept in this browser stays.');
         screen.focus();
         return;
       }
-      controls.say('Opened ' + name + '.');
-      start();
+      plan(added.key, 'Opened ' + name + '.');
+    },
+    chooseDesign(key) { plan(key, `Planning "${nameOf(key)}".`); },
+    newDesign() {
+      const added = storage.add(freeName('example.txt'), example);
+      if (added.failure) controls.say('The example design is not kept: ' + added.failure + '.');
+      else plan(added.key, `"${nameOf(added.key)}", a new design from the example.`);
+    },
+    currentName: () => planned().name,
+    renameDesign(name) {
+      const { key, name: old } = planned();
+      const failure = storage.rename(key, name);
+      if (run !== null && run.key === key) run.name = name;
+      controls.say(failure !== null ? 'The name is not kept: ' + failure + '.'
+                                    : `"${old}" is now "${name}".`);
+      showDesigns();
+      screen.focus();
+    },
+    duplicateDesign() {
+      const { key, name } = planned();
+      const bytes = storage.read(key);
+      const added = bytes !== null ? storage.add(freeName(name), bytes)
+                                   : { failure: 'the design is no longer kept' };
+      if (added.failure) controls.say('The copy is not kept: ' + added.failure + '.');
+      else plan(added.key, `"${nameOf(added.key)}", a copy of "${name}".`);
+    },
+    deleteDesign() {
+      const { key, name } = planned();
+      const failure = storage.remove(key);
+      if (failure !== null) {
+        controls.say('Nothing is deleted: ' + failure + '.');
+        return;
+      }
+      const next = storage.current();
+      plan(next, `"${name}" is deleted; planning "${nameOf(next)}".`);
     },
     backToExample() {
-      const failure = storage.write(example);
-      controls.say(failure !== null ? 'The example design is not kept: ' + failure + '.'
-                                    : 'The example design is back.');
-      if (failure === null) start();
+      const { key, name } = planned();
+      const failure = storage.write(key, example, name);
+      if (failure !== null) controls.say('The example design is not kept: ' + failure + '.');
+      else plan(key, 'The example design is back.');
     },
     startAgain,
     press: keys.press,
-    design: () => storage.read(),
+    design() {
+      const { key, name } = planned();
+      const bytes = key !== null ? storage.read(key) : null;
+      return bytes !== null ? { bytes, name } : null;
+    },
     picture() {
       savePicture();
       screen.focus();

@@ -110,8 +110,10 @@ test('Back to the example restores the example design once the weaver confirms',
   await settled(page, 1);
   const answers = [false, true];
   page.on('dialog', (dialog) => (answers.shift() ? dialog.accept() : dialog.dismiss()));
+  await page.click('#designs-button');
   await page.click('#example');
   assert.deepEqual(await downloadDesign(page), ownDesign, 'dismissed: nothing changes');
+  await page.click('#designs-button');
   await page.click('#example');
   assert.equal(await noticeMatching(page, /example/), 'The example design is back.');
   assert.deepEqual(await downloadDesign(page), exampleDesign);

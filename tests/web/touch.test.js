@@ -64,6 +64,7 @@ for (const device of devices) {
            assert.ok(k.label && k.label.length > 0, `key ${k.key} has a name`);
            assert.ok(k.box.top >= layout.screen.bottom || k.box.left >= layout.screen.right,
                      `key ${k.key} is clear of the screen`);
+           assert.ok(k.box.top >= layout.bar.bottom, `key ${k.key} is clear of the bar`);
          }
          // Rows of keys: none holds a key alone.
          const rows = new Map();
