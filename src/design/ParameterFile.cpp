@@ -113,14 +113,19 @@ void ParameterFile::save(const RugDesign& design) const {
   }
 }
 
-std::string ParameterFile::failureText() const {
+std::string ParameterFile::failureReason() const {
   if (isStrangersLink(failure_)) {
-    return name_ + " is another user's link in a folder others may write; it is not followed";
+    return "another user's link in a folder others may write; it is not followed";
   }
   if (failure_ == std::errc::no_such_device_or_address) {
-    return name_ + " is a pipe that no program reads; nothing was saved";
+    return "a pipe that no program reads; nothing was saved";
   }
   return {};
+}
+
+std::string ParameterFile::failureText() const {
+  const std::string reason = failureReason();
+  return reason.empty() ? reason : name_ + " is " + reason;
 }
 
 std::optional<FileKey> ParameterFile::loadedFile() const {

@@ -74,6 +74,9 @@ class ParameterFile {
   // no words for (another user's link, a pipe with no reader), that reason
   // in a sentence, for a report beside the table's message; else empty.
   std::string failureText() const;
+  // The same reason without the file's name ("a pipe that no program
+  // reads; nothing was saved"), for a message that names the file itself.
+  std::string failureReason() const;
 
   // The file the last load read, while this object holds it open.
   std::optional<FileKey> loadedFile() const;

@@ -122,12 +122,15 @@ std::string filled(const DesignSource& source, std::string text) {
   return text;
 }
 
-std::string message(const DesignSource& source, const char* plain, std::string_view own) {
-  const std::string name = std::filesystem::path(source.name).filename().string();
+std::string explained(const DesignSource& source, const char* plain, std::string_view own) {
   if (plain == nullptr) {
-    return name + ": " + std::string(own);
+    return std::string(own);
   }
-  return name + ": " + filled(source, plain) + " (" + std::string(own) + ")";
+  return filled(source, plain) + " (" + std::string(own) + ")";
+}
+
+std::string named(const DesignSource& source, const std::string& explanation) {
+  return std::filesystem::path(source.name).filename().string() + ": " + explanation;
 }
 
 }  // namespace
@@ -150,26 +153,47 @@ int lineAfterEnd(std::string_view bytes) {
   return ended ? line : line + 1;
 }
 
-std::string failureMessage(const DesignSource& source, CommandStage stage, ErrorCode code) {
+std::string failureExplained(const DesignSource& source, CommandStage stage, ErrorCode code) {
   const std::string_view bytes = source.bytes;
   const bool lineFeedsAlone = code == ErrorCode::InputPastEndOfFile &&
                               bytes.find('\n') != std::string_view::npos &&
                               bytes.find('\r') == std::string_view::npos;
-  return message(source,
-                 plainText(lineFeedsAlone ? Key::LineFeedsAlone : Key::Fault, stage, of(code)),
-                 errorMessage(code));
+  return explained(source,
+                   plainText(lineFeedsAlone ? Key::LineFeedsAlone : Key::Fault, stage, of(code)),
+                   errorMessage(code));
 }
 
-std::string failureMessage(const DesignSource& source, PlanOutcome outcome) {
-  return message(source, plainText(Key::Outcome, CommandStage::Planning, of(outcome)),
-                 planMessage(outcome).text);
+std::string failureExplained(const DesignSource& source, PlanOutcome outcome) {
+  return explained(source, plainText(Key::Outcome, CommandStage::Planning, of(outcome)),
+                   planMessage(outcome).text);
 }
 
-std::string rejectionMessage(const DesignSource& source, std::string_view own) {
+std::string rejectionExplained(const DesignSource& source, std::string_view own) {
   const int what = own == ParameterFile::kSizesMessage   ? kSizes
                    : own == ParameterFile::kCountMessage ? kCount
                                                          : -1;
-  return message(source, plainText(Key::Rejection, CommandStage::Reading, what), own);
+  return explained(source, plainText(Key::Rejection, CommandStage::Reading, what), own);
+}
+
+std::string endExplained(const DesignSource& source, std::string_view own) {
+  for (const Plain& p : kPlain) {
+    if (p.key == Key::Outcome && planMessage(static_cast<PlanOutcome>(p.what)).text == own) {
+      return explained(source, p.text, own);
+    }
+  }
+  return rejectionExplained(source, own);
+}
+
+std::string failureMessage(const DesignSource& source, CommandStage stage, ErrorCode code) {
+  return named(source, failureExplained(source, stage, code));
+}
+
+std::string failureMessage(const DesignSource& source, PlanOutcome outcome) {
+  return named(source, failureExplained(source, outcome));
+}
+
+std::string rejectionMessage(const DesignSource& source, std::string_view own) {
+  return named(source, rejectionExplained(source, own));
 }
 
 }  // namespace vortell

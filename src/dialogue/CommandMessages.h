@@ -25,10 +25,20 @@ struct DesignSource {
   std::string_view bytes;
 };
 
-// "NAME: plain text (program's message)", without the program's name.
+// "plain text (program's message)": what went wrong, without a name.
+std::string failureExplained(const DesignSource& source, CommandStage stage, ErrorCode code);
+std::string failureExplained(const DesignSource& source, PlanOutcome outcome);
+// A design the file holds that the program refuses, with its message.
+std::string rejectionExplained(const DesignSource& source, std::string_view own);
+// The message a run ended on over a design it cannot plan (a plan
+// outcome's or a refused design's, as ProgramEnd::message holds it),
+// explained; the message alone where it is neither.
+std::string endExplained(const DesignSource& source, std::string_view own);
+
+// The same, after the design file's name: "NAME: plain text (program's
+// message)", without the program's name.
 std::string failureMessage(const DesignSource& source, CommandStage stage, ErrorCode code);
 std::string failureMessage(const DesignSource& source, PlanOutcome outcome);
-// A design the file holds that the program refuses, with its message.
 std::string rejectionMessage(const DesignSource& source, std::string_view own);
 
 // The line the design reader wanted when the file's bytes ran out: the one

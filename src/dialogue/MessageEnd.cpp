@@ -11,7 +11,7 @@ void endWithMessage(Console& console, const PlanMessage& message) {
   }
   console.beep();
   console.writeText(message.text, true);
-  ProgramExit::refusedEnd();
+  ProgramExit::refusedEnd(message.text);
 }
 
 }  // namespace vortell

@@ -101,8 +101,10 @@ bool RunLoop::runOnce() {
 }
 
 void RunLoop::loadDesign(RugDesign& design) {
+  loading_ = true;
   try {
     file_.load(design);
+    loading_ = false;
   } catch (const DesignRejected& rejected) {
     // The screen was cleared before the file was opened.
     endWithMessage(console_, {rejected.message, MessageScreen::Kept});

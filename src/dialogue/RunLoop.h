@@ -34,6 +34,9 @@ class RunLoop {
   bool runOnce();
   void askSave(const RugDesign& design);
   bool askAnotherRun();
+  // Whether the run under way is reading its design: a fatal error met then
+  // is the design file's, one met after it the plan's.
+  bool loading() const { return loading_; }
 
  private:
   void loadDesign(RugDesign& design);
@@ -43,6 +46,7 @@ class RunLoop {
   ParameterFile& file_;
   SheetKeyAction onSheetKey_;
   SheetKeyOffer onSheetKeyOffered_;
+  bool loading_ = false;
 };
 
 }  // namespace vortell

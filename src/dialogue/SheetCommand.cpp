@@ -1,34 +1,20 @@
 #include "dialogue/SheetCommand.h"
 
 #include <exception>
-#include <new>
+#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <vector>
 
-#include "design/ParameterFile.h"
-#include "design/ParameterReader.h"
-#include "design/RugDesign.h"
-#include "dialogue/CommandMessages.h"
+#include "dialogue/DesignPlanning.h"
 #include "dialogue/SheetOutputs.h"
 #include "dialogue/WeaversSheet.h"
 #include "files/Files.h"
-#include "files/PosixFileSystem.h"
 #include "plan/CuttingList.h"
 #include "plan/CuttingListCsv.h"
-#include "plan/PlanOutcome.h"
-#include "plan/StripPlan.h"
-#include "plan/WeftPicture.h"
-#include "platform/OffscreenPlatform.h"
-#include "services/Console.h"
-#include "services/FatalError.h"
-#include "services/GraphicsScreen.h"
 
 namespace vortell {
 
 namespace {
-
-constexpr int kPlanColor = 15;
 
 int failed(std::string& errors, std::string_view message) {
   errors += "vortell: ";
@@ -37,85 +23,45 @@ int failed(std::string& errors, std::string_view message) {
   return 1;
 }
 
-// The design file's bytes, for a message that counts its lines; none where
-// it cannot be read.
-std::string bytesOf(const std::string& designFile) {
-  try {
-    PosixFileSystem files;
-    return readWholeFile(files, designFile, ReadLimits{.endByte = ParameterReader::kEndOfFile});
-  } catch (const std::system_error&) {
-    return {};
-  }
-}
-
 }  // namespace
 
 int writeSheetFiles(const CommandLine& line, const std::string& designFile,
                     const PageWriterMaker& makeWriter, std::string& errors) {
-  const DesignSource source{designFile, {}};
   try {
-    RugDesign design;
-    ParameterFile file(designFile);
-    try {
-      file.load(design);
-    } catch (const DesignRejected& rejected) {
-      return failed(errors, rejectionMessage(source, rejected.message));
-    } catch (const FatalError& error) {
-      if (const std::string why = file.failureText(); !why.empty()) {
-        return failed(errors, why + " (" + std::string(errorMessage(error.code())) + ")");
+    int status = 1;
+    const std::string failure = planDesignFile(designFile, [&](const PlannedDesign& planned) {
+      // Both files are made before either is written: a design that fails
+      // while they are made writes nothing. The cutting list's table, which
+      // can run to hundreds of megabytes, is written as it is made.
+      std::string sheet;
+      std::optional<CuttingList> list;
+      if (line.sheetFile) {
+        sheet = weaversSheet(planned.design, planned.plan, planned.picture, line.paper, makeWriter,
+                             line.fabricWidth);
       }
-      const std::string bytes =
-          error.code() == ErrorCode::InputPastEndOfFile ? bytesOf(designFile) : std::string();
-      return failed(errors,
-                    failureMessage({designFile, bytes}, CommandStage::Reading, error.code()));
-    }
-    if (const std::string record = file.finishedRewrite(); !record.empty()) {
+      if (line.cuttingListFile) {
+        list = cuttingListOf(planned.design, planned.plan);
+      }
+      std::vector<SheetOutput> outputs;
+      if (line.sheetFile) {
+        outputs.push_back({*line.sheetFile, wholeContent(sheet)});
+      }
+      if (line.cuttingListFile) {
+        outputs.push_back(
+            {*line.cuttingListFile, FileContent{[&list](const FileContent::Take& take) {
+                                                  writeCuttingListCsv(*list, take);
+                                                },
+                                                [&list] { return cuttingListCsvSize(*list); }}});
+      }
+      status = writeSheetOutputs(outputs, planned.file.loadedFile(), designFile, errors);
+    }, [&](const std::string& record) {
       errors += "vortell: " + designFile + ": a save that was cut short has been finished from " +
                 record + "\n";
+    });
+    if (!failure.empty()) {
+      return failed(errors, std::filesystem::path(designFile).filename().string() + ": " + failure);
     }
-    const std::optional<StripPlan> scheduled = planStrips(design);
-    if (!scheduled) {
-      return failed(errors, failureMessage(source, PlanOutcome::TooManyStrips));
-    }
-    StripPlan plan = *scheduled;
-
-    // The picture as a run draws it, on a screen of its own.
-    OffscreenPlatform platform;
-    GraphicsScreen screen(platform);
-    Console console(screen, platform);
-    screen.select();
-    console.setColor(kPlanColor);
-    const PlanOutcome drawn = drawWeftPicture(design, plan, console, screen);
-    if (drawn != PlanOutcome::Planned) {
-      return failed(errors, failureMessage(source, drawn));
-    }
-
-    // Both files are made before either is written: a design that fails
-    // while they are made writes nothing. The cutting list's table, which
-    // can run to hundreds of megabytes, is written as it is made.
-    std::string sheet;
-    std::optional<CuttingList> list;
-    if (line.sheetFile) {
-      sheet = weaversSheet(design, plan, screen.pixels(), line.paper, makeWriter, line.fabricWidth);
-    }
-    if (line.cuttingListFile) {
-      list = cuttingListOf(design, plan);
-    }
-    std::vector<SheetOutput> outputs;
-    if (line.sheetFile) {
-      outputs.push_back({*line.sheetFile, wholeContent(sheet)});
-    }
-    if (line.cuttingListFile) {
-      outputs.push_back(
-          {*line.cuttingListFile,
-           FileContent{[&list](const FileContent::Take& take) { writeCuttingListCsv(*list, take); },
-                       [&list] { return cuttingListCsvSize(*list); }}});
-    }
-    return writeSheetOutputs(outputs, file.loadedFile(), designFile, errors);
-  } catch (const FatalError& error) {
-    return failed(errors, failureMessage(source, CommandStage::Planning, error.code()));
-  } catch (const std::bad_alloc&) {
-    return failed(errors, failureMessage(source, CommandStage::Planning, ErrorCode::OutOfMemory));
+    return status;
   } catch (const std::exception& failure) {
     return failed(errors, failure.what());
   }

@@ -17,12 +17,13 @@
 #include <string>
 #include <utility>
 
-#include "design/DesignCheck.h"
 #include "design/ParameterFile.h"
 #include "dialogue/CommandLine.h"
 #include "dialogue/RunLoop.h"
 #include "dialogue/SheetKey.h"
 #if defined(__EMSCRIPTEN__)
+#include "dialogue/CommandMessages.h"
+#include "dialogue/DesignPlanning.h"
 #include "documents/PlainPdfPageWriter.h"
 #include "web/WebPlatform.h"
 #else
@@ -43,12 +44,22 @@
 
 namespace {
 
+// How the dialogue ended: the exit status, and what it ended on over a design
+// it could not plan: the message the normal end carried, or the fatal error
+// and whether the design was being read then.
+struct DialogueEnd {
+  int status = 255;
+  std::string message;
+  std::optional<vortell::ErrorCode> fatal;
+  bool whileLoading = false;
+};
+
 // One whole dialogue on platform, with sheetKeyFor(screen) as the sheet key's
 // action and offered told when the key is offered; every way out of the
-// program ends here, with the exit status.
+// program ends here.
 template <typename SheetKeyFor>
-int runDialogue(vortell::Platform& platform, SheetKeyFor sheetKeyFor,
-                vortell::RunLoop::SheetKeyOffer offered = {}) {
+DialogueEnd runDialogue(vortell::Platform& platform, SheetKeyFor sheetKeyFor,
+                        vortell::RunLoop::SheetKeyOffer offered = {}) {
   using namespace vortell;
   GraphicsScreen screen(platform);
   Console console(screen, platform);
@@ -64,17 +75,20 @@ int runDialogue(vortell::Platform& platform, SheetKeyFor sheetKeyFor,
   try {
     loop.run();
   } catch (const ProgramEnd& end) {
-    return programExit.finish(end);
+    return {programExit.finish(end), end.message, std::nullopt, false};
   } catch (const FatalError& error) {
-    const int status = programExit.fatal(error);
+    const DialogueEnd end{programExit.fatal(error), {}, error.code(), loop.loading()};
     // The report keeps to the table's words; what they cannot say goes to
     // standard error.
     if (const std::string why = file.failureText(); !why.empty()) {
       std::fprintf(stderr, "vortell: %s\n", why.c_str());
     }
-    return status;
+    return end;
   } catch (const std::bad_alloc&) {
-    return programExit.fatal(FatalError(ErrorCode::OutOfMemory));
+    return {programExit.fatal(FatalError(ErrorCode::OutOfMemory)),
+            {},
+            ErrorCode::OutOfMemory,
+            loop.loading()};
   }
 }
 
@@ -165,22 +179,47 @@ int runCommandLine(const vortell::CommandLine& line, bool outputClosed) {
 
 // The page asks this of a module that runs no dialogue before it keeps a
 // design file the weaver opened (put in that module's working folder as
-// vortell.txt): empty when a run would plan with it, else the message the
-// run would end with. The text lasts until the next call.
+// vortell.txt): empty when a run would plan with it, else what the run
+// would end on, explained as the command line explains it. The text lasts
+// until the next call.
 extern "C" const char* vortellDesignRefusal() {
   static std::string refusal;
-  vortell::ParameterFile file;
-  refusal = vortell::designRefusal(file);
+  try {
+    refusal = vortell::planDesignFile("vortell.txt", [](const vortell::PlannedDesign&) {});
+  } catch (const std::exception& failure) {
+    refusal = failure.what();
+  }
   return refusal.c_str();
 }
+
+namespace {
+
+// What the page's bar says of a run's end over a design it could not plan,
+// in the command line's words; empty for any other end.
+std::string explanationOf(const DialogueEnd& end) {
+  using namespace vortell;
+  const std::string name = "vortell.txt";
+  if (!end.message.empty()) {
+    return endExplained({name, {}}, end.message);
+  }
+  if (!end.fatal) {
+    return {};
+  }
+  const CommandStage stage = end.whileLoading ? CommandStage::Reading : CommandStage::Planning;
+  const std::string bytes = stage == CommandStage::Reading ? designBytes(name) : std::string();
+  return failureExplained({name, bytes}, stage, *end.fatal);
+}
+
+}  // namespace
 
 int main() {
   using namespace vortell;
   int status = 255;
+  std::string explanation;
   try {
     WebPlatform platform;
     // The sheet key downloads the plan on the screen; the page's bar says so.
-    status = runDialogue(
+    const DialogueEnd end = runDialogue(
         platform,
         [&](const GraphicsScreen& screen) {
           return [&](const RugDesign& design, const StripPlan& plan) {
@@ -193,12 +232,14 @@ int main() {
           };
         },
         [&](bool offered) { platform.offerSheetKey(offered); });
+    status = end.status;
+    explanation = explanationOf(end);
   } catch (const std::exception& failure) {
     cannotStart(failure);
   }
   // main itself returned to the browser long ago, at the first wait for a
-  // key; the end and its status go to the page.
-  WebPlatform::programEnded(status);
+  // key; the end, its status and its explanation go to the page.
+  WebPlatform::programEnded(status, explanation);
   return status;
 }
 
@@ -224,12 +265,13 @@ int main(int argc, char** argv) {
   try {
     SdlPlatform platform;
     // The sheet key writes the plan on the screen; the title says so.
-    const int status = runDialogue(platform, [&](const GraphicsScreen& screen) {
-      return [&](const RugDesign& design, const StripPlan& plan) {
-        platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.paper, pdf.maker(),
-                                           std::time(nullptr)));
-      };
-    });
+    const int status =
+        runDialogue(platform, [&](const GraphicsScreen& screen) {
+          return [&](const RugDesign& design, const StripPlan& plan) {
+            platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.paper,
+                                               pdf.maker(), std::time(nullptr)));
+          };
+        }).status;
     if (platform.displayMissing()) {
       tellOfNoDisplay();
     }

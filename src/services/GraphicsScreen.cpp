@@ -211,7 +211,7 @@ void GraphicsScreen::drawn() {
       case Interruption::None:
         break;
       case Interruption::Break:
-        throw ProgramEnd{EndKind::BreakWhileBusy};
+        throw ProgramEnd{EndKind::BreakWhileBusy, {}};
       case Interruption::Close:
         ProgramExit::closeEnd();
     }

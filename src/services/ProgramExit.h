@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/Platform.h"
 #include "services/FatalError.h"
@@ -27,16 +29,21 @@ enum class EndKind : std::uint8_t {
 
 struct ProgramEnd {
   EndKind kind = EndKind::Normal;
+  // The message a refused end over a design the program cannot plan left on
+  // the screen ("error before #22"); empty for every other end.
+  std::string message;
 };
 
 class ProgramExit {
  public:
-  [[noreturn]] static void normalEnd() { throw ProgramEnd{EndKind::Normal}; }
+  [[noreturn]] static void normalEnd() { throw ProgramEnd{EndKind::Normal, {}}; }
   // Ends as normalEnd does, but with the exit status of a failure: the
-  // design was not planned.
-  [[noreturn]] static void refusedEnd() { throw ProgramEnd{EndKind::Refused}; }
-  [[noreturn]] static void breakEnd() { throw ProgramEnd{EndKind::Break}; }
-  [[noreturn]] static void closeEnd() { throw ProgramEnd{EndKind::Close}; }
+  // design was not planned. The message is the one left on the screen.
+  [[noreturn]] static void refusedEnd(std::string_view message = {}) {
+    throw ProgramEnd{EndKind::Refused, std::string(message)};
+  }
+  [[noreturn]] static void breakEnd() { throw ProgramEnd{EndKind::Break, {}}; }
+  [[noreturn]] static void closeEnd() { throw ProgramEnd{EndKind::Close, {}}; }
 
   // The three must outlive this object.
   ProgramExit(Console& console, GraphicsScreen& screen, Platform& platform);

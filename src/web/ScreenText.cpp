@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/Font.h"
+#include "platform/Palette.h"
 
 namespace vortell {
 namespace {
@@ -54,6 +56,61 @@ Glyph cellInk(const Framebuffer& pixels, int row, int column) {
   return ink;
 }
 
+// A colour swatch above a number: the patch just over its cells (from 12 to
+// 6 pixels above, 7 pixels wide about its middle) all of one colour that is
+// not the background. No glyph has a solid patch that large.
+constexpr int kSwatchAbove = 12;
+constexpr int kSwatchBelow = 6;
+constexpr int kSwatchHalfWidth = 3;
+
+std::optional<std::uint8_t> swatchAbove(const Framebuffer& pixels, int row, int first, int last) {
+  const int top = row * kGlyphHeight - kSwatchAbove;
+  if (top < 0) {
+    return std::nullopt;
+  }
+  const int middle = (first + last + 1) * kGlyphWidth / 2;
+  const std::uint8_t colour =
+      pixels[static_cast<std::size_t>(top) * kScreenWidth + static_cast<std::size_t>(middle)];
+  if (colour == 0) {
+    return std::nullopt;
+  }
+  for (int y = top; y < row * kGlyphHeight - kSwatchBelow; ++y) {
+    for (int x = middle - kSwatchHalfWidth; x <= middle + kSwatchHalfWidth; ++x) {
+      if (pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] !=
+          colour) {
+        return std::nullopt;
+      }
+    }
+  }
+  return colour;
+}
+
+// The row's numbers that stand under a swatch followed by their colour's
+// name, and a comma between such numbers: "1 blue,   2 green".
+std::string withColourNames(const Framebuffer& pixels, int row, const std::string& line) {
+  std::string named;
+  std::optional<std::size_t> afterName;  // where in named the last name ended
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t end = std::min(line.find_first_not_of("0123456789", i), line.size());
+    if (end == i) {
+      named += line[i++];
+      continue;
+    }
+    const auto colour = swatchAbove(pixels, row, static_cast<int>(i), static_cast<int>(end - 1));
+    if (colour && afterName) {
+      named.insert(*afterName, ",");
+    }
+    named.append(line, i, end - i);
+    if (colour) {
+      named += ' ';
+      named += StandardPaletteNames[*colour];
+      afterName = named.size();
+    }
+    i = end;
+  }
+  return named;
+}
+
 }  // namespace
 
 std::string screenText(const Framebuffer& pixels) {
@@ -66,6 +123,7 @@ std::string screenText(const Framebuffer& pixels) {
       line += index.find(cellInk(pixels, row, column));
     }
     line.erase(line.find_last_not_of(' ') + 1);
+    line = withColourNames(pixels, row, line);
     if (row > 0) {
       text += '\n';
     }

@@ -2,8 +2,11 @@
 // page's copy of the screen that screen readers read aloud: every 8 by 16
 // cell that shows the glyph of a printable ASCII character, in any colour on
 // colour 0, reads as that character; every other cell (a blank, the rug's
-// picture, a box) reads as a blank. Rows lose their trailing blanks, and
-// the empty rows at the bottom are left off.
+// picture, a box) reads as a blank. A number that stands right under a
+// swatch of colour (as the colour screens show the palette) is followed by
+// that colour's name, and such numbers are parted by commas: "1 blue,   2
+// green". Rows lose their trailing blanks, and the empty rows at the bottom
+// are left off.
 #pragma once
 
 #include <string>

@@ -27,7 +27,9 @@ EM_JS(void, pagePromptBegins, (int withPicture), {
 EM_JS(void, pageBell, (int hertz, int milliseconds, double level), {
   Module.vortellPage.bell(hertz, milliseconds, level);
 });
-EM_JS(void, pageProgramEnded, (int status), { Module.vortellPage.programEnded(status); });
+EM_JS(void, pageProgramEnded, (int status, const char* explanation), {
+  Module.vortellPage.programEnded(status, UTF8ToString(explanation));
+});
 EM_JS(void, pageDiscardPresses, (), { Module.vortellPage.discardPresses(); });
 // The next waiting key press into the buffers (key and code as UTF-8), its
 // modifiers as the return value (1 Ctrl, 2 Alt, 4 Meta), or -1 when none waits.
@@ -228,7 +230,9 @@ void WebPlatform::bell() {
   pageBell(kBellHertz, kBellMilliseconds, static_cast<double>(kBellLevel) / 32768.0);
 }
 
-void WebPlatform::programEnded(int status) { pageProgramEnded(status); }
+void WebPlatform::programEnded(int status, const std::string& explanation) {
+  pageProgramEnded(status, explanation.c_str());
+}
 
 void WebPlatform::offerSheetKey(bool offered) { pageOfferSheetKey(offered ? 1 : 0); }
 

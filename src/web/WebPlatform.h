@@ -56,8 +56,10 @@ class WebPlatform final : public Platform {
   void bell() override;
 
   // Tells the page that the program has ended with status (after every
-  // platform object is gone): the page then offers to start again.
-  static void programEnded(int status);
+  // platform object is gone), and what it ended on over a design it could
+  // not plan, in plain words (or nothing): the page then offers to start
+  // again.
+  static void programEnded(int status, const std::string& explanation);
 
   // The page's "Plan sheet" button is usable while the sheet key is offered;
   // it presses the key.

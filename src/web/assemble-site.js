@@ -3,8 +3,9 @@
 // one file (the style, the scripts, the WebAssembly and the example design
 // inside it) that works opened from the disk; makes the served page quick to
 // load, its style inside it and every script one file; and writes the
-// service worker (sw.js) with the list of the page's files and a digest of
-// them as its version, so that any change of a file is a new version.
+// service worker (sw.js) with the list of the served page's files and a
+// digest of the folder as its version, so that any change of a file is a new
+// version.
 //   node assemble-site.js <site folder> <sw.js template>
 'use strict';
 
@@ -61,11 +62,14 @@ const written = read('index.html').toString('utf8');
       .replace('</body>', '<script src="vortell-page.js"></script>\n</body>'));
 }
 
-// The page's own files, as the service worker keeps them.
+// The served page's own files, as the service worker keeps them: not the
+// worker itself, nor vortell.html, the page in one file, which the served
+// page never loads. The version is a digest of every file.
 {
-  const files = fs.readdirSync(site).filter((name) => name !== 'sw.js').sort();
+  const all = fs.readdirSync(site).filter((name) => name !== 'sw.js').sort();
+  const files = all.filter((name) => name !== 'vortell.html');
   const digest = crypto.createHash('sha256');
-  for (const name of files) digest.update(name).update('\0').update(read(name));
+  for (const name of all) digest.update(name).update('\0').update(read(name));
   const worker = fs.readFileSync(template, 'utf8')
       .replace('@VERSION@', digest.digest('hex').slice(0, 16))
       .replace('@FILES@', ['./', ...files].map((name) => JSON.stringify(name)).join(', '));

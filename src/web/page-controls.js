@@ -1,8 +1,11 @@
-// The page's buttons around the screen: open and download the design, go
-// back to the example, save a picture, the plan's sheet and its paper, the
-// function-key line, start again, the help, and the bar's notices. They do
-// what the page asks of them (attach's actions); F10 from the screen moves
-// here, Tab and Shift+Tab go from one to the next, Esc goes back.
+// The page's buttons around the screen: open and download a design, the
+// designs kept (choose, new from the example, rename, duplicate, delete,
+// back to the example), save a picture, the plan's sheet and its paper, the
+// function-key line, full screen, start again, the help, and the bar's
+// notices. They do what the page asks of them (attach's actions); F10 from
+// the screen moves here, Tab and Shift+Tab go from one to the next, Esc goes
+// back. The help and the designs close by their own buttons, by Esc, and
+// by their summaries.
 'use strict';
 
 window.VortellRooms = window.VortellRooms || {};
@@ -13,6 +16,11 @@ window.VortellRooms.controls = (() => {
   const sheetButton = document.getElementById('sheet');
   const paperChoice = document.getElementById('paper');
   const designFile = document.getElementById('design-file');
+  const help = document.getElementById('help');
+  const designs = document.getElementById('designs');
+  const designList = document.getElementById('design-list');
+  const deleteButton = document.getElementById('design-delete');
+  const fullScreen = document.getElementById('full-screen');
 
   function say(text) { notice.textContent = text; }
 
@@ -50,8 +58,36 @@ window.VortellRooms.controls = (() => {
     if (ended) startAgain.focus();
   }
 
-  // actions: openDesign(bytes, name), backToExample(), startAgain(),
-  // press(key), design() (the bytes to download), picture(), toScreen().
+  // The file name a design downloads as: its name, ending in .txt.
+  function fileNameOf(name) {
+    const plain = name.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_').trim() || 'vortell';
+    return /\.txt$/i.test(plain) ? plain : plain + '.txt';
+  }
+
+  let choose = () => {};
+  // The designs of the list ([{ key, name }]), the one planned (current) marked.
+  function showDesigns(list, current) {
+    designList.replaceChildren(...list.map(({ key, name }) => {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = name;
+      button.dataset.key = key;
+      if (key === current) button.setAttribute('aria-current', 'true');
+      button.addEventListener('click', () => {
+        designs.open = false;
+        if (key !== current) choose(key);
+      });
+      item.appendChild(button);
+      return item;
+    }));
+    deleteButton.disabled = list.length < 2;
+  }
+
+  // actions: openDesign(bytes, name), chooseDesign(key), newDesign(),
+  // renameDesign(name), duplicateDesign(), deleteDesign(), currentName(),
+  // backToExample(), startAgain(), press(key), design() (the design to
+  // download: { bytes, name }), picture(), toScreen().
   function attach(actions) {
     const click = (id, act) => document.getElementById(id).addEventListener('click', act);
     click('open-design', () => designFile.click());
@@ -61,14 +97,39 @@ window.VortellRooms.controls = (() => {
       if (file) actions.openDesign(new Uint8Array(await file.arrayBuffer()), file.name);
     });
     click('download-design', () => {
-      const bytes = actions.design();
-      if (bytes !== null) download(new Blob([bytes], { type: 'text/plain' }), 'vortell.txt');
-    });
-    click('example', () => {
-      if (window.confirm('Replace the design kept in this browser with the example design?')) {
-        actions.backToExample();
+      const design = actions.design();
+      if (design !== null) {
+        download(new Blob([design.bytes], { type: 'text/plain' }), fileNameOf(design.name));
       }
     });
+    // The designs: each asks what it needs and closes the list.
+    const act = (id, what) => click(id, () => {
+      designs.open = false;
+      what();
+    });
+    choose = actions.chooseDesign;
+    act('design-new', actions.newDesign);
+    act('design-rename', () => {
+      const name = window.prompt('A new name for the design:', actions.currentName());
+      if (name !== null && name.trim() !== '') actions.renameDesign(name.trim());
+      else actions.toScreen();
+    });
+    act('design-duplicate', actions.duplicateDesign);
+    act('design-delete', () => {
+      if (window.confirm(`Delete the design "${actions.currentName()}" from this browser?`)) {
+        actions.deleteDesign();
+      } else {
+        actions.toScreen();
+      }
+    });
+    act('example', () => {
+      if (window.confirm(`Replace the design "${actions.currentName()}" with the example design?`)) {
+        actions.backToExample();
+      } else {
+        actions.toScreen();
+      }
+    });
+    act('designs-close', actions.toScreen);
     click('picture', actions.picture);
     click('sheet', () => {
       actions.press(window.VortellRooms.keys.kSheetKey);
@@ -80,10 +141,38 @@ window.VortellRooms.controls = (() => {
     });
     click('start-again', actions.startAgain);
     paperChoice.addEventListener('change', actions.toScreen);
+
+    const closeHelp = () => {
+      help.open = false;
+      actions.toScreen();
+    };
+    click('help-close', closeHelp);
+    // Esc closes the open help or designs wherever the focus is, before it
+    // reaches the screen (where it would erase the line).
+    window.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape' && (help.open || designs.open)) {
+        event.preventDefault();
+        event.stopPropagation();
+        help.open = false;
+        designs.open = false;
+        actions.toScreen();
+      }
+    }, true);
+
+    // The whole display for the screen, where the browser allows it.
+    fullScreen.hidden = !document.fullscreenEnabled;
+    click('full-screen', () => {
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      else document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+      actions.toScreen();
+    });
+    document.addEventListener('fullscreenchange', () => {
+      fullScreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    });
   }
 
   // The first of the bar's controls, for F10.
   function focusFirst() { document.getElementById('open-design').focus(); }
 
-  return { say, download, letterPaper, offerSheet, showEnded, attach, focusFirst };
+  return { say, download, letterPaper, offerSheet, showEnded, showDesigns, attach, focusFirst };
 })();

@@ -7,9 +7,10 @@
 // The keyboard types into the program while the screen (the canvas) has the
 // focus; every key then is the program's, Tab included, but for the page's
 // own: Print Screen and F12 save a picture, F10 moves to the page's buttons,
-// Alt+T stands for Ctrl+T (which the browser keeps for itself). On a button
-// the browser's keys work as everywhere (Tab, Enter, Space), and Esc goes
-// back to the screen.
+// Alt+T stands for Ctrl+T (which the browser keeps for itself), and the
+// browser's own keys stay the browser's (zoom, F5, F11, Ctrl+P, Ctrl+S,
+// Ctrl+F, Ctrl+W). On a button the browser's keys work as everywhere (Tab,
+// Enter, Space), and Esc goes back to the screen.
 'use strict';
 
 window.VortellRooms = window.VortellRooms || {};
@@ -18,6 +19,8 @@ window.VortellRooms.keys = (() => {
   let queue = null;  // the open run's presses, null while no run is open
   let waiter = null;
   let changed = () => {};
+  // Puts the on-screen Break key back from asking, when it asks.
+  let stopAsking = () => {};
 
   function open() {
     queue = [];
@@ -27,11 +30,13 @@ window.VortellRooms.keys = (() => {
   function close() {
     queue = null;
     waiter = null;
+    stopAsking();
   }
 
-  // A key press for the open run; wakes it if it waits for one.
+  // A key press for the open run; wakes it if it waits for one. Returns
+  // whether a run took it.
   function press(key) {
-    if (queue === null) return;
+    if (queue === null) return false;
     queue.push(key);
     if (waiter !== null) {
       const wake = waiter;
@@ -39,6 +44,7 @@ window.VortellRooms.keys = (() => {
       wake();
     }
     changed();
+    return true;
   }
 
   function take() { return queue !== null && queue.length > 0 ? queue.shift() : null; }
@@ -69,12 +75,23 @@ window.VortellRooms.keys = (() => {
   }
   function sound() { return audio !== null && audio.state === 'running' ? audio : null; }
 
+  // The browser's keys that the page leaves to it: reload, the whole
+  // window, zoom, print, save, find and close.
+  const kBrowserCodes = ['KeyP', 'KeyS', 'KeyF', 'KeyW', 'Equal', 'Minus', 'Digit0', 'NumpadAdd',
+                         'NumpadSubtract', 'Numpad0'];
+  function browsersOwn(event) {
+    if (event.key === 'F5' || event.key === 'F11') return true;
+    return event.ctrlKey && !event.altKey &&
+        (kBrowserCodes.includes(event.code) || ['+', '-', '=', '0'].includes(event.key));
+  }
+
   // The keyboard: actions.screen is the canvas, actions.picture() saves a
   // picture, actions.toControls() and actions.toScreen() move the focus.
   function attachKeyboard(actions) {
     let printScreenDown = false;
     document.addEventListener('keydown', (event) => {
-      if (event.isComposing || event.metaKey) return;  // the browser's own shortcuts
+      // The browser's own shortcuts.
+      if (event.isComposing || event.metaKey || browsersOwn(event)) return;
       const onScreen = event.target === actions.screen || event.target === document.body ||
           event.target === document.documentElement || event.target === document;
       if (!onScreen) {
@@ -94,6 +111,7 @@ window.VortellRooms.keys = (() => {
       } else if (event.altKey && !event.ctrlKey && event.code === 'KeyT') {
         press(kCtrlT);
       } else {
+        stopAsking();
         press({ key: event.key, code: event.code, ctrl: event.ctrlKey, alt: event.altKey,
                 meta: false });
       }
@@ -108,8 +126,11 @@ window.VortellRooms.keys = (() => {
   }
 
   // The on-screen keys for a device without a keyboard: what the line
-  // editor acts on, and the break key.
+  // editor acts on, and the break key. Break comes first and Enter last
+  // (twice as wide), so that they lie apart in every layout of the panel.
+  const kBreak = named('Pause', 'Pause', true);
   const kOnScreenKeys = [
+    ['Break', 'Break, end the run (asks first)', kBreak],
     ...'1234567890'.split('').map((d) => [d, d, named(d, 'Digit' + d)]),
     ['.', 'point', named('.', 'Period')],
     ['-', 'minus', named('-', 'Minus')],
@@ -122,25 +143,55 @@ window.VortellRooms.keys = (() => {
     ['\u2190', 'Left', named('ArrowLeft')],
     ['\u2192', 'Right', named('ArrowRight')],
     ['End', 'End of the line', named('End')],
-    ['Break', 'Break, end the program', named('Pause', 'Pause', true)],
     ['Enter', 'Enter', named('Enter')],
   ];
 
-  function buildOnScreenKeys(panel) {
+  // The panel's keys; actions.say(text) tells in the bar, actions.idleEnter()
+  // is an Enter tapped while no run is under way. Break ends the run only at
+  // its second tap in a row: the first asks, and any other key goes on.
+  function buildOnScreenKeys(panel, actions) {
+    let breakButton = null;
+    let asking = false;
+    const ask = (on) => {
+      if (breakButton === null) return;
+      asking = on;
+      breakButton.textContent = on ? 'End run?' : 'Break';
+      breakButton.setAttribute('aria-label', on ? 'End the run: tap again to end it'
+                                                : 'Break, end the run (asks first)');
+      breakButton.classList.toggle('asking', on);
+    };
     for (const [label, spoken, key] of kOnScreenKeys) {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = label;
       button.setAttribute('aria-label', spoken);
       button.dataset.key = key.key;
+      if (key === kBreak) breakButton = button;
       // A tap keeps the focus where it was.
       button.addEventListener('pointerdown', (event) => event.preventDefault());
       button.addEventListener('click', () => {
         wakeAudio();
-        press(key);
+        if (key === kBreak && !asking) {
+          if (queue === null) return;
+          ask(true);
+          actions.say('Break ends the run, and what was typed is lost: tap End run? to end it, ' +
+                      'any other key to go on.');
+          return;
+        }
+        if (asking) {
+          ask(false);
+          actions.say('');
+        }
+        if (!press(key) && key.key === 'Enter') actions.idleEnter();
       });
       panel.appendChild(button);
     }
+    // A run's end, or a key of the keyboard, answers the question too.
+    stopAsking = () => {
+      if (!asking) return;
+      ask(false);
+      actions.say('');
+    };
   }
 
   return {

@@ -42,8 +42,9 @@ window.VortellRooms.program = (() => {
     }, options));
   }
 
-  // Empty when a run would plan with the design file's bytes, else the
-  // message the run would end with.
+  // Empty when a run would plan with the design file's bytes, else what the
+  // run would end on, in the command line's plain words with the program's
+  // own message in brackets.
   let checker = null;
   async function refusal(bytes) {
     if (checker === null) checker = start({ noInitialRun: true, vortellPage: {} });

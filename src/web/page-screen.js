@@ -1,7 +1,7 @@
 // The program's screen in the page: the canvas that shows its 640 by 480
-// pixels, scaled to fit (by whole numbers of device pixels where the page is
-// wide enough, to the page's width where it is not), and the copy of its text
-// rows that screen readers read (a live region, updated at every key wait).
+// pixels, as large as the room for it allows, and the copy of its text rows
+// that screen readers read (a live region of one element a row, whose
+// changed rows are updated at every key wait).
 'use strict';
 
 window.VortellRooms = window.VortellRooms || {};
@@ -13,18 +13,19 @@ window.VortellRooms.screen = (() => {
   const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
   const textCopy = document.getElementById('screen-text');
 
+  // The screen as large as the stage allows at its aspect (4 by 3), in
+  // whole device pixels; nearest-neighbour scaling keeps every pixel sharp
+  // at any scale. Where there are fewer device pixels than the screen's,
+  // the browser scales it down smoothly instead, so that no row of a
+  // letter is dropped.
   function fit() {
     const stage = canvas.parentElement;
     const ratio = window.devicePixelRatio || 1;
     const room = Math.min(stage.clientWidth / kWidth, stage.clientHeight / kHeight);
-    // Whole numbers of device pixels keep every pixel square and sharp;
-    // where even one CSS pixel a pixel does not fit, the screen fills the
-    // width and the browser scales it down smoothly, so text stays legible.
-    const whole = Math.floor(room * ratio) / ratio;
-    const scale = room >= 1 && whole > 0 ? whole : room;
-    canvas.classList.toggle('reduced', scale * ratio < 1);
-    canvas.style.width = (kWidth * scale) + 'px';
-    canvas.style.height = (kHeight * scale) + 'px';
+    const across = Math.max(4, Math.floor((kWidth * room * ratio) / 4) * 4);
+    canvas.classList.toggle('reduced', across < kWidth);
+    canvas.style.width = (across / ratio) + 'px';
+    canvas.style.height = ((across * 3) / 4 / ratio) + 'px';
   }
 
   // The program's pixels (all 640 by 480 of them, in an image over its own
@@ -43,7 +44,22 @@ window.VortellRooms.screen = (() => {
 
   function pixels() { return context.getImageData(0, 0, kWidth, kHeight).data; }
 
-  function showText(text) { textCopy.textContent = text; }
+  // The text copy holds one element for each of the screen's 30 rows; only
+  // a row whose text has changed is written, so a screen reader announces
+  // what changed (the typed number's row at a key, a new screen's rows).
+  const kRows = 30;
+  const rowCopies = Array.from({ length: kRows }, () => {
+    const row = document.createElement('div');
+    textCopy.appendChild(row);
+    return row;
+  });
+  function showText(text) {
+    const rows = text.split('\n');
+    rowCopies.forEach((row, i) => {
+      const line = rows[i] ?? '';
+      if (row.textContent !== line) row.textContent = line;
+    });
+  }
 
   function focus() { canvas.focus({ preventScroll: true }); }
 

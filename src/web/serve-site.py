@@ -1,5 +1,5 @@
-"""Serves a folder of static files, the web page's, on 127.0.0.1: each file
-with its media type, compressed (gzip) for a browser that takes it, with a
+"""Serves a folder of static files, the web page's, on 127.0.0.1 (GET, and
+HEAD with the same headers and no body): each file with its media type, compressed (gzip) for a browser that takes it, with a
 validator (ETag) so that a browser that has the file is answered "not
 modified", and told to check back before it uses a copy it keeps (the
 service worker keeps the page for offline use; this keeps a reload cheap).
@@ -51,6 +51,13 @@ def handler_for(site):
         protocol_version = "HTTP/1.1"
 
         def do_GET(self):
+            self.answer(with_body=True)
+
+        def do_HEAD(self):
+            self.answer(with_body=False)
+
+        def answer(self, with_body):
+            """A GET's answer; a HEAD's is the same without the body."""
             found = site.file(self.path.split("?", 1)[0].split("#", 1)[0])
             if found is None:
                 self.send_error(404)
@@ -73,7 +80,8 @@ def handler_for(site):
             if gzipped:
                 self.send_header("Content-Encoding", "gzip")
             self.end_headers()
-            self.wfile.write(data)
+            if with_body:
+                self.wfile.write(data)
 
         def log_message(self, *args):
             pass

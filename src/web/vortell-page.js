@@ -1,19 +1,22 @@
 // The web page's half of Vortell: it runs the program (vortell.js, built
 // with emscripten) and gives it a screen, keys, a bell and its design file.
 // The program's platform calls the hooks that hooksFor() makes for its run.
-// The rooms beside this file hold the rest: page-storage.js (the design in
+// The rooms beside this file hold the rest: page-storage.js (the designs in
 // the browser), page-keys.js (the keyboard and the on-screen keys),
 // page-screen.js (the canvas and its text for screen readers),
 // page-controls.js (the buttons), page-program.js (the WebAssembly and the
 // design check) and page-worker.js (offline use).
 //
-// Each run reads vortell.txt from the browser's storage into its working
-// folder; the page stores the file again only when the run has saved it
-// (the file is a new one). A design opened from the disk is kept only when
-// the program would plan with it (the program's own load says so), and
-// starts a run with it; the run under way ends unseen, so it cannot save
-// over the design opened after it read its own. The example design is kept
-// at the first visit, and comes back at "Back to the example".
+// The browser keeps several designs; a tab plans one of them. Each run
+// reads it from the browser's storage into its working folder as
+// vortell.txt; the page stores the file again, as that design, only when
+// the run has saved it (the file is a new one). A design opened from the
+// disk is kept, as a new design, only when a run would plan with it (the
+// program plans it, picture and all, as a run does) and the browser has
+// room for it, and a run starts with it. Choosing another design, or a new
+// one, starts a run with it too; the run under way ends unseen, so it cannot
+// save over a design after another was chosen. The example design is the
+// first design at the first visit, and comes back at "Back to the example".
 //
 // For tests and for anyone watching from outside, window.vortell tells what
 // the program is doing: state ("loading", "running", "waiting" for a key,
@@ -28,7 +31,8 @@
 (() => {
   const { storage, keys, screen, controls, worker, program } = window.VortellRooms;
   const kFolder = '/vortell';
-  const kDesignPath = kFolder + '/' + storage.kDesignKey;
+  const kDesignFile = 'vortell.txt';  // the program's design file, in its working folder
+  const kDesignPath = kFolder + '/' + kDesignFile;
 
   const status = { state: 'loading', prompts: 0, promptPicture: null, exitStatus: null,
                    firstPromptAt: null };
@@ -60,10 +64,15 @@
 
   // ---- the design that runs read and save ----
 
-  let run = null;  // the run under way: { module, read (bytes), file (stat) }
+  // The run under way: { key (of the design it plans), module, read (the
+  // bytes it read), file (stat) }.
+  let run = null;
+
+  const nameOf = (key) => storage.named(key)?.name ?? kDesignFile;
+  const showDesigns = () => controls.showDesigns(storage.list(), run !== null ? run.key : storage.current());
 
   // Stores the run's design file when the run has saved it since it was
-  // last looked at.
+  // last looked at. The page's own read of it is no read of the run's.
   function keepSavedDesign(current) {
     if (current.module === null) return;  // stopped before it had its file
     let stat;
@@ -76,22 +85,49 @@
       return;
     }
     current.file = stat;
-    const bytes = current.module.FS.readFile(kDesignPath);
-    const before = storage.read();
-    const failure = storage.write(bytes);
+    current.pageReads = true;
+    let bytes;
+    try {
+      bytes = current.module.FS.readFile(kDesignPath);
+    } finally {
+      current.pageReads = false;
+    }
+    const before = storage.read(current.key);
+    const listed = storage.named(current.key) !== null;
+    const failure = storage.write(current.key, bytes, current.name);
     if (failure !== null) {
-      controls.say(failure);
-    } else if (before !== null && !storage.sameBytes(before, current.read)) {
-      controls.say('Saved: this replaced a design saved in another tab since this run read it.');
+      controls.say('The save is not kept in this browser: ' + failure +
+                   '. The design kept before stays; Download design gives that one.');
+      return;
+    }
+    if (!listed) {
+      controls.say(`Saved: "${current.name}", deleted in another tab since this run read it, ` +
+                   'is kept again.');
+      showDesigns();
+    } else {
+      controls.say(before !== null && !storage.sameBytes(before, current.read)
+        ? 'Saved: this replaced a design saved in another tab since this run read it.'
+        : 'Saved in this browser.');
     }
     current.read = bytes;
   }
 
-  // A design saved in another tab: the run's file becomes it, so the run's
-  // next read (at its next run) reads it; that is no save of this run's.
-  storage.onChangedElsewhere(() => {
-    const stored = storage.read();
-    if (run !== null && run.module !== null && stored !== null) {
+  // Another tab changed the designs. A save of the design this tab plans:
+  // the run's file becomes it, so the run's next read (at its next run)
+  // reads it; that is no save of this run's. The list: shown anew, and the
+  // bar says when the design planned here was deleted there.
+  storage.onChangedElsewhere((key) => {
+    showDesigns();
+    if (key === storage.kListKey || key === null) {
+      if (run !== null && storage.named(run.key) === null) {
+        controls.say(`"${run.name}" was deleted in another tab; a save here keeps it again.`);
+      }
+      return;
+    }
+    if (key !== (run !== null ? run.key : storage.current())) return;
+    const stored = storage.read(key);
+    if (stored === null) return;  // deleted there: the list's change tells of it
+    if (run !== null && run.module !== null) {
       run.module.FS.writeFile(kDesignPath, stored);
       run.file = run.module.FS.stat(kDesignPath);
     }
@@ -108,7 +144,7 @@
     fs.open = function openWatched(path, flags, ...rest) {
       const stream = open.call(this, path, flags, ...rest);
       const forReading = typeof flags === 'number' ? (flags & 3) === 0 : flags === 'r';
-      if (!reading && forReading && stream.path === kDesignPath) {
+      if (!reading && !mine.pageReads && forReading && stream.path === kDesignPath) {
         reading = true;
         try {
           mine.read = fs.readFile(kDesignPath);
@@ -161,7 +197,7 @@
           turns.port2.postMessage(0);
         });
       },
-      programEnded(exitStatus) { if (live()) ended(exitStatus); },
+      programEnded(exitStatus, explanation) { if (live()) ended(exitStatus, explanation); },
       offerSheetKey(offered) { if (live()) controls.offerSheet(offered); },
       letterPaper() { return controls.letterPaper(); },
       download(name, bytes, type) { if (live()) controls.download(new Blob([bytes], { type }), name); },
@@ -178,19 +214,23 @@
     };
   }
 
-  function ended(exitStatus) {
+  // The end of the run under way; explanation says in plain words what it
+  // ended on, where that was a design it could not plan (the screen of such
+  // an end is cleared at once).
+  function ended(exitStatus, explanation = '') {
     keepSavedDesign(run);
     run = null;
     keys.close();
     status.exitStatus = exitStatus;
     controls.offerSheet(false);
     setState('ended');
-    controls.say('The planner has ended. Start again (Enter) plans the design kept in this browser.');
+    controls.say('The planner has ended' + (explanation ? ': ' + explanation : '') +
+                 '. Start again (Enter) plans the design kept in this browser.');
     controls.showEnded(true);
   }
 
-  // Starts a run with the stored design (the example, if there is none);
-  // the run under way, if any, ends unseen.
+  // Starts a run with the design this tab plans (the example, kept as the
+  // first design, if there is none); the run under way, if any, ends unseen.
   function start() {
     keys.close();
     keys.open();
@@ -200,14 +240,19 @@
     status.promptPicture = null;
     status.exitStatus = null;
     setState('running');
-    let design = storage.read();
+    let key = storage.current();
+    let design = key !== null ? storage.read(key) : null;
     if (design === null) {
       design = example;
-      const failure = storage.write(design);
-      if (failure !== null) controls.say(failure);
+      const added = storage.add(kDesignFile, design);
+      if (added.failure) controls.say('The example design is not kept: ' + added.failure + '.');
+      key = added.key ?? 'vortell.txt';
     }
-    const mine = { module: null, read: design, file: null };
+    storage.choose(key);
+    const mine = { key, name: nameOf(key), module: null, read: design, file: null,
+                   pageReads: false };
     run = mine;
+    showDesigns();
     screen.clear();
     screen.focus();
     program.start({
@@ -216,7 +261,7 @@
         mine.module = module;
         module.FS.mkdir(kFolder);
         module.FS.chdir(kFolder);
-        module.FS.writeFile(storage.kDesignKey, design);
+        module.FS.writeFile(kDesignFile, design);
         mine.file = module.FS.stat(kDesignPath);
         watchReads(mine, module.FS);
       }],
@@ -236,7 +281,11 @@
     toControls: controls.focusFirst,
     toScreen: screen.focus,
   });
-  keys.buildOnScreenKeys(document.getElementById('keys'));
+  keys.buildOnScreenKeys(document.getElementById('keys'), {
+    say: controls.say,
+    // After the end, the on-screen Enter is Start again's, as the bar says.
+    idleEnter() { if (status.state === 'ended') startAgain(); },
+  });
 
   function timeName(when) {
     const two = (n) => String(n).padStart(2, '0');
@@ -249,33 +298,95 @@
     screen.picture((blob) => { if (blob) controls.download(blob, name); });
   }
 
+  function startAgain() {
+    controls.say('');
+    start();
+  }
+
+  // Plans the design of key from now on, in a new run.
+  function plan(key, notice) {
+    storage.choose(key);
+    controls.say(notice);
+    start();
+  }
+
+  // What the design the tab plans is: its key and name.
+  const planned = () => {
+    const key = run !== null ? run.key : storage.current();
+    return { key, name: nameOf(key) };
+  };
+
+  // The name of a copy: "mine (2).txt", the first number no design has.
+  function freeName(name) {
+    const taken = new Set(storage.list().map((d) => d.name));
+    if (!taken.has(name)) return name;
+    const [, stem, ending] = /^(.*?)((?:\.txt)?)$/i.exec(name);
+    let n = 2;
+    while (taken.has(`${stem} (${n})${ending}`)) ++n;
+    return `${stem} (${n})${ending}`;
+  }
+
   controls.attach({
     async openDesign(bytes, name) {
+      // Kept, as a new design, only when a run would plan with it and the
+      // browser has room for it; else the designs stay as they were.
       const why = await program.refusal(bytes);
-      if (why !== '') {
-        controls.say(name + ' is not kept: ' + why);
+      const added = why === '' ? storage.add(freeName(name), bytes) : { failure: why };
+      if (added.failure) {
+        controls.say(name + ' is not kept: ' + added.failure +
+                     '. The design kept in this browser stays.');
         screen.focus();
         return;
       }
-      const failure = storage.write(bytes);
+      plan(added.key, 'Opened ' + name + '.');
+    },
+    chooseDesign(key) { plan(key, `Planning "${nameOf(key)}".`); },
+    newDesign() {
+      const added = storage.add(freeName('example.txt'), example);
+      if (added.failure) controls.say('The example design is not kept: ' + added.failure + '.');
+      else plan(added.key, `"${nameOf(added.key)}", a new design from the example.`);
+    },
+    currentName: () => planned().name,
+    renameDesign(name) {
+      const { key, name: old } = planned();
+      const failure = storage.rename(key, name);
+      if (run !== null && run.key === key) run.name = name;
+      controls.say(failure !== null ? 'The name is not kept: ' + failure + '.'
+                                    : `"${old}" is now "${name}".`);
+      showDesigns();
+      screen.focus();
+    },
+    duplicateDesign() {
+      const { key, name } = planned();
+      const bytes = storage.read(key);
+      const added = bytes !== null ? storage.add(freeName(name), bytes)
+                                   : { failure: 'the design is no longer kept' };
+      if (added.failure) controls.say('The copy is not kept: ' + added.failure + '.');
+      else plan(added.key, `"${nameOf(added.key)}", a copy of "${name}".`);
+    },
+    deleteDesign() {
+      const { key, name } = planned();
+      const failure = storage.remove(key);
       if (failure !== null) {
-        controls.say(failure);
+        controls.say('Nothing is deleted: ' + failure + '.');
         return;
       }
-      controls.say('Opened ' + name + '.');
-      start();
+      const next = storage.current();
+      plan(next, `"${name}" is deleted; planning "${nameOf(next)}".`);
     },
     backToExample() {
-      const failure = storage.write(example);
-      controls.say(failure !== null ? failure : 'The example design is back.');
-      if (failure === null) start();
+      const { key, name } = planned();
+      const failure = storage.write(key, example, name);
+      if (failure !== null) controls.say('The example design is not kept: ' + failure + '.');
+      else plan(key, 'The example design is back.');
     },
-    startAgain() {
-      controls.say('');
-      start();
-    },
+    startAgain,
     press: keys.press,
-    design: () => storage.read(),
+    design() {
+      const { key, name } = planned();
+      const bytes = key !== null ? storage.read(key) : null;
+      return bytes !== null ? { bytes, name } : null;
+    },
     picture() {
       savePicture();
       screen.focus();

@@ -44,6 +44,17 @@ TEST(CommandMessages, SayWhatIsWrongAndKeepTheProgramsMessage) {
        "save it with CR LF line ends (Input past end of file)"},
       // A message the table does not know stands alone.
       {rejectionMessage(source, "Something else"), "vortell.txt: Something else"},
+      // A run's end is explained from its message by the same table, no name before it.
+      {endExplained(source, "error before #22"),
+       "the rug needs more than 9999 strips; check the increment and the ratio (error before "
+       "#22)"},
+      {endExplained(source, "ERROR: STRIPS CANNOT FILL A PICK"),
+       "the strips cannot fill a pick; check the ratio and the increment (ERROR: STRIPS CANNOT "
+       "FILL A PICK)"},
+      {endExplained(source, ParameterFile::kSizesMessage),
+       "the segment sizes do not add up to 100; correct them in the file (" +
+           std::string(ParameterFile::kSizesMessage) + ")"},
+      {endExplained(source, "Something else"), "Something else"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.message, c.expected);

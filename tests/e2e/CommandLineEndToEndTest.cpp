@@ -181,7 +181,7 @@ TEST_F(CommandLineRun, ADesignThatIsAStrangersLinkIsToldAsSuch) {
       runShell("cd " + quoted(shared) + " && " + VORTELL_BINARY +
                " --cutting-list - </dev/null 2>&1 >/dev/null; echo status $?");
   EXPECT_EQ(result.output,
-            "vortell: vortell.txt is another user's link in a folder others may write; it is "
+            "vortell: vortell.txt: another user's link in a folder others may write; it is "
             "not followed (Permission denied)\nstatus 1\n");
 }
 

@@ -35,7 +35,7 @@ TEST(ProgramExit, ABreakWhileBusyShowsBreakAndTheKeyPromptWhereNothingIsRedirect
 
     Framebuffer shown{};
     platform.setWaitKeyHook([&](const FakePlatform& p) { shown = *p.display(); });
-    EXPECT_EQ(programExit.finish(ProgramEnd{EndKind::BreakWhileBusy}), 0);
+    EXPECT_EQ(programExit.finish(ProgramEnd{EndKind::BreakWhileBusy, {}}), 0);
     if (c.redirected) {
       EXPECT_EQ(platform.keyWaits(), 0);
       continue;
@@ -71,7 +71,7 @@ TEST(ProgramExit, EveryEndGivesItsStatusAndClosesThePicture) {
     Console console(screen, platform);
     ProgramExit programExit(console, screen, platform);
     screen.select();
-    EXPECT_EQ(programExit.finish(ProgramEnd{c.kind}), c.status);
+    EXPECT_EQ(programExit.finish(ProgramEnd{c.kind, {}}), c.status);
     EXPECT_FALSE(platform.displayOpen());
     EXPECT_EQ(platform.keyWaits(), 0);
   }

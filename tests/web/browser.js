@@ -115,12 +115,15 @@ async function typeAndCompare(page, keys, snapshots, offset = 0, how = keyboard)
   return state;
 }
 
-async function downloadDesign(page) {
+// The bytes of the design the page plans, as Download design gives them,
+// under the file name given (the design's name; vortell.txt for the first).
+async function downloadDesign(page, fileName = null) {
   const [download] = await Promise.all([
     page.waitForEvent('download'),
     page.click('#download-design'),
   ]);
-  assert.equal(download.suggestedFilename(), 'vortell.txt');
+  if (fileName !== null) assert.equal(download.suggestedFilename(), fileName);
+  else assert.match(download.suggestedFilename(), /\.txt$/);
   return fs.readFileSync(await download.path());
 }
 

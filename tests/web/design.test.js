@@ -4,7 +4,7 @@
 // winning, and opened files starting a run of their own.
 'use strict';
 
-const { exampleDesign, ownDesign, runDesktop, assert, withLine } = require('./support');
+const { desktopExplanation, exampleDesign, ownDesign, runDesktop, assert, withLine } = require('./support');
 const { assertPromptPicture, downloadDesign, enters, openPage, openPageIn, settled, test,
         typeAndCompare, useBrowser } = require('./browser');
 
@@ -21,7 +21,9 @@ async function noticeMatching(page, pattern) {
   return page.textContent('#notice');
 }
 
-test('a file the program refuses is not kept: the bar gives its message, the design stays',
+const kNotKept = /^bad\.txt is not kept: (.*)\. The design kept in this browser stays\.$/;
+
+test('a file no run could plan is not kept: the bar explains it as the command line does, the design stays',
      async () => {
        let noise = 7;
        const random = Buffer.alloc(3000);
@@ -31,24 +33,29 @@ test('a file the program refuses is not kept: the bar gives its message, the des
        }
        const refused = [
          ['sizes totalling 90', withLine(exampleDesign, 13, ' 20 , 30 , 40 '),
-          'Segments do not total 100:  correct input file (vortell.txt)'],
+          'the segment sizes do not add up to 100; correct them in the file ' +
+          '(Segments do not total 100:  correct input file (vortell.txt))'],
          ['3,000 random bytes', random, null],
-         ['an empty file', Buffer.alloc(0), 'Input past end of file'],
+         ['an empty file', Buffer.alloc(0),
+          'the file ends before its 1st line; a design has 18 (Input past end of file)'],
          ['lines ending in LF alone', Buffer.from(exampleDesign.toString('latin1')
-             .replace(/\r/g, ''), 'latin1'), 'Input past end of file'],
+             .replace(/\r/g, ''), 'latin1'), null],
+         // Read whole, yet a run could not plan with them.
+         ['a ratio of 0', withLine(exampleDesign, 9, ' 0 '),
+          'the rug needs more than 9999 strips; check the increment and the ratio (error before #22)'],
+         ['an increment of -.3', withLine(exampleDesign, 17, '-.3 '), null],
+         ['a width typed as text', withLine(exampleDesign, 1, ' wide '), null],
+         ['picks per inch 0', withLine(exampleDesign, 5, ' 0 '), null],
        ];
        const page = await openPage(shared, ownDesign);
        const first = runDesktop(ownDesign, '');
        await settled(page, 1);
-       for (const [what, bytes, message] of refused) {
-         // The desktop program, started on the file, ends with the same message.
-         const desktop = runDesktop(bytes, '');
+       for (const [what, bytes, explanation] of refused) {
          await openFile(page, 'bad.txt', bytes);
-         const shown = await noticeMatching(page, /^bad\.txt is not kept: /);
-         const said = shown.replace(/^bad\.txt is not kept: /, '');
-         if (message !== null) assert.equal(said, message, what);
-         assert.ok(said.length > 0 && desktop.output.includes(said),
-                   `${what}: the desktop says "${said}" too:\n${desktop.output}`);
+         const said = kNotKept.exec(await noticeMatching(page, /^bad\.txt is not kept: /));
+         assert.ok(said, what);
+         if (explanation !== null) assert.equal(said[1], explanation, what);
+         assert.equal(said[1], desktopExplanation(bytes), `${what}: as the command line says it`);
          assert.deepEqual(await downloadDesign(page), ownDesign, `${what}: the design stays`);
          await page.evaluate(() => { document.getElementById('notice').textContent = ''; });
        }
@@ -63,19 +70,74 @@ test('a file the program refuses is not kept: the bar gives its message, the des
        await page.context().close();
      });
 
+test('a design too large for the browser\'s storage is not kept, said plainly; the design stays',
+     async () => {
+       // Plannable (the bytes after the 18th line are never read), but 8 MiB.
+       const large = Buffer.concat([exampleDesign, Buffer.alloc(8 * 1024 * 1024, 0x20)]);
+       const page = await openPage(shared, ownDesign);
+       await settled(page, 1);
+       await openFile(page, 'bad.txt', large);
+       const said = kNotKept.exec(await noticeMatching(page, /^bad\.txt is not kept: /));
+       assert.equal(said?.[1], 'this browser has no room for a design of 8.0 MB ' +
+                               '(it keeps a few megabytes for a page)');
+       assert.deepEqual(await downloadDesign(page), ownDesign, 'the design stays');
+       assert.equal((await settled(page, 1)).prompts, 1, 'the run under way goes on');
+       assert.deepEqual(page.failures, []);
+       await page.context().close();
+     });
+
+test('a run that ends on a design it cannot plan leaves the plain words in the bar', async () => {
+  // An increment of -.3 typed at its screen: the schedule passes 9999 strips,
+  // and the message the screen shows is cleared by the end at once.
+  const keys = enters(8) + '-.3\r';
+  const expected = runDesktop(exampleDesign, keys);
+  assert.equal(expected.status, 0);
+  const page = await openPage(shared);
+  const state = await typeAndCompare(page, keys, expected.snapshots);
+  assert.equal(state.state, 'ended');
+  assert.equal(state.prompts, expected.snapshots.length);
+  assert.equal(await page.textContent('#notice'),
+               'The planner has ended: the rug needs more than 9999 strips; check the increment ' +
+               'and the ratio (error before #22). Start again (Enter) plans the design kept in ' +
+               'this browser.');
+  assert.deepEqual(await downloadDesign(page), exampleDesign, 'the design kept stays');
+  assert.deepEqual(page.failures, []);
+  await page.context().close();
+});
+
 test('Back to the example restores the example design once the weaver confirms', async () => {
   const page = await openPage(shared, ownDesign);
   await settled(page, 1);
   const answers = [false, true];
   page.on('dialog', (dialog) => (answers.shift() ? dialog.accept() : dialog.dismiss()));
+  await page.click('#designs-button');
   await page.click('#example');
   assert.deepEqual(await downloadDesign(page), ownDesign, 'dismissed: nothing changes');
+  await page.click('#designs-button');
   await page.click('#example');
   assert.equal(await noticeMatching(page, /example/), 'The example design is back.');
   assert.deepEqual(await downloadDesign(page), exampleDesign);
   const state = await settled(page, 1);
   assert.equal(state.prompts, 1, 'a new run reads it');
   await assertPromptPicture(page, runDesktop(exampleDesign, '').snapshots, 1);
+  await page.context().close();
+});
+
+test('in one tab a changed save is said to be saved, never to replace another tab\'s', async () => {
+  const page = await openPage(shared);
+  const first = '31\r' + enters(8) + '\r';
+  const second = '32\r' + enters(8) + '\r';
+  const expected = runDesktop(exampleDesign, first + '\r' + second + '1\r');
+  let state = await typeAndCompare(page, first, expected.snapshots);
+  assert.equal(await page.textContent('#notice'), 'Saved in this browser.');
+  // The next run reads that save, and saves over it again.
+  await page.keyboard.press('Enter');
+  state = await settled(page, state.prompts + 1);
+  state = await typeAndCompare(page, second, expected.snapshots, 0);
+  assert.equal(state.prompts, expected.snapshots.length, 'at the second another-run prompt');
+  assert.equal(await page.textContent('#notice'), 'Saved in this browser.');
+  assert.deepEqual(await downloadDesign(page), expected.design);
+  assert.deepEqual(page.failures, []);
   await page.context().close();
 });
 

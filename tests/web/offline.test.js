@@ -3,7 +3,9 @@
 // Chromium finds the page installable.
 'use strict';
 
+const childProcess = require('node:child_process');
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { assert, exampleDesign, launchPersistentContext, runDesktop, serveSite,
@@ -12,6 +14,7 @@ const { enters, openPage, openPageIn, settled, test, typeAndCompare,
         useBrowser } = require('./browser');
 
 const shared = useBrowser();
+const root = path.resolve(__dirname, '../..');
 
 // Resolves once a service worker controls the page.
 function controlled(page) {
@@ -34,6 +37,87 @@ test('after one visit the page loads and plans with the network cut', async () =
   assert.equal(state.prompts, expected.snapshots.length);
   assert.deepEqual(page.failures, []);
   await page.context().close();
+});
+
+test('the worker keeps exactly the files the served page loads', async () => {
+  const page = await openPage(shared);
+  await settled(page, 1);
+  await controlled(page);
+  const { kept, used } = await page.evaluate(async () => {
+    const path = (url) => new URL(url, location.href).pathname;
+    const names = await caches.keys();
+    const cache = await caches.open(names.find((name) => name.startsWith('vortell-')));
+    const manifest = await (await fetch('vortell.webmanifest')).json();
+    return {
+      kept: (await cache.keys()).map((request) => path(request.url)).sort(),
+      // The page, what it fetched, its manifest and the icons the manifest names.
+      used: [...new Set(['/', '/index.html', '/vortell.webmanifest',
+                         ...performance.getEntriesByType('resource').map((e) => path(e.name)),
+                         ...manifest.icons.map((icon) => path(icon.src))])].sort(),
+    };
+  });
+  assert.ok(!kept.includes('/vortell.html'), 'not the page in one file');
+  for (const name of kept) assert.ok(used.includes(name), `${name} is used: ${used}`);
+  for (const name of ['/', '/vortell-page.js', '/vortell.wasm', '/example-design.txt']) {
+    assert.ok(kept.includes(name), `${name} is kept`);
+  }
+  await page.context().close();
+});
+
+// Starts serve-site.py (as serve-web.sh does) on a free port; resolves to
+// the process and its address.
+function startServeSite() {
+  const server = childProcess.spawn('python3', [path.join(root, 'src/web/serve-site.py'), site, '0'],
+                                    { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = /at (http:\/\/\S+)\n/.exec(out);
+      if (found) resolve({ server, url: found[1] });
+    });
+    server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+  });
+}
+
+function ask(url, method, name, headers = {}) {
+  return new Promise((resolve, reject) => {
+    const request = http.request(new URL(name, url), { method, headers }, (response) => {
+      const chunks = [];
+      response.on('data', (c) => chunks.push(c));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers,
+                                         body: Buffer.concat(chunks) }));
+    });
+    request.on('error', reject);
+    request.end();
+  });
+}
+
+test("serve-web.sh's server answers HEAD as GET without the body, and its page plans", async () => {
+  const { server, url } = await startServeSite();
+  try {
+    for (const name of ['/', 'vortell.wasm', 'example-design.txt']) {
+      for (const encoding of ['', 'gzip']) {
+        const headers = encoding ? { 'Accept-Encoding': encoding } : {};
+        const get = await ask(url, 'GET', name, headers);
+        const head = await ask(url, 'HEAD', name, headers);
+        assert.equal(get.status, 200);
+        assert.equal(head.status, 200, `HEAD ${name}`);
+        assert.equal(head.body.length, 0);
+        for (const field of ['content-type', 'content-length', 'etag', 'content-encoding']) {
+          assert.equal(head.headers[field], get.headers[field], `${field} of ${name}`);
+        }
+        assert.equal(Number(get.headers['content-length']), get.body.length);
+        assert.equal((await ask(url, 'HEAD', name, { 'If-None-Match': get.headers.etag })).status, 304);
+      }
+    }
+    assert.equal((await ask(url, 'HEAD', 'no-such-file')).status, 404);
+    const page = await openPage(shared, null, { url });
+    assert.equal((await settled(page, 1)).state, 'waiting');
+    await page.context().close();
+  } finally {
+    server.kill();
+  }
 });
 
 test('a new version served is taken, and the bar says so', async () => {

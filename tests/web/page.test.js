@@ -72,7 +72,10 @@ test('a fatal report (picks per inch 0) waits for a key, then the page offers to
        assert.equal(await page.evaluate(() => window.vortell.exitStatus), 255);
        assert.deepEqual((await screenRows(page)).filter((row) => row !== ''), [],
                         'the display is back to the text screen, empty');
-       assert.match(await page.textContent('#notice'), /^The planner has ended\. Start again/);
+       assert.equal(await page.textContent('#notice'),
+                    'The planner has ended: the plan divides by zero; check that the picks per ' +
+                    'inch and the rug\'s length are not 0 (Division by zero). Start again (Enter) ' +
+                    'plans the design kept in this browser.');
        assert.ok(await page.isVisible('#start-again'));
 
        await page.click('#start-again');
@@ -97,7 +100,9 @@ test('sizes in the file that do not total 100 end the first run on the text scre
   assert.equal(rows[0], 'Segments do not total 100:  correct input file (vortell.txt)');
   assert.deepEqual(rows.slice(1).filter((row) => row !== ''), []);
   assert.ok(expected.output.includes(rows[0]), 'the desktop printed it too');
-  assert.equal(await page.textContent('#screen-text'), rows[0], 'and the screen readers read it');
+  assert.equal(await page.textContent('#screen-text > div:first-child'), rows[0],
+               'and the screen readers read it');
+  assert.equal(await page.textContent('#screen-text'), rows[0], 'alone');
   await page.context().close();
 });
 

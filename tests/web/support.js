@@ -119,6 +119,23 @@ function desktopSheet(design, paper) {
   }
 }
 
+// What the desktop program's command line says of a design it cannot plan
+// (asked for its sheet): the explanation after "vortell: vortell.txt: ".
+function desktopExplanation(design) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortell-refusal-'));
+  try {
+    fs.writeFileSync(path.join(folder, 'vortell.txt'), design);
+    const run = childProcess.spawnSync(desktop, ['--sheet', 'sheet.pdf'],
+                                       { cwd: folder, encoding: 'latin1' });
+    assert.equal(run.status, 1, `the desktop program refuses the design: ${run.stderr}`);
+    const said = /^vortell: vortell\.txt: (.*)\n$/.exec(run.stderr);
+    assert.ok(said, `one line about the design: ${run.stderr}`);
+    return said[1];
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // What pdftotext and pdfinfo read in a PDF file's bytes: the text of every
 // page as laid out, the page size line, and what either said on standard
 // error.
@@ -267,6 +284,6 @@ function textRow(rgba, row) {
   return text.trimEnd();
 }
 
-module.exports = { assert, decodePng, desktopSheet, exampleDesign, kHeight, kWidth, launchBrowser,
+module.exports = { assert, decodePng, desktopExplanation, desktopSheet, exampleDesign, kHeight, kWidth, launchBrowser,
                    launchPersistentContext, ownDesign, pictureDifference, readPdf, runDesktop, serveSite, site, textRow,
                    withLine };
