@@ -91,7 +91,7 @@ test('a run that ends on a design it cannot plan leaves the plain words in the b
   // and the message the screen shows is cleared by the end at once.
   const keys = enters(8) + '-.3\r';
   const expected = runDesktop(exampleDesign, keys);
-  assert.equal(expected.status, 0);
+  assert.equal(expected.status, 1, 'the desktop program ends on the refused design');
   const page = await openPage(shared);
   const state = await typeAndCompare(page, keys, expected.snapshots);
   assert.equal(state.state, 'ended');
