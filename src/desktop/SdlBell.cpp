@@ -91,6 +91,17 @@ SoundPlaces SoundPlaces::ofThisMachine() {
     places.pulseSockets.push_back(std::filesystem::path(runtime) / "pulse" / "native");
   }
   places.pulseSockets.emplace_back("/run/pulse/native");  // the system-wide server
+  // Without XDG_RUNTIME_DIR the server's folder is named by a link in the
+  // user's configuration (<machine id>-runtime).
+  if (const std::string home = environment("HOME"); runtime.empty() && !home.empty()) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(home) / ".config" / "pulse";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      if (entry.path().filename().native().ends_with("-runtime")) {
+        places.pulseSockets.push_back(entry.path() / "native");
+      }
+    }
+  }
   const std::string pipewireRuntime = environment("PIPEWIRE_RUNTIME_DIR");
   for (const std::string& folder : {pipewireRuntime, runtime}) {
     if (!folder.empty()) {

@@ -49,7 +49,8 @@ struct SoundPlaces {
   std::filesystem::path ossDevice = "/dev/dsp";
   // The system's and the user's (under $HOME) ALSA configuration files, and
   // the servers' sockets where the environment (XDG_RUNTIME_DIR,
-  // PULSE_RUNTIME_PATH, PIPEWIRE_RUNTIME_DIR) and the system put them.
+  // PULSE_RUNTIME_PATH, PIPEWIRE_RUNTIME_DIR), the user's PulseAudio
+  // configuration and the system put them.
   static SoundPlaces ofThisMachine();
 };
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <memory>
 #include <new>
 #include <span>
 #include <string>
@@ -31,7 +32,7 @@
 #include <cerrno>
 
 #include "desktop/PdfModuleLoader.h"
-#include "desktop/SdlPlatform.h"
+#include "desktop/WindowModuleLoader.h"
 #include "dialogue/SheetCommand.h"
 #endif
 #include "services/Console.h"
@@ -191,15 +192,17 @@ int main(int argc, char** argv) {
   // font caches goes at the end.
   PdfModuleLoader pdf;
   try {
-    SdlPlatform platform;
+    // SDL and the window's libraries are loaded here, for the window only.
+    WindowModuleLoader window;
+    const std::unique_ptr<Platform> platform = window.makePlatform();
     // The sheet key writes the plan on the screen; the title says so.
-    const int status = runDialogue(platform, [&](const GraphicsScreen& screen) {
+    const int status = runDialogue(*platform, [&](const GraphicsScreen& screen) {
       return [&](const RugDesign& design, const StripPlan& plan) {
-        platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.paper, pdf.maker(),
-                                           std::time(nullptr)));
+        platform->notice(writeSheetOfScreen(design, plan, screen.pixels(), line.paper,
+                                            pdf.maker(), std::time(nullptr)));
       };
     });
-    if (platform.displayMissing()) {
+    if (window.displayMissing(*platform)) {
       tellOfNoDisplay();
     }
     return status;

@@ -311,10 +311,11 @@ TEST_F(WindowSession, CairoIsMappedOnlyOnceASheetIsMade) {
 TEST_F(WindowSession, WithoutThePdfModuleTheSheetKeySaysWhyInTheTitle) {
   ASSERT_NE(x_.display(), "") << "Xvfb did not start";
   runner_.setEnv("DISPLAY", x_.display());
-  // A copy of the program in a folder with no module beside it.
+  // A copy of the program in a folder with no PDF module beside it.
   const std::filesystem::path bin = runner_.directory() / "bin";
   std::filesystem::create_directory(bin);
   std::filesystem::copy_file(VORTELL_BINARY, bin / "vortell");
+  std::filesystem::copy_file(VORTELL_WINDOW_MODULE, bin / "vortell-window.so");
   runner_.program = bin / "vortell";
 
   std::string titled;
