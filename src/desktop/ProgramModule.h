@@ -24,7 +24,7 @@ namespace vortell {
 
 // When the module's own references to the libraries it uses are bound.
 enum class ModuleBinding {
-  AtLoad,   // every one, so that a module that does not fit fails at once
+  AtLoad,      // every one, so that a module that does not fit fails at once
   AtFirstUse,  // each the first time it is called: quicker to load
 };
 

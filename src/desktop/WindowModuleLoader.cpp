@@ -15,8 +15,7 @@ std::unique_ptr<Platform> WindowModuleLoader::makePlatform() {
   if (entry_ == nullptr) {
     // Bound as it is used: binding all of SDL's libraries at once would
     // cost more than the start of a whole run.
-    entry_ = &loadModuleEntry<WindowModuleEntry>(files_, kWindowModuleFile,
-                                                 kWindowModuleEntryName,
+    entry_ = &loadModuleEntry<WindowModuleEntry>(files_, kWindowModuleFile, kWindowModuleEntryName,
                                                  ModuleBinding::AtFirstUse, kWindowModuleVersion);
   }
   return entry_->makePlatform();

@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "DesktopTestSupport.h"
 #include "desktop/BackgroundBell.h"
@@ -52,8 +52,7 @@ TEST(SdlBell, WithTheWindowOpenTheBellIsAShortSquareTone) {
     // Then until the device has played the tone and as much again after it:
     // it makes the file when it opens and writes it as it plays.
     const Fd changes(inotify_init1(IN_CLOEXEC));
-    ASSERT_GE(inotify_add_watch(changes.get(), directory.path().c_str(), IN_CREATE | IN_MODIFY),
-              0);
+    ASSERT_GE(inotify_add_watch(changes.get(), directory.path().c_str(), IN_CREATE | IN_MODIFY), 0);
     const auto enough = static_cast<std::size_t>(2 * kBellRate * kBellMilliseconds / 1000);
     std::array<char, 4096> events{};
     while (readSamples(sound).size() < played.size() + enough &&

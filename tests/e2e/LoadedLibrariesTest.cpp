@@ -51,15 +51,14 @@ class LoadedLibraries : public ::testing::Test {
         "SDL_VIDEODRIVER=dummy HOME=" +
         quoted(nothing) + " XDG_RUNTIME_DIR=" + quoted(nothing);
     Traced traced;
-    traced.status =
-        runShell("cd " + quoted(runner_.directory()) + " && " + environment +
-                 " strace -f -qq -e trace=openat,open,connect -o trace.txt " + quoted(program) +
-                 " " + arguments + " <keys >/dev/null 2>&1")
-            .status;
+    traced.status = runShell("cd " + quoted(runner_.directory()) + " && " + environment +
+                             " strace -f -qq -e trace=openat,open,connect -o trace.txt " +
+                             quoted(program) + " " + arguments + " <keys >/dev/null 2>&1")
+                        .status;
     traced.trace = runner_.readFile("trace.txt");
     const std::regex library(R"re(open(?:at)?\(.*"(?:[^"]*/)?([^"/]+\.so[.0-9]*)".*\) = \d+)re");
-    for (std::sregex_iterator it(traced.trace.begin(), traced.trace.end(), library), end;
-         it != end; ++it) {
+    for (std::sregex_iterator it(traced.trace.begin(), traced.trace.end(), library), end; it != end;
+         ++it) {
       traced.opened.insert((*it)[1].str());
     }
     return traced;
@@ -69,7 +68,8 @@ class LoadedLibraries : public ::testing::Test {
 };
 
 // Whether a library whose name starts with one of prefixes was opened.
-std::string anyOf(const std::set<std::string>& opened, std::initializer_list<const char*> prefixes) {
+std::string anyOf(const std::set<std::string>& opened,
+                  std::initializer_list<const char*> prefixes) {
   std::string found;
   for (const std::string& name : opened) {
     for (const char* prefix : prefixes) {
@@ -117,8 +117,9 @@ TEST_F(LoadedLibraries, ThePlannerLoadsItsWindowAndWithNoSoundTriesNone) {
 TEST_F(LoadedLibraries, WithoutItsWindowModuleThePlannerCannotStart) {
   fs::create_directory(runner_.path("bin"));
   fs::copy_file(VORTELL_BINARY, runner_.path("bin") / "vortell");
-  const ShellResult result = runShell("cd " + quoted(runner_.directory()) + " && SDL_VIDEODRIVER=dummy " +
-                                      quoted(runner_.path("bin") / "vortell") + " <keys 2>&1");
+  const ShellResult result =
+      runShell("cd " + quoted(runner_.directory()) + " && SDL_VIDEODRIVER=dummy " +
+               quoted(runner_.path("bin") / "vortell") + " <keys 2>&1");
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.output, "Vortell cannot start: no vortell-window.so beside the program\n");
   EXPECT_EQ(runner_.readFile("vortell.txt"), kExampleFile);
