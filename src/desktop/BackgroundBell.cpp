@@ -23,12 +23,11 @@ bool BackgroundBell::ring() {
     case State::Closed:
       break;
   }
-  if (opening_.joinable()) {
-    opening_.join();  // an opening that ended before the last close
-  }
+  assert(!threadStarted_);  // waited for by the last close
   state_ = State::Opening;
   waitingRings_ = 1;
-  opening_ = std::thread([this] { openAndPlay(); });
+  threadStarted_ = true;
+  sound_.startThread([this] { openAndPlay(); });
   return true;
 }
 
@@ -53,8 +52,9 @@ void BackgroundBell::openAndPlay() {
 }
 
 void BackgroundBell::settle() {
-  if (opening_.joinable()) {
-    opening_.join();
+  if (threadStarted_) {
+    sound_.waitForThread();
+    threadStarted_ = false;
   }
 }
 

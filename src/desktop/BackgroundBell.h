@@ -13,19 +13,28 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace vortell {
 
-// The sound device a bell plays on.
+// The sound device a bell plays on, and the thread its opening runs on.
 class BellSound {
  public:
   virtual ~BellSound() = default;
+  // Runs work on a thread of its own (a std::thread unless the device's
+  // library wants threads of its own making); waitForThread() waits for it
+  // to end.
+  virtual void startThread(std::function<void()> work) { thread_ = std::thread(std::move(work)); }
+  virtual void waitForThread() { thread_.join(); }
   // Opens the device; may take long. Called on the opening thread.
   virtual bool openDevice() = 0;
   // Starts the tone, again from its start if it still sounds.
   virtual bool startTone() = 0;
   // Closes the open device.
   virtual void closeDevice() = 0;
+
+ private:
+  std::thread thread_;
 };
 
 class BackgroundBell {
@@ -57,7 +66,7 @@ class BackgroundBell {
   std::mutex mutex_;
   State state_ = State::Closed;
   int waitingRings_ = 0;
-  std::thread opening_;
+  bool threadStarted_ = false;  // and not yet waited for
 };
 
 }  // namespace vortell

@@ -177,6 +177,26 @@ SdlBell::SdlBell(SoundPlaces places, std::function<void(int)> unheard)
 // The device is closed while everything it plays is still here.
 SdlBell::~SdlBell() { bell_.close(); }
 
+void SdlBell::startThread(std::function<void()> work) {
+  threadWork_ = std::move(work);
+  thread_ = SDL_CreateThread(
+      [](void* bell) {
+        static_cast<SdlBell*>(bell)->threadWork_();
+        return 0;
+      },
+      "vortell-bell", this);
+  if (thread_ == nullptr) {
+    threadWork_();  // no thread to be had: the opening runs here
+  }
+}
+
+void SdlBell::waitForThread() {
+  if (thread_ != nullptr) {
+    SDL_WaitThread(thread_, nullptr);
+    thread_ = nullptr;
+  }
+}
+
 void SdlBell::closeDevice() {
   if (device_ != 0) {
     const SoundLibrariesQuiet quiet;

@@ -29,6 +29,8 @@
 #include "desktop/BackgroundBell.h"
 #include "platform/BellTone.h"
 
+struct SDL_Thread;
+
 namespace vortell {
 
 inline constexpr int kBellRate = 48000;
@@ -100,6 +102,10 @@ class SdlBell final : private BellSound {
   std::uint32_t queuedBytes();
 
  private:
+  // SDL's own threads: SDL gives back what it kept for a thread (its
+  // error text) only for a thread it made.
+  void startThread(std::function<void()> work) override;
+  void waitForThread() override;
   bool openDevice() override;
   bool startTone() override;
   void closeDevice() override;
@@ -109,6 +115,8 @@ class SdlBell final : private BellSound {
   SoundPlaces places_;
   std::vector<std::int16_t> tone_;
   std::uint32_t device_ = 0;
+  std::function<void()> threadWork_;
+  SDL_Thread* thread_ = nullptr;
   enum class Drivers { Unchosen, Chosen, None } drivers_ = Drivers::Unchosen;
   BackgroundBell bell_;
 };

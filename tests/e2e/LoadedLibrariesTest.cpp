@@ -23,6 +23,13 @@ namespace fs = std::filesystem;
 
 bool straceAvailable() { return runShell("command -v strace >/dev/null 2>&1").status == 0; }
 
+// The leak checker of a sanitizer build stops a program traced by strace.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTraceable = false;
+#else
+constexpr bool kTraceable = true;
+#endif
+
 struct Traced {
   int status = -1;
   std::set<std::string> opened;  // the base names of the libraries opened
@@ -32,8 +39,8 @@ struct Traced {
 class LoadedLibraries : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!straceAvailable()) {
-      GTEST_SKIP() << "needs strace";
+    if (!straceAvailable() || !kTraceable) {
+      GTEST_SKIP() << "needs strace, and a program built without the leak checker";
     }
     runner_.writeFile("vortell.txt", std::string(kExampleFile));
     runner_.writeFile("keys", "\r\r\r\r\r\r\r\r\r1\r1\r");
@@ -114,15 +121,18 @@ TEST_F(LoadedLibraries, ThePlannerLoadsItsWindowAndWithNoSoundTriesNone) {
   EXPECT_FALSE(plan.opened.contains("libcairo.so.2"));
 }
 
-TEST_F(LoadedLibraries, WithoutItsWindowModuleThePlannerCannotStart) {
-  fs::create_directory(runner_.path("bin"));
-  fs::copy_file(VORTELL_BINARY, runner_.path("bin") / "vortell");
+TEST(WindowModule, WithoutItThePlannerCannotStart) {
+  ProgramRunner runner;
+  runner.writeFile("vortell.txt", std::string(kExampleFile));
+  runner.writeFile("keys", "\r\r\r\r\r\r\r\r\r1\r1\r");
+  fs::create_directory(runner.path("bin"));
+  fs::copy_file(VORTELL_BINARY, runner.path("bin") / "vortell");
   const ShellResult result =
-      runShell("cd " + quoted(runner_.directory()) + " && SDL_VIDEODRIVER=dummy " +
-               quoted(runner_.path("bin") / "vortell") + " <keys 2>&1");
+      runShell("cd " + quoted(runner.directory()) + " && SDL_VIDEODRIVER=dummy " +
+               quoted(runner.path("bin") / "vortell") + " <keys 2>&1");
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.output, "Vortell cannot start: no vortell-window.so beside the program\n");
-  EXPECT_EQ(runner_.readFile("vortell.txt"), kExampleFile);
+  EXPECT_EQ(runner.readFile("vortell.txt"), kExampleFile);
 }
 
 }  // namespace
