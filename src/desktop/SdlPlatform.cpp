@@ -139,7 +139,7 @@ void SdlPlatform::savePicture() {
   if (pixels_ == nullptr) {
     return;
   }
-  if (const auto name = saveScreenshot(*pixels_); name && window_ != nullptr) {
+  if (const auto name = saveScreenshot(png_, *pixels_); name && window_ != nullptr) {
     window_->showNotice("saved " + *name, kNoticeTime);
   }
 }

@@ -47,10 +47,12 @@ class LoadedLibraries : public ::testing::Test {
     fs::create_directory(runner_.path("nothing"));
   }
 
-  // program run with arguments in the working folder, keys from the keys
+  // The program run with arguments in the working folder, keys from the keys
   // file, in an environment with no display and no sound server: the files
   // it opens and the sockets it connects to.
-  Traced run(const fs::path& program, const std::string& arguments) const {
+  // command is the program's quoted path, after the environment it adds
+  // to the one below, if any.
+  Traced run(const std::string& command, const std::string& arguments) const {
     const fs::path nothing = runner_.path("nothing");
     const std::string environment =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_AUDIODRIVER -u PULSE_SERVER -u PIPEWIRE_REMOTE "
@@ -59,8 +61,8 @@ class LoadedLibraries : public ::testing::Test {
         quoted(nothing) + " XDG_RUNTIME_DIR=" + quoted(nothing);
     Traced traced;
     traced.status = runShell("cd " + quoted(runner_.directory()) + " && " + environment +
-                             " strace -f -qq -e trace=openat,open,connect -o trace.txt " +
-                             quoted(program) + " " + arguments + " <keys >/dev/null 2>&1")
+                             " strace -f -qq -e trace=openat,open,connect -o trace.txt env " +
+                             command + " " + arguments + " <keys >/dev/null 2>&1")
                         .status;
     traced.trace = runner_.readFile("trace.txt");
     const std::regex library(R"re(open(?:at)?\(.*"(?:[^"]*/)?([^"/]+\.so[.0-9]*)".*\) = \d+)re");
@@ -93,32 +95,44 @@ const auto kSoundLibraries = {"libasound", "libpulse", "libpipewire", "libsndio"
 const auto kX11Libraries = {"libX11", "libxcb", "libXext", "libXrender"};
 
 TEST_F(LoadedLibraries, TheCommandLineOutputsLoadNoWindowAndNoSound) {
-  const Traced sheet = run(VORTELL_BINARY, "--sheet");
+  const Traced sheet = run(quoted(VORTELL_BINARY), "--sheet");
   EXPECT_EQ(sheet.status, 0);
   EXPECT_TRUE(sheet.opened.contains("libcairo.so.2")) << "the sheet without cairo?";
   EXPECT_EQ(anyOf(sheet.opened, kWindowLibraries), "");
   EXPECT_EQ(anyOf(sheet.opened, kSoundLibraries), "");
   EXPECT_FALSE(sheet.opened.contains("vortell-window.so"));
 
-  const Traced list = run(VORTELL_BINARY, "--cutting-list");
+  const Traced list = run(quoted(VORTELL_BINARY), "--cutting-list");
   EXPECT_EQ(list.status, 0);
   EXPECT_TRUE(fs::exists(runner_.path("vortell-cutting-list.csv")));
   EXPECT_EQ(anyOf(list.opened, kWindowLibraries), "");
   EXPECT_EQ(anyOf(list.opened, kSoundLibraries), "");
   EXPECT_EQ(anyOf(list.opened, kX11Libraries), "");
-  EXPECT_EQ(anyOf(list.opened, {"libcairo", "libpng", "libz", "vortell-"}), "");
+  EXPECT_EQ(anyOf(list.opened, {"libcairo", "libpng", "libz.so", "vortell-"}), "");
 }
 
 // The save prompt rings the bell: with nowhere to play it, no sound server
 // is tried and no sound library looked for.
 TEST_F(LoadedLibraries, ThePlannerLoadsItsWindowAndWithNoSoundTriesNone) {
-  const Traced plan = run(VORTELL_BINARY, "");
+  const Traced plan = run(quoted(VORTELL_BINARY), "");
   EXPECT_EQ(plan.status, 0);
   EXPECT_TRUE(plan.opened.contains("vortell-window.so"));
   EXPECT_TRUE(plan.opened.contains("libSDL2-2.0.so.0"));
   EXPECT_EQ(plan.trace.find("pipewire"), std::string::npos);
   EXPECT_EQ(plan.trace.find("pulse/native"), std::string::npos);
   EXPECT_FALSE(plan.opened.contains("libcairo.so.2"));
+  // No picture made: no PNG library.
+  EXPECT_EQ(anyOf(plan.opened, {"libpng", "libz.so"}), "");
+}
+
+// The snapshots are pictures: with them, libpng is loaded.
+TEST_F(LoadedLibraries, ThePlannerLoadsThePngLibraryForItsFirstPicture) {
+  fs::create_directory(runner_.path("pictures"));
+  const Traced plan = run(
+      "VORTELL_SNAPSHOTS=" + quoted(runner_.path("pictures")) + " " + quoted(VORTELL_BINARY), "");
+  EXPECT_EQ(plan.status, 0);
+  EXPECT_TRUE(fs::exists(runner_.path("pictures") / "001.png"));
+  EXPECT_TRUE(plan.opened.contains("libpng16.so.16"));
 }
 
 TEST(WindowModule, WithoutItThePlannerCannotStart) {
