@@ -11,21 +11,25 @@ BackgroundBell::BackgroundBell(BellSound& sound, std::function<void(int)> unhear
 BackgroundBell::~BackgroundBell() { close(); }
 
 bool BackgroundBell::ring() {
-  const std::scoped_lock lock(mutex_);
-  switch (state_) {
-    case State::Failed:
-      return false;
-    case State::Open:
-      return sound_.startTone();
-    case State::Opening:
-      ++waitingRings_;
-      return true;
-    case State::Closed:
-      break;
+  {
+    const std::scoped_lock lock(mutex_);
+    switch (state_) {
+      case State::Failed:
+        return false;
+      case State::Open:
+        return sound_.startTone();
+      case State::Opening:
+        ++waitingRings_;
+        return true;
+      case State::Closed:
+        break;
+    }
+    assert(!threadStarted_);  // waited for by the last close
+    state_ = State::Opening;
+    waitingRings_ = 1;
   }
-  assert(!threadStarted_);  // waited for by the last close
-  state_ = State::Opening;
-  waitingRings_ = 1;
+  // Started without the lock: where no thread can be had, the opening runs
+  // here and takes the lock itself.
   threadStarted_ = true;
   sound_.startThread([this] { openAndPlay(); });
   return true;

@@ -355,6 +355,35 @@ TEST(BackgroundBell, RingsMadeWhileADeviceFailedToOpenAreHandedOn) {
   EXPECT_EQ(unheard, 3);
 }
 
+// A device whose library gives no thread opens on the ringing one: the ring
+// then waits for it, and nothing else changes.
+TEST(BackgroundBell, WithoutAThreadTheDeviceOpensOnTheRingingOne) {
+  struct HereSound final : BellSound {
+    void startThread(std::function<void()> work) override { work(); }
+    void waitForThread() override {}
+    bool openDevice() override { return opens; }
+    bool startTone() override {
+      ++tones;
+      return true;
+    }
+    void closeDevice() override {}
+    bool opens = true;
+    int tones = 0;
+  };
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens);
+    HereSound sound;
+    sound.opens = opens;
+    int unheard = 0;
+    BackgroundBell bell(sound, [&](int n) { unheard += n; });
+    EXPECT_TRUE(bell.ring());
+    EXPECT_EQ(bell.isOpen(), opens);
+    EXPECT_EQ(sound.tones, opens ? 1 : 0);
+    EXPECT_EQ(unheard, opens ? 0 : 1);
+    EXPECT_EQ(bell.ring(), opens);
+  }
+}
+
 // A bell that goes while its device still opens waits for the opening, and
 // closes the device it got.
 TEST(BackgroundBell, GoingWhileTheDeviceOpensClosesItOnceOpen) {
