@@ -4,7 +4,9 @@
 // side, the time from the start of loading to the page's first prompt and to
 // the least page's first drawing; then the second visit of each (a reload:
 // the page from its service worker, the least page from the browser's
-// cache). Prints the medians and their ratios.
+// cache). Prints the medians and their ratios. Then the same with the
+// browser's processor slowed four times (as on an old tablet), and on a
+// slow line (1.6 Mbit/s each way, 150 ms round trip), both tabs alike.
 //   node bench/web_load.js [pairs]     (after scripts/build-web.sh and
 //                                       npm ci in tests/web)
 'use strict';
@@ -45,10 +47,33 @@ function leastPage() {
   return folder;
 }
 
+// How a tab is slowed: its processor (Emulation.setCPUThrottlingRate) and
+// its line (Network.emulateNetworkConditions), both through the DevTools
+// protocol.
+const kConditions = [
+  { name: 'as it comes' },
+  { name: 'the processor slowed 4 times', cpuRate: 4 },
+  { name: 'a slow line (1.6 Mbit/s, 150 ms round trip)',
+    line: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
+            uploadThroughput: 1.6e6 / 8 } },
+];
+
+async function slowDown(context, tab, conditions) {
+  if (!conditions.cpuRate && !conditions.line) return;
+  const cdp = await context.newCDPSession(tab);
+  if (conditions.cpuRate) {
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: conditions.cpuRate });
+  }
+  if (conditions.line) {
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', conditions.line);
+  }
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // Measures the pairs with the page at pageUrl and the least page at leastUrl.
-async function measure(browser, pageUrl, leastUrl) {
+async function measure(browser, pageUrl, leastUrl, conditions) {
   const times = { page: [], least: [], pageAgain: [], leastAgain: [] };
   const visitPage = async (tab) => {
     await tab.goto(pageUrl);
@@ -64,6 +89,8 @@ async function measure(browser, pageUrl, leastUrl) {
   for (let pair = 0; pair < pairs; ++pair) {
     const contexts = [await browser.newContext(), await browser.newContext()];
     const [pageTab, leastTab] = [await contexts[0].newPage(), await contexts[1].newPage()];
+    await slowDown(contexts[0], pageTab, conditions);
+    await slowDown(contexts[1], leastTab, conditions);
     // Side by side, the one started first taking turns.
     const [a, b] = pair % 2 === 0
       ? await Promise.all([visitPage(pageTab), visitLeast(leastTab)])
@@ -91,16 +118,21 @@ function show(what, mine, base) {
   const page = await serve(site);
   const other = await serve(least);
   const browser = await launchBrowser();
-  let times;
+  const results = [];
   try {
-    times = await measure(browser, page.url, other.url);
+    for (const conditions of kConditions) {
+      results.push([conditions, await measure(browser, page.url, other.url, conditions)]);
+    }
   } finally {
     await browser.close();
     page.stop();
     other.stop();
     fs.rmSync(least, { recursive: true, force: true });
   }
-  console.log(`${pairs} pairs`);
-  show('first visit, to the first prompt', times.page, times.least);
-  show('second visit (reload)', times.pageAgain, times.leastAgain);
+  console.log(`${pairs} pairs each`);
+  for (const [conditions, times] of results) {
+    console.log(conditions.name);
+    show('  first visit, to the first prompt', times.page, times.least);
+    show('  second visit (reload)', times.pageAgain, times.leastAgain);
+  }
 })();

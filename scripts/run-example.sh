@@ -7,6 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh" run
 
 build="$root/build/release"
+# The program loads its modules only when nobody else may write them.
+umask 022
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORTELL_TESTS=OFF >/dev/null
 cmake --build "$build" --target vortell -j"$(nproc)" >/dev/null
 

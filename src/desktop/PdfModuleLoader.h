@@ -1,23 +1,15 @@
 // PdfModuleLoader gives the desktop program cairo's PDF writer without
 // mapping cairo and its libraries at every start: the writer lives in the
 // PDF module (see PdfModuleEntry.h), which is loaded the first time a writer
-// is made and stays loaded until the program ends. The module is looked for
-// only relative to the program's own file, its real path: beside it (as in
-// the build tree) or in ../lib/vortell (where the install puts it), never
-// through the working directory or the environment, and it is loaded only
-// when it and its folder belong to root or to the program file's owner and
-// no one else may write them (a copy of the program in a shared folder
-// must not run what another user put beside it). A module that is missing,
-// not to be trusted so, or refuses to load (not a library, no entry, another version)
-// makes the maker throw std::runtime_error saying why, so that the sheet
-// fails as it does when its writer fails; the next maker call tries again.
+// is made and stays loaded until the program ends. It is found and trusted
+// as every module of the program is (see ProgramModule). A module that is
+// missing, not to be trusted, or refuses to load (not a library, no entry,
+// another version) makes the maker throw std::runtime_error saying why, so
+// that the sheet fails as it does when its writer fails; the next maker
+// call tries again.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "documents/PageWriter.h"
@@ -57,12 +49,6 @@ class PdfModuleLoader {
   const PdfModuleEntry* entry_ = nullptr;
   bool cachesInUse_ = false;  // a writer was made since the last release
 };
-
-// Why the module open as the descriptor module, found as file, is not to
-// be loaded for a program whose file belongs to programOwner, or nothing
-// when it may be.
-std::optional<std::string> pdfModuleRefusal(int module, const std::filesystem::path& file,
-                                            uid_t programOwner);
 
 // The file name of the module.
 inline constexpr const char* kPdfModuleFile = "vortell-pdf.so";

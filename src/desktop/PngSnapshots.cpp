@@ -20,9 +20,9 @@ std::string screenshotName(std::time_t when) {
   return timestampedName("vortell-%Y%m%d-%H%M%S.png", when);
 }
 
-std::optional<std::string> saveScreenshot(const Framebuffer& pixels) {
+std::optional<std::string> saveScreenshot(PngWriter& png, const Framebuffer& pixels) {
   try {
-    return writeNewFile(screenshotName(std::time(nullptr)), PngWriter::encode(pixels),
+    return writeNewFile(screenshotName(std::time(nullptr)), png.encode(pixels),
                         NameTaken::NextFree);
   } catch (const std::system_error&) {
     return std::nullopt;
@@ -51,7 +51,7 @@ void SnapshotSeries::write(const Framebuffer& pixels) {
   try {
     // Rewritten at every prompt for watching the program: they need only
     // outlive it, not reach the disk.
-    writeNewFile(directory_ + "/" + name.data(), PngWriter::encode(pixels), NameTaken::OwnReplaced,
+    writeNewFile(directory_ + "/" + name.data(), png_.encode(pixels), NameTaken::OwnReplaced,
                  Durability::ProgramOnly);
     return;
   } catch (const std::system_error& failure) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "desktop/PngWriter.h"
 #include "platform/Platform.h"
 
 namespace vortell {
@@ -24,7 +25,7 @@ std::string screenshotName(std::time_t when);
 // a second screenshot within the same second gets "-2", "-3" and so on
 // before ".png" rather than replacing the first. Returns the name used, or
 // nothing when the file could not be written.
-std::optional<std::string> saveScreenshot(const Framebuffer& pixels);
+std::optional<std::string> saveScreenshot(PngWriter& png, const Framebuffer& pixels);
 
 class SnapshotSeries {
  public:
@@ -41,6 +42,7 @@ class SnapshotSeries {
 
  private:
   std::string directory_;
+  PngWriter png_;
   int count_ = 0;
   bool off_ = false;
 };

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace vortell {
 namespace {
@@ -60,16 +61,59 @@ class SoundLibrariesQuiet {
 
 }  // namespace
 
-AlsaPlaces AlsaPlaces::ofThisMachine() {
-  AlsaPlaces places;
+namespace {
+
+bool isSocket(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::is_socket(file, error);
+}
+
+// The value of an environment variable, empty when it is not set.
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+SoundPlaces SoundPlaces::ofThisMachine() {
+  SoundPlaces places;
   places.configurations.emplace_back("/etc/asound.conf");
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+  if (const std::string home = environment("HOME"); !home.empty()) {
     places.configurations.push_back(std::filesystem::path(home) / ".asoundrc");
   }
+  const std::string runtime = environment("XDG_RUNTIME_DIR");
+  const std::string pulseRuntime = environment("PULSE_RUNTIME_PATH");
+  if (!pulseRuntime.empty()) {
+    places.pulseSockets.push_back(std::filesystem::path(pulseRuntime) / "native");
+  }
+  if (!runtime.empty()) {
+    places.pulseSockets.push_back(std::filesystem::path(runtime) / "pulse" / "native");
+  }
+  places.pulseSockets.emplace_back("/run/pulse/native");  // the system-wide server
+  // Without XDG_RUNTIME_DIR the server's folder is named by a link in the
+  // user's configuration (<machine id>-runtime).
+  if (const std::string home = environment("HOME"); runtime.empty() && !home.empty()) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(home) / ".config" / "pulse";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      if (entry.path().filename().native().ends_with("-runtime")) {
+        places.pulseSockets.push_back(entry.path() / "native");
+      }
+    }
+  }
+  const std::string pipewireRuntime = environment("PIPEWIRE_RUNTIME_DIR");
+  for (const std::string& folder : {pipewireRuntime, runtime}) {
+    if (!folder.empty()) {
+      places.pipewireSockets.push_back(std::filesystem::path(folder) / "pipewire-0");
+    }
+  }
+  places.pulseServerNamed = !environment("PULSE_SERVER").empty();
+  places.pipewireServerNamed = !environment("PIPEWIRE_REMOTE").empty();
   return places;
 }
 
-bool alsaCanPlay(const AlsaPlaces& places) {
+bool alsaCanPlay(const SoundPlaces& places) {
   std::error_code error;
   const auto exists = [&error](const std::filesystem::path& file) {
     return std::filesystem::exists(file, error);
@@ -80,20 +124,36 @@ bool alsaCanPlay(const AlsaPlaces& places) {
          });
 }
 
-bool sndioServerRuns(const AlsaPlaces& places) {
+bool sndioServerRuns(const SoundPlaces& places) {
   return anyEntry(places.sndioSockets, [](const std::filesystem::directory_entry& entry) {
     std::error_code error;
     return entry.is_socket(error);
   });
 }
 
-std::string audioDriverList(const std::vector<std::string>& sdlDrivers, bool withAlsa,
-                            bool withSndioServer) {
+SoundServices SoundServices::at(const SoundPlaces& places) {
+  std::error_code error;
+  SoundServices found;
+  found.alsa = alsaCanPlay(places);
+  found.sndioServer = sndioServerRuns(places);
+  found.pulse = places.pulseServerNamed || std::ranges::any_of(places.pulseSockets, isSocket);
+  found.pipewire =
+      places.pipewireServerNamed || std::ranges::any_of(places.pipewireSockets, isSocket);
+  found.oss = std::filesystem::exists(places.ossDevice, error);
+  return found;
+}
+
+std::string audioDriverList(const std::vector<std::string>& sdlDrivers,
+                            const SoundServices& found) {
+  const auto nothingFor = [&found](std::string_view driver) {
+    return (driver == "alsa" && !found.alsa) ||
+           (driver == "sndio" && !found.alsa && !found.sndioServer) ||
+           (driver == "pulseaudio" && !found.pulse) || (driver == "pipewire" && !found.pipewire) ||
+           (driver == "dsp" && !found.oss);
+  };
   std::string list;
   for (const std::string& driver : sdlDrivers) {
-    const bool left =
-        (driver == "alsa" && !withAlsa) || (driver == "sndio" && !withAlsa && !withSndioServer);
-    if (onlyWhenNamed(driver) || left) {
+    if (onlyWhenNamed(driver) || nothingFor(driver)) {
       continue;
     }
     if (!list.empty()) {
@@ -104,7 +164,8 @@ std::string audioDriverList(const std::vector<std::string>& sdlDrivers, bool wit
   return list;
 }
 
-SdlBell::SdlBell(AlsaPlaces alsa) : alsa_(std::move(alsa)) {
+SdlBell::SdlBell(SoundPlaces places, std::function<void(int)> unheard)
+    : places_(std::move(places)), bell_(*this, std::move(unheard)) {
   const int samples = kBellRate * kBellMilliseconds / 1000;
   const int halfPeriod = kBellRate / kBellHertz / 2;
   tone_.resize(static_cast<std::size_t>(samples));
@@ -113,9 +174,30 @@ SdlBell::SdlBell(AlsaPlaces alsa) : alsa_(std::move(alsa)) {
   }
 }
 
-SdlBell::~SdlBell() { close(); }
+// The device is closed while everything it plays is still here.
+SdlBell::~SdlBell() { bell_.close(); }
 
-void SdlBell::close() {
+void SdlBell::startThread(std::function<void()> work) {
+  threadWork_ = std::move(work);
+  thread_ = SDL_CreateThread(
+      [](void* bell) {
+        static_cast<SdlBell*>(bell)->threadWork_();
+        return 0;
+      },
+      "vortell-bell", this);
+  if (thread_ == nullptr) {
+    threadWork_();  // no thread to be had: the opening runs here
+  }
+}
+
+void SdlBell::waitForThread() {
+  if (thread_ != nullptr) {
+    SDL_WaitThread(thread_, nullptr);
+    thread_ = nullptr;
+  }
+}
+
+void SdlBell::closeDevice() {
   if (device_ != 0) {
     const SoundLibrariesQuiet quiet;
     SDL_CloseAudioDevice(device_);
@@ -125,21 +207,26 @@ void SdlBell::close() {
 }
 
 bool SdlBell::chooseDrivers() {
-  if (SDL_getenv("SDL_AUDIODRIVER") != nullptr) {
-    return true;  // the user's choice, as SDL takes it
+  if (drivers_ == Drivers::Unchosen) {
+    drivers_ = Drivers::Chosen;
+    if (SDL_getenv("SDL_AUDIODRIVER") == nullptr) {  // else the user's choice, as SDL takes it
+      std::vector<std::string> drivers;
+      drivers.reserve(static_cast<std::size_t>(std::max(0, SDL_GetNumAudioDrivers())));
+      for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        drivers.emplace_back(SDL_GetAudioDriver(i));
+      }
+      const std::string list = audioDriverList(drivers, SoundServices::at(places_));
+      if (list.empty() || SDL_SetHint(SDL_HINT_AUDIODRIVER, list.c_str()) != SDL_TRUE) {
+        drivers_ = Drivers::None;
+      }
+    }
   }
-  std::vector<std::string> drivers;
-  drivers.reserve(static_cast<std::size_t>(std::max(0, SDL_GetNumAudioDrivers())));
-  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
-    drivers.emplace_back(SDL_GetAudioDriver(i));
-  }
-  const std::string list = audioDriverList(drivers, alsaCanPlay(alsa_), sndioServerRuns(alsa_));
-  return !list.empty() && SDL_SetHint(SDL_HINT_AUDIODRIVER, list.c_str()) == SDL_TRUE;
+  return drivers_ == Drivers::Chosen;
 }
 
 bool SdlBell::openDevice() {
   const SoundLibrariesQuiet quiet;
-  if (!chooseDrivers() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return false;
   }
   SDL_AudioSpec wanted{};
@@ -157,20 +244,18 @@ bool SdlBell::openDevice() {
   return true;
 }
 
-bool SdlBell::ring() {
-  if (device_ == 0) {
-    if (unavailable_ || !openDevice()) {
-      unavailable_ = true;
-      return false;
-    }
-  }
+bool SdlBell::startTone() {
   SDL_ClearQueuedAudio(device_);
   return SDL_QueueAudio(device_, tone_.data(),
                         static_cast<Uint32>(tone_.size() * sizeof(tone_[0]))) == 0;
 }
 
-std::uint32_t SdlBell::queuedBytes() const {
-  return device_ == 0 ? 0 : SDL_GetQueuedAudioSize(device_);
+// The drivers are chosen here, on the owner's thread: SDL's hints are not
+// to be changed from two threads.
+bool SdlBell::ring() { return chooseDrivers() && bell_.ring(); }
+
+std::uint32_t SdlBell::queuedBytes() {
+  return bell_.isOpen() ? SDL_GetQueuedAudioSize(device_) : 0;
 }
 
 }  // namespace vortell

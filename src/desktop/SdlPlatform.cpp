@@ -23,7 +23,13 @@ SdlPlatform::SdlPlatform(StandardStreams streams)
       outputRedirected_(isRedirected(streams.output)),
       terminal_(streams),
       stdinKeys_(streams.input),
-      snapshots_(SnapshotSeries::fromEnvironment()) {
+      snapshots_(SnapshotSeries::fromEnvironment()),
+      // A bell whose sound device then failed to open is the terminal's.
+      bell_(SoundPlaces::ofThisMachine(), [this](int unheard) {
+        if (terminal_.outputIsTerminal()) {
+          terminal_.writeRaw(std::string(static_cast<std::size_t>(unheard), kBellCharacter[0]));
+        }
+      }) {
   // The program's own handlers turn SIGINT and SIGTERM into keys; SDL's
   // would turn them into a quit event of their own.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -67,6 +73,7 @@ void SdlPlatform::showTextScreen() {
   if (window_ != nullptr || closeRequested_) {
     return;
   }
+  bell_.settle();  // SDL's video and audio are not started from two threads at once
   window_ = SdlWindow::open(*textPixels_);
   if (window_ != nullptr) {
     textWindow_ = true;
@@ -86,6 +93,7 @@ bool SdlPlatform::openDisplay(const Framebuffer& pixels) {
     // no new window, the next key read ends it.
     return true;
   }
+  bell_.settle();
   window_ = SdlWindow::open(pixels);
   if (window_ == nullptr) {
     pixels_ = nullptr;
@@ -112,6 +120,9 @@ void SdlPlatform::closeDisplay() {
 }
 
 void SdlPlatform::destroyWindow() {
+  if (window_ != nullptr) {
+    bell_.settle();
+  }
   window_.reset();
   textWindow_ = false;
 }
@@ -128,7 +139,7 @@ void SdlPlatform::savePicture() {
   if (pixels_ == nullptr) {
     return;
   }
-  if (const auto name = saveScreenshot(*pixels_); name && window_ != nullptr) {
+  if (const auto name = saveScreenshot(png_, *pixels_); name && window_ != nullptr) {
     window_->showNotice("saved " + *name, kNoticeTime);
   }
 }

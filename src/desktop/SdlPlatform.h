@@ -121,6 +121,7 @@ class SdlPlatform final : public Platform {
   Terminal terminal_;
   StdinKeys stdinKeys_;
   std::optional<SnapshotSeries> snapshots_;
+  PngWriter png_;  // the screenshots'
   SdlBell bell_;
   SdlKeyMap keyMap_;
   const Framebuffer* pixels_ = nullptr;

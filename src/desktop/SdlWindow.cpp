@@ -19,6 +19,8 @@ constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 60);
 // picture and some tens for a whole-screen clear or scroll: looking at the
 // clock every 16 changes keeps a present late by well under a frame.
 constexpr int kChangesPerClockCheck = 16;
+// A whole present paints the surface in colour 0 first: the border's black.
+static_assert(StandardPalette[0] == Rgb{0, 0, 0});
 constexpr std::string_view kTitle = "Vortell";
 // The keys that take the plan out of the window, named in its title.
 constexpr std::string_view kKeys = "  (F9: weaver's sheet, F12 or Print Screen: picture)";
@@ -319,24 +321,6 @@ void SdlWindow::drawRow(int y, int first, int end) {
   }
 }
 
-void SdlWindow::fillBorder() {
-  const std::uint32_t black = SDL_MapRGB(surface_->format, 0, 0, 0);
-  const int pictureWidth = kScreenWidth * scale_;
-  const int pictureHeight = kScreenHeight * scale_;
-  // Above, below, left and right of the picture; a side the picture
-  // overhangs (a window smaller than it) has no border.
-  const std::array<SDL_Rect, 4> sides{
-      SDL_Rect{0, 0, surfaceWidth_, top_},
-      SDL_Rect{0, top_ + pictureHeight, surfaceWidth_, surfaceHeight_ - top_ - pictureHeight},
-      SDL_Rect{0, top_, left_, pictureHeight},
-      SDL_Rect{left_ + pictureWidth, top_, surfaceWidth_ - left_ - pictureWidth, pictureHeight}};
-  for (const SDL_Rect& side : sides) {
-    if (side.w > 0 && side.h > 0) {
-      SDL_FillRect(surface_, &side, black);
-    }
-  }
-}
-
 std::optional<SDL_Rect> SdlWindow::drawChanges() {
   int first = kScreenHeight;
   int last = -1;
@@ -381,20 +365,14 @@ bool SdlWindow::show(bool whole) {
   }
   whole = whole || isNew || !surfaceFilled_;
   if (whole) {
-    fillBorder();
+    // The whole surface black, border and picture, with one fill; then
+    // the picture's pixels that are not black are drawn as changes from
+    // an all-black picture. Black is the palette's colour 0.
+    SDL_FillRect(surface_, nullptr, colors_[0]);
+    shown_.fill(0);
   }
   const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
-  std::optional<SDL_Rect> band;
-  if (whole) {
-    // Every pixel of the surface is written once: the border above, the
-    // picture here, straight from the framebuffer.
-    for (int y = 0; y < kScreenHeight; ++y) {
-      drawRow(y, 0, kScreenWidth);
-    }
-    shown_ = pixels_;
-  } else {
-    band = drawChanges();
-  }
+  const std::optional<SDL_Rect> band = drawChanges();
   if (locked) {
     SDL_UnlockSurface(surface_);
   }

@@ -13,9 +13,11 @@
 //
 // The picture is drawn straight into the window's surface, scaled; the
 // window makes nothing at its own size beyond what SDL holds. Opening it
-// draws nothing: the first present draws the surface whole, each pixel
-// written once (the border black, the picture from the framebuffer), as
-// does a present after the surface was replaced. Any other present writes
+// draws nothing: the first present draws the surface whole, as does a
+// present after the surface was replaced or the window uncovered: all of
+// it black with one fill, then the picture's pixels that are not black, as
+// the changes from a black picture (an editing screen is mostly black).
+// Any other present writes
 // and puts on the screen only the rows that changed since the last one, and
 // of those only the columns between the first and the last change: a typical
 // present touches a small part of the window.
@@ -102,8 +104,6 @@ class SdlWindow {
   bool takeSurface(bool& isNew);
   // Writes columns [first, end) of picture row y into the surface, scaled.
   void drawRow(int y, int first, int end);
-  // Paints the surface black around the picture.
-  void fillBorder();
   // Writes the pixels that differ from the ones shown and returns the part
   // of the surface that holds them; nothing when none is visible.
   std::optional<SDL_Rect> drawChanges();

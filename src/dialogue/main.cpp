@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -20,10 +21,10 @@
 #include "design/ParameterFile.h"
 #include "dialogue/CommandLine.h"
 #include "dialogue/RunLoop.h"
-#include "dialogue/SheetKey.h"
+#include "sheet/SheetKey.h"
 #if defined(__EMSCRIPTEN__)
-#include "dialogue/CommandMessages.h"
-#include "dialogue/DesignPlanning.h"
+#include "sheet/CommandMessages.h"
+#include "sheet/DesignPlanning.h"
 #include "documents/PlainPdfPageWriter.h"
 #include "web/WebPlatform.h"
 #else
@@ -33,9 +34,9 @@
 #include <cerrno>
 
 #include "desktop/PdfModuleLoader.h"
-#include "desktop/SdlPlatform.h"
-#include "dialogue/SheetCommand.h"
+#include "desktop/WindowModuleLoader.h"
 #include "files/OutputFile.h"
+#include "sheet/SheetCommand.h"
 #endif
 #include "services/Console.h"
 #include "services/FatalError.h"
@@ -163,7 +164,8 @@ int runCommandLine(const vortell::CommandLine& line, bool outputClosed) {
     // cairo is loaded only when a sheet is asked for, and its caches given
     // back when the loader goes.
     vortell::PdfModuleLoader pdf;
-    status = vortell::writeSheetFiles(line, "vortell.txt", pdf.maker(), errors);
+    status = vortell::writeSheetFiles({line.sheetFile, line.cuttingListFile}, line.sheet,
+                                      "vortell.txt", pdf.maker(), errors);
   }
   std::fputs(errors.c_str(), stderr);
   // A report that cannot be written (standard error a closed pipe) is a
@@ -224,8 +226,9 @@ int main() {
         [&](const GraphicsScreen& screen) {
           return [&](const RugDesign& design, const StripPlan& plan) {
             platform.notice(deliverSheetOfScreen(
-                design, plan, screen.pixels(), platform.paper(), makePlainPdfPageWriter,
-                std::time(nullptr), [&](const std::string& name, const std::string& bytes) {
+                design, plan, screen.pixels(), SheetOptions{.paper = platform.paper()},
+                makePlainPdfPageWriter, std::time(nullptr),
+                [&](const std::string& name, const std::string& bytes) {
                   platform.download(name, bytes, "application/pdf");
                   return name;
                 }));
@@ -263,16 +266,17 @@ int main(int argc, char** argv) {
   // font caches goes at the end.
   PdfModuleLoader pdf;
   try {
-    SdlPlatform platform;
+    // SDL and the window's libraries are loaded here, for the window only.
+    WindowModuleLoader window;
+    const std::unique_ptr<Platform> platform = window.makePlatform();
     // The sheet key writes the plan on the screen; the title says so.
-    const int status =
-        runDialogue(platform, [&](const GraphicsScreen& screen) {
-          return [&](const RugDesign& design, const StripPlan& plan) {
-            platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.paper,
-                                               pdf.maker(), std::time(nullptr)));
-          };
-        }).status;
-    if (platform.displayMissing()) {
+    const int status = runDialogue(*platform, [&](const GraphicsScreen& screen) {
+      return [&](const RugDesign& design, const StripPlan& plan) {
+        platform->notice(writeSheetOfScreen(design, plan, screen.pixels(), line.sheet, pdf.maker(),
+                                            std::time(nullptr)));
+      };
+    }).status;
+    if (window.displayMissing(*platform)) {
       tellOfNoDisplay();
     }
     return status;

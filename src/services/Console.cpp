@@ -99,7 +99,8 @@ void Console::putCharacter(std::uint8_t byte, int color) {
     lineEnd();
   }
   if (onPicture()) {
-    drawCell(screen_.mutablePixels(), row_, column_, byte, static_cast<std::uint8_t>(color));
+    drawCell(screen_.mutableTextRows(row_, row_), row_, column_, byte,
+             static_cast<std::uint8_t>(color));
   } else {
     const char c = static_cast<char>(byte);
     platform_.textWrite(std::string_view(&c, 1));
@@ -121,7 +122,7 @@ int Console::rowAfter(int row) {
     return row + 1;
   }
   if (onPicture()) {
-    scrollRows(screen_.mutablePixels(), 1, kLastViewRow);
+    scrollRows(screen_.mutableTextRows(1, kLastViewRow), 1, kLastViewRow);
     screen_.changed();
   }
   return kLastViewRow;
@@ -134,7 +135,7 @@ void Console::setFunctionKeyLine(bool on) {
   if (!onPicture()) {
     return;
   }
-  Framebuffer& pixels = screen_.mutablePixels();
+  Framebuffer& pixels = screen_.mutableTextRows(kTextRows, kTextRows);
   if (on) {
     const auto color = static_cast<std::uint8_t>(screen_.foreground());
     for (int c = 1; c <= kTextColumns; ++c) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Font.h"
 #include "services/Arithmetic.h"
 #include "services/FatalError.h"
 #include "services/ProgramExit.h"
@@ -134,6 +135,8 @@ void GraphicsScreen::select(SourcePlace place) {
     return;
   }
   pixels_.fill(0);
+  inkTop_ = kScreenHeight;
+  inkEnd_ = 0;
   foreground_ = kDefaultForeground;
   currentPoint_ = kCentre;
   if (!platform_.openDisplay(pixels_)) {
@@ -153,12 +156,23 @@ void GraphicsScreen::deselect() {
 }
 
 void GraphicsScreen::clear() {
-  fillBytes(pixels_.data(), 0, pixels_.size());
+  if (inkTop_ < inkEnd_) {
+    fillBytes(pixels_.data() + static_cast<std::ptrdiff_t>(inkTop_) * kScreenWidth, 0,
+              static_cast<std::size_t>(inkEnd_ - inkTop_) * kScreenWidth);
+  }
+  inkTop_ = kScreenHeight;
+  inkEnd_ = 0;
   currentPoint_ = kCentre;
   changed();
 }
 
 void GraphicsScreen::changed() { platform_.displayChanged(); }
+
+Framebuffer& GraphicsScreen::mutableTextRows(int firstRow, int lastRow) {
+  assert(1 <= firstRow && firstRow <= lastRow && lastRow * kGlyphHeight <= kScreenHeight);
+  inked((firstRow - 1) * kGlyphHeight, lastRow * kGlyphHeight);
+  return pixels_;
+}
 
 PixelPoint GraphicsScreen::convert(Point point, SourcePlace place) {
   const PixelPoint p{toWhole(point.x, place), toWhole(point.y, place)};
@@ -225,6 +239,7 @@ void GraphicsScreen::drawLine(PixelPoint from, PixelPoint to, std::uint8_t color
   if (!clipLine(a, b)) {
     return;
   }
+  inked(static_cast<int>(std::min(a.y, b.y)), static_cast<int>(std::max(a.y, b.y)) + 1);
 
   auto put = [this, color](long long x, long long y) {
     pixels_[static_cast<std::size_t>(y * kScreenWidth + x)] = color;
@@ -307,6 +322,7 @@ void GraphicsScreen::fillPixels(PixelPoint a, PixelPoint b, std::uint8_t color) 
   right = std::min(right, kMaxX);
   top = std::max(top, 0);
   bottom = std::min(bottom, kMaxY);
+  inked(top, bottom + 1);
   const auto width = static_cast<std::size_t>(right - left) + 1;
   std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(top) * kScreenWidth + left;
   for (int y = top; y <= bottom; ++y, row += kScreenWidth) {

@@ -5,6 +5,7 @@
 // The screen draws through platform, which must outlive it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -86,7 +87,8 @@ class GraphicsScreen {
   void fillBoxes(const PixelBox* boxes, std::size_t count,
                  SourcePlace place = SourcePlace::current());
 
-  // Every pixel colour 0, the current point back to the centre.
+  // Every pixel colour 0, the current point back to the centre. Only the
+  // rows drawn on since the last clear are written.
   void clear();
   // The current point back to the centre (the restart of a run).
   void resetCurrentPoint() { currentPoint_ = kCentre; }
@@ -118,8 +120,9 @@ class GraphicsScreen {
     GraphicsScreen& screen_;
   };
 
-  // Direct pixel access for the text console; call changed() afterwards.
-  Framebuffer& mutablePixels() { return pixels_; }
+  // Direct pixel access for the text console, to text rows first to last
+  // (1 to 30) only; call changed() afterwards.
+  Framebuffer& mutableTextRows(int firstRow, int lastRow);
   void changed();
 
  private:
@@ -133,11 +136,19 @@ class GraphicsScreen {
   std::uint8_t resolveColor(std::int16_t color) const;
   void drawLine(PixelPoint from, PixelPoint to, std::uint8_t color, std::uint16_t pattern);
   void fillPixels(PixelPoint a, PixelPoint b, std::uint8_t color);
+  // Pixel rows [top, end) may now hold colours other than 0.
+  void inked(int top, int end) {
+    inkTop_ = std::min(inkTop_, top);
+    inkEnd_ = std::max(inkEnd_, end);
+  }
   // After every drawing operation: tells the platform, and ends the program
   // while Interruptible when a break key or a close request waits.
   void drawn();
 
   std::uint32_t displaySwitches_ = 0;
+  // Every pixel outside the rows [inkTop_, inkEnd_) is 0.
+  int inkTop_ = kScreenHeight;
+  int inkEnd_ = 0;
   bool interruptible_ = false;
   int foreground_ = kDefaultForeground;
   PixelPoint currentPoint_ = kCentre;

@@ -13,6 +13,7 @@
 
 #include "DesktopTestSupport.h"
 #include "desktop/PdfModuleLoader.h"
+#include "desktop/ProgramModule.h"
 
 namespace vortell {
 namespace {

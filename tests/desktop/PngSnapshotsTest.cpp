@@ -76,7 +76,8 @@ TEST(PngSnapshots, AScreenshotNeverGoesThroughALinkAndTakesTheNextFreeName) {
   for (std::time_t t = now; t < now + 3; ++t) {
     fs::create_symlink(victim, screenshotName(t));
   }
-  const auto name = saveScreenshot(Framebuffer{});
+  PngWriter png;
+  const auto name = saveScreenshot(png, Framebuffer{});
   ASSERT_TRUE(name.has_value());
   EXPECT_TRUE(name->ends_with("-2.png")) << *name;
   EXPECT_EQ(readBytes(*name).substr(0, 8), kPngSignature);

@@ -1,16 +1,23 @@
 // The bell through SDL audio: the tone as it reaches a sound device (SDL's
-// disk driver writes the samples to a file), and a bell that has no sound
-// device to play on.
+// disk driver writes the samples to a file), a bell that has no sound
+// device to play on, and the bell's opening away from the ringing thread,
+// on a sound device the test holds.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "DesktopTestSupport.h"
+#include "desktop/BackgroundBell.h"
 #include "desktop/SdlBell.h"
 
 namespace vortell::test {
@@ -43,9 +50,9 @@ TEST(SdlBell, WithTheWindowOpenTheBellIsAShortSquareTone) {
     EXPECT_LT(std::count_if(played.begin(), played.end(), [](auto s) { return s != 0; }),
               static_cast<std::ptrdiff_t>(kBellRate * kBellMilliseconds / 1000));
     // Then until the device has played the tone and as much again after it:
-    // it writes the file as it plays.
+    // it makes the file when it opens and writes it as it plays.
     const Fd changes(inotify_init1(IN_CLOEXEC));
-    ASSERT_GE(inotify_add_watch(changes.get(), sound.c_str(), IN_MODIFY), 0);
+    ASSERT_GE(inotify_add_watch(changes.get(), directory.path().c_str(), IN_CREATE | IN_MODIFY), 0);
     const auto enough = static_cast<std::size_t>(2 * kBellRate * kBellMilliseconds / 1000);
     std::array<char, 4096> events{};
     while (readSamples(sound).size() < played.size() + enough &&
@@ -73,14 +80,19 @@ TEST(SdlBell, WithoutASoundDeviceTheBellIsTheTerminalsOrSilent) {
   Fd null = openDevNull();
   PseudoTerminal terminal = makePseudoTerminal();
   Framebuffer pixels{};
-  SdlPlatform platform({null.get(), terminal.slave.get()});
-  ASSERT_TRUE(platform.openDisplay(pixels));
-  platform.bell();
-  platform.bell();
+  {
+    SdlPlatform platform({null.get(), terminal.slave.get()});
+    ASSERT_TRUE(platform.openDisplay(pixels));
+    platform.bell();
+    platform.bell();
+  }  // the driver's failure may come after the bells: it has come when the platform is gone
   EXPECT_EQ(readAvailable(terminal.master.get()), "\a\a");
 
   SdlBell bell;
-  EXPECT_FALSE(bell.ring());
+  if (bell.ring()) {
+    bell.settle();
+    EXPECT_FALSE(bell.ring());
+  }
 }
 
 }  // namespace
@@ -103,7 +115,7 @@ TEST(SdlBell, AlsaCanPlayOnAPlaybackDeviceOrAConfiguration) {
   };
   for (const Case& c : cases) {
     ScratchDirectory directory;
-    AlsaPlaces places;
+    SoundPlaces places;
     places.devices = directory.path() / "snd";
     std::filesystem::create_directory(places.devices);
     for (const std::string& name : c.devices) {
@@ -115,34 +127,75 @@ TEST(SdlBell, AlsaCanPlayOnAPlaybackDeviceOrAConfiguration) {
     }
     EXPECT_EQ(alsaCanPlay(places), c.canPlay) << c.devices.size() << " " << c.configuration;
   }
-  AlsaPlaces nowhere;
+  SoundPlaces nowhere;
   nowhere.devices = "/nonexistent/snd";
   EXPECT_FALSE(alsaCanPlay(nowhere));
 }
 
 TEST(SdlBell, DriversAreSdlsOwnOrderLessTheOnesWithNothingToPlayOn) {
   const std::vector<std::string> sdl{"pulseaudio", "alsa", "sndio", "pipewire",
-                                     "dsp",        "disk", "dummy"};
+                                     "dsp",        "disk", "dummy", "jack"};
   struct Case {
-    bool alsa, sndioServer;
+    SoundServices found;  // alsa, sndio server, pulse, pipewire, oss
     std::string list;
   };
   const Case cases[] = {
-      {false, false, "pulseaudio,pipewire,dsp"},
-      {false, true, "pulseaudio,sndio,pipewire,dsp"},
-      {true, false, "pulseaudio,alsa,sndio,pipewire,dsp"},
-      {true, true, "pulseaudio,alsa,sndio,pipewire,dsp"},
+      {{false, false, false, false, false}, "jack"},
+      {{false, true, false, false, false}, "sndio,jack"},
+      {{true, false, false, false, false}, "alsa,sndio,jack"},
+      {{true, true, false, false, false}, "alsa,sndio,jack"},
+      {{false, false, true, false, false}, "pulseaudio,jack"},
+      {{false, false, false, true, false}, "pipewire,jack"},
+      {{false, false, false, false, true}, "dsp,jack"},
+      {{true, true, true, true, true}, "pulseaudio,alsa,sndio,pipewire,dsp,jack"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(audioDriverList(sdl, c.alsa, c.sndioServer), c.list) << c.alsa << c.sndioServer;
+    EXPECT_EQ(audioDriverList(sdl, c.found), c.list) << c.list;
   }
-  EXPECT_EQ(audioDriverList({"alsa", "disk", "dummy"}, false, false), "");
+  EXPECT_EQ(audioDriverList({"pulseaudio", "alsa", "disk", "dummy"}, {}), "");
 }
 
-TEST(SdlBell, WithASoundDeviceTheToneIsQueuedAtOnce) {
+// Each server counts where its socket is, or where the environment names a
+// server; a file that is no socket does not count.
+TEST(SdlBell, SoundServersAreFoundByTheirSockets) {
+  ScratchDirectory directory;
+  const auto socketAt = [](const std::filesystem::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    return Fd(fd);
+  };
+  SoundPlaces places;
+  places.devices = directory.path() / "snd";
+  places.sndioSockets = directory.path() / "sndio";
+  places.ossDevice = directory.path() / "dsp";
+  places.pulseSockets = {directory.path() / "pulse-native", directory.path() / "other-native"};
+  places.pipewireSockets = {directory.path() / "pipewire-0"};
+  std::ofstream(directory.path() / "pipewire-0").put('\0');
+  SoundServices found = SoundServices::at(places);
+  EXPECT_FALSE(found.alsa || found.sndioServer || found.pulse || found.pipewire || found.oss);
+
+  const Fd pulse = socketAt(directory.path() / "other-native");
+  std::ofstream(places.ossDevice).put('\0');
+  found = SoundServices::at(places);
+  EXPECT_TRUE(found.pulse);
+  EXPECT_FALSE(found.pipewire);
+  EXPECT_TRUE(found.oss);
+
+  places.pulseSockets.clear();
+  places.pipewireServerNamed = true;
+  found = SoundServices::at(places);
+  EXPECT_FALSE(found.pulse);
+  EXPECT_TRUE(found.pipewire);
+}
+
+TEST(SdlBell, WithASoundDeviceTheToneIsQueuedOnceItIsOpen) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlBell bell;
   ASSERT_TRUE(bell.ring());
+  bell.settle();
   const std::uint32_t toneBytes = kBellRate * kBellMilliseconds / 1000 * sizeof(std::int16_t);
   const std::uint32_t queued = bell.queuedBytes();
   EXPECT_GT(queued, 0U);
@@ -152,20 +205,22 @@ TEST(SdlBell, WithASoundDeviceTheToneIsQueuedAtOnce) {
   EXPECT_LE(bell.queuedBytes(), toneBytes);
 }
 
-TEST(SdlBell, WithNoDriverNamedAndNoSoundCardNothingReachesTheTerminal) {
+// With nothing to play on, the bell says so at once and SDL's audio is
+// never started: no sound library is looked for.
+TEST(SdlBell, WithNoDriverNamedAndNothingToPlayOnNoSoundIsOpened) {
   unsetenv("SDL_AUDIODRIVER");
   ScratchDirectory directory;
-  AlsaPlaces nothing;
+  SoundPlaces nothing;
   nothing.devices = directory.path() / "snd";
   nothing.configurations = {directory.path() / "asoundrc"};
   nothing.sndioSockets = directory.path() / "sndio";
+  nothing.ossDevice = directory.path() / "dsp";
   CaughtStandardError caught(directory.path() / "stderr");
   {
     SdlBell bell(nothing);
-    // Where a sound server runs the bell may sound; either way it is quiet
-    // on the terminal.
-    static_cast<void>(bell.ring());
-    static_cast<void>(bell.ring());
+    EXPECT_FALSE(bell.ring());
+    EXPECT_FALSE(bell.ring());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);
   }
   EXPECT_EQ(caught.text(), "");
 }
@@ -184,8 +239,11 @@ TEST(SdlBell, WithAnyHomeNothingOfTheSoundLibraryReachesTheTerminal) {
     setenv("HOME", odd.c_str(), 1);
     CaughtStandardError caught(directory.path() / "stderr");
     {
+      // Where a sound server runs the bell may sound; either way it is
+      // quiet on the terminal.
       SdlBell bell;
       static_cast<void>(bell.ring());
+      bell.settle();
     }
     EXPECT_EQ(caught.text(), "");
   }
@@ -194,6 +252,154 @@ TEST(SdlBell, WithAnyHomeNothingOfTheSoundLibraryReachesTheTerminal) {
   } else {
     unsetenv("HOME");
   }
+}
+
+}  // namespace
+}  // namespace vortell::test
+
+namespace vortell::test {
+namespace {
+
+// A sound device whose opening the test lets end when it likes, and which
+// counts its tones.
+class HeldSound final : public BellSound {
+ public:
+  explicit HeldSound(bool opens) : opens_(opens) {}
+  bool openDevice() override {
+    std::unique_lock lock(mutex_);
+    ++openings_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return release_; });
+    return opens_;
+  }
+  bool startTone() override {
+    const std::scoped_lock lock(mutex_);
+    ++tones_;
+    return true;
+  }
+  void closeDevice() override { ++closings_; }
+  void release() {
+    const std::scoped_lock lock(mutex_);
+    release_ = true;
+    changed_.notify_all();
+  }
+  void waitForOpening() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return openings_ > 0; });
+  }
+  int openings() {
+    const std::scoped_lock lock(mutex_);
+    return openings_;
+  }
+  int tones() {
+    const std::scoped_lock lock(mutex_);
+    return tones_;
+  }
+  int closings() const { return closings_; }
+
+ private:
+  bool opens_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool release_ = false;
+  int openings_ = 0;
+  int tones_ = 0;
+  int closings_ = 0;
+};
+
+TEST(BackgroundBell, RingsReturnWhileTheDeviceOpensAndSoundOnceItIs) {
+  HeldSound sound(true);
+  int unheard = 0;
+  BackgroundBell bell(sound, [&](int n) { unheard += n; });
+  // The device does not open until the test says so: the rings must not
+  // wait for it (were they to, the test would never get past them).
+  EXPECT_TRUE(bell.ring());
+  EXPECT_TRUE(bell.ring());
+  EXPECT_FALSE(bell.isOpen());
+  sound.release();
+  bell.settle();
+  EXPECT_TRUE(bell.isOpen());
+  EXPECT_EQ(sound.openings(), 1);
+  EXPECT_EQ(sound.tones(), 1);  // the rings meanwhile are one tone, started again
+  EXPECT_TRUE(bell.ring());
+  EXPECT_EQ(sound.tones(), 2);
+  bell.close();
+  EXPECT_EQ(sound.closings(), 1);
+  // Closed, the next ring opens the device again.
+  EXPECT_TRUE(bell.ring());
+  bell.settle();
+  EXPECT_EQ(sound.openings(), 2);
+  EXPECT_EQ(sound.tones(), 3);
+  EXPECT_EQ(unheard, 0);
+}
+
+TEST(BackgroundBell, RingsMadeWhileADeviceFailedToOpenAreHandedOn) {
+  HeldSound sound(false);
+  int unheard = 0;
+  {
+    BackgroundBell bell(sound, [&](int n) { unheard += n; });
+    EXPECT_TRUE(bell.ring());
+    EXPECT_TRUE(bell.ring());
+    EXPECT_TRUE(bell.ring());
+    sound.release();
+    bell.settle();
+    EXPECT_EQ(unheard, 3);
+    // Known now: no sound, and no new try.
+    EXPECT_FALSE(bell.ring());
+    bell.close();
+    EXPECT_FALSE(bell.ring());
+  }
+  EXPECT_EQ(sound.openings(), 1);
+  EXPECT_EQ(sound.tones(), 0);
+  EXPECT_EQ(sound.closings(), 0);
+  EXPECT_EQ(unheard, 3);
+}
+
+// A device whose library gives no thread opens on the ringing one: the ring
+// then waits for it, and nothing else changes.
+TEST(BackgroundBell, WithoutAThreadTheDeviceOpensOnTheRingingOne) {
+  struct HereSound final : BellSound {
+    void startThread(std::function<void()> work) override { work(); }
+    void waitForThread() override {}
+    bool openDevice() override { return opens; }
+    bool startTone() override {
+      ++tones;
+      return true;
+    }
+    void closeDevice() override {}
+    bool opens = true;
+    int tones = 0;
+  };
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens);
+    HereSound sound;
+    sound.opens = opens;
+    int unheard = 0;
+    BackgroundBell bell(sound, [&](int n) { unheard += n; });
+    EXPECT_TRUE(bell.ring());
+    EXPECT_EQ(bell.isOpen(), opens);
+    EXPECT_EQ(sound.tones, opens ? 1 : 0);
+    EXPECT_EQ(unheard, opens ? 0 : 1);
+    EXPECT_EQ(bell.ring(), opens);
+  }
+}
+
+// A bell that goes while its device still opens waits for the opening, and
+// closes the device it got.
+TEST(BackgroundBell, GoingWhileTheDeviceOpensClosesItOnceOpen) {
+  HeldSound sound(true);
+  {
+    BackgroundBell bell(sound, {});
+    EXPECT_TRUE(bell.ring());
+    std::thread releaser([&sound] {
+      sound.waitForOpening();
+      sound.release();
+    });
+    bell.close();
+    releaser.join();
+  }
+  EXPECT_EQ(sound.tones(), 1);
+  EXPECT_EQ(sound.closings(), 1);
 }
 
 }  // namespace

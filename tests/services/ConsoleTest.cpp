@@ -264,6 +264,20 @@ TEST(Console, ClearEmptiesTheScreenAndKeepsTheColour) {
   EXPECT_EQ(s.screen.currentPoint(), (PixelPoint{320, 240}));
 }
 
+// The console's own ways of drawing: text on any row and a scroll; a clear
+// after either leaves nothing.
+TEST(Console, ClearAfterTextAndScrollLeavesNoInk) {
+  OnPicture s;
+  s.console.moveTo(29, 1);
+  s.console.writeText(std::string(80, 'a') + "b");  // scrolls
+  s.console.clear();
+  EXPECT_EQ(test::inkBounds(s.pixels()), std::nullopt) << "after a scroll";
+  s.console.moveTo(2, 79);
+  s.console.writeText("xyz");
+  s.console.clear();
+  EXPECT_EQ(test::inkBounds(s.pixels()), std::nullopt) << "after a wrapped text";
+}
+
 TEST(Console, BeepRingsTheBellAndDrawsNothing) {
   OnPicture s;
   s.console.moveTo(4, 4);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -394,6 +395,66 @@ TEST(GraphicsScreen, ClearBlanksEverythingButKeepsTheForeground) {
   s.screen.clear();
   EXPECT_EQ(test::inkBounds(s.screen.pixels()), std::nullopt);
   EXPECT_EQ(s.screen.foreground(), 3);
+}
+
+// A clear writes only the rows drawn on since the last one: whatever drew,
+// and wherever on the screen, nothing of it is left. Each case draws twice,
+// far apart, with a clear between, so that the second drawing must widen
+// what the first clear left.
+TEST(GraphicsScreen, ClearAfterEveryKindOfDrawingLeavesNoInk) {
+  struct Case {
+    const char* name;
+    std::function<void(GraphicsScreen&, float)> draw;  // at a height
+  };
+  const Case cases[] = {
+      {"filled box",
+       [](GraphicsScreen& g, float y) {
+         g.draw({10, y}, {20, y + 3}, 4, kSolid, ShapeKind::FilledBox);
+       }},
+      {"box outline",
+       [](GraphicsScreen& g, float y) {
+         g.draw({-10, y}, {700, y + 40}, 5, kSolid, ShapeKind::Box);
+       }},
+      {"level line",
+       [](GraphicsScreen& g, float y) {
+         g.draw({0, y}, {639, y}, 6, kSolid, ShapeKind::Line);
+       }},
+      {"upright line",
+       [](GraphicsScreen& g, float y) {
+         g.draw({7, y}, {7, y + 9}, 7, kSolid, ShapeKind::Line);
+       }},
+      {"steep patterned line",
+       [](GraphicsScreen& g, float y) {
+         g.draw({0, y + 30}, {5, y}, 8, 0x5555, ShapeKind::Line);
+       }},
+      {"line from off the screen",
+       [](GraphicsScreen& g, float y) {
+         g.draw({-300, y - 200}, {50, y}, 9, kSolid, ShapeKind::Line);
+       }},
+      {"boxes by pixels",
+       [](GraphicsScreen& g, float y) {
+         const auto top = static_cast<std::int16_t>(y);
+         const PixelBox boxes[] = {{{1, top}, {2, static_cast<std::int16_t>(top + 1)}, 3},
+                                   {{600, static_cast<std::int16_t>(top + 5)}, {900, 900}, 2}};
+         g.fillBoxes(boxes, 2);
+         g.fillBox({30, top}, {31, top}, 1);
+       }},
+      {"text rows",
+       [](GraphicsScreen& g, float y) {
+         const int row = static_cast<int>(y) / 16 + 1;
+         g.mutableTextRows(row, row)[static_cast<std::size_t>((row - 1) * 16 + 15) * 640 + 3] = 15;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Selected s;
+    for (const float y : {400.0F, 20.0F, 300.0F}) {
+      c.draw(s.screen, y);
+      ASSERT_NE(test::inkBounds(s.screen.pixels()), std::nullopt) << "nothing drawn at " << y;
+      s.screen.clear();
+      EXPECT_EQ(test::inkBounds(s.screen.pixels()), std::nullopt) << "after a drawing at " << y;
+    }
+  }
 }
 
 TEST(GraphicsScreen, EveryDrawingIsPassedOnAtOnce) {

@@ -163,10 +163,12 @@ std::filesystem::path ProgramRunner::programToRun() const {
   fs::path copy = copies / program.filename();
   fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
   fs::permissions(copy, open);
-  const fs::path module = program.parent_path() / "vortell-pdf.so";
-  if (fs::exists(module)) {
-    fs::copy_file(module, copies / module.filename(), fs::copy_options::overwrite_existing);
-    fs::permissions(copies / module.filename(), open);
+  for (const char* name : {"vortell-pdf.so", "vortell-window.so"}) {
+    const fs::path module = program.parent_path() / name;
+    if (fs::exists(module)) {
+      fs::copy_file(module, copies / module.filename(), fs::copy_options::overwrite_existing);
+      fs::permissions(copies / module.filename(), open);
+    }
   }
   return copy;
 }

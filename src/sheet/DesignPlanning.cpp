@@ -1,11 +1,11 @@
-#include "dialogue/DesignPlanning.h"
+#include "sheet/DesignPlanning.h"
 
 #include <new>
 #include <optional>
 #include <system_error>
 
 #include "design/ParameterReader.h"
-#include "dialogue/CommandMessages.h"
+#include "sheet/CommandMessages.h"
 #include "files/Files.h"
 #include "files/PosixFileSystem.h"
 #include "plan/PlanOutcome.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "design/DesignFileFixture.h"
-#include "dialogue/DesignPlanning.h"
+#include "sheet/DesignPlanning.h"
 
 namespace vortell {
 namespace {

@@ -1,0 +1,25 @@
+// The window module's one exported function: the SDL platform for the program.
+#include "desktop/window/WindowModuleEntry.h"
+
+#include <memory>
+
+#include "desktop/SdlPlatform.h"
+
+namespace {
+
+std::unique_ptr<vortell::Platform> makePlatform() {
+  return std::make_unique<vortell::SdlPlatform>();
+}
+
+bool displayMissing(const vortell::Platform& platform) {
+  return static_cast<const vortell::SdlPlatform&>(platform).displayMissing();
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const vortell::WindowModuleEntry*
+vortell_window_module_entry() {
+  static const vortell::WindowModuleEntry entry{vortell::kWindowModuleVersion, makePlatform,
+                                                displayMissing};
+  return &entry;
+}
