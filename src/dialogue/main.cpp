@@ -23,9 +23,9 @@
 #include "dialogue/RunLoop.h"
 #include "sheet/SheetKey.h"
 #if defined(__EMSCRIPTEN__)
+#include "documents/PlainPdfPageWriter.h"
 #include "sheet/CommandMessages.h"
 #include "sheet/DesignPlanning.h"
-#include "documents/PlainPdfPageWriter.h"
 #include "web/WebPlatform.h"
 #else
 #include <fcntl.h>
@@ -78,7 +78,7 @@ DialogueEnd runDialogue(vortell::Platform& platform, SheetKeyFor sheetKeyFor,
   } catch (const ProgramEnd& end) {
     return {programExit.finish(end), end.message, std::nullopt, false};
   } catch (const FatalError& error) {
-    const DialogueEnd end{programExit.fatal(error), {}, error.code(), loop.loading()};
+    DialogueEnd end{programExit.fatal(error), {}, error.code(), loop.loading()};
     // The report keeps to the table's words; what they cannot say goes to
     // standard error.
     if (const std::string why = file.failureText(); !why.empty()) {
@@ -270,12 +270,13 @@ int main(int argc, char** argv) {
     WindowModuleLoader window;
     const std::unique_ptr<Platform> platform = window.makePlatform();
     // The sheet key writes the plan on the screen; the title says so.
-    const int status = runDialogue(*platform, [&](const GraphicsScreen& screen) {
-      return [&](const RugDesign& design, const StripPlan& plan) {
-        platform->notice(writeSheetOfScreen(design, plan, screen.pixels(), line.sheet, pdf.maker(),
-                                            std::time(nullptr)));
-      };
-    }).status;
+    const int status =
+        runDialogue(*platform, [&](const GraphicsScreen& screen) {
+          return [&](const RugDesign& design, const StripPlan& plan) {
+            platform->notice(writeSheetOfScreen(design, plan, screen.pixels(), line.sheet,
+                                                pdf.maker(), std::time(nullptr)));
+          };
+        }).status;
     if (window.displayMissing(*platform)) {
       tellOfNoDisplay();
     }

@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "design/ParameterReader.h"
-#include "sheet/CommandMessages.h"
 #include "files/Files.h"
 #include "files/PosixFileSystem.h"
 #include "plan/PlanOutcome.h"
@@ -14,6 +13,7 @@
 #include "services/Console.h"
 #include "services/FatalError.h"
 #include "services/GraphicsScreen.h"
+#include "sheet/CommandMessages.h"
 
 namespace vortell {
 

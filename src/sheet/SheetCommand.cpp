@@ -39,7 +39,8 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
           std::string sheet;
           std::optional<CuttingList> list;
           if (files.sheet) {
-            sheet = weaversSheet(planned.design, planned.plan, planned.picture, options, makeWriter);
+            sheet =
+                weaversSheet(planned.design, planned.plan, planned.picture, options, makeWriter);
           }
           if (files.cuttingList) {
             list = cuttingListOf(planned.design, planned.plan);
@@ -49,12 +50,11 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
             outputs.push_back({*files.sheet, wholeContent(sheet)});
           }
           if (files.cuttingList) {
-            outputs.push_back({*files.cuttingList, FileContent{[&list](const FileContent::Take& take) {
-                                                                 writeCuttingListCsv(*list, take);
-                                                               },
-                                                               [&list] {
-                                                                 return cuttingListCsvSize(*list);
-                                                               }}});
+            outputs.push_back(
+                {*files.cuttingList, FileContent{[&list](const FileContent::Take& take) {
+                                                   writeCuttingListCsv(*list, take);
+                                                 },
+                                                 [&list] { return cuttingListCsvSize(*list); }}});
           }
           status = writeSheetOutputs(outputs, planned.file.loadedFile(), designFile, errors);
         },
