@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <string>
 
+#include "desktop/DesktopNotification.h"
+
 namespace vortell {
 namespace {
 
@@ -18,9 +20,11 @@ constexpr std::string_view kBellCharacter = "\a";
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(StandardStreams streams)
+SdlPlatform::SdlPlatform(StandardStreams streams, StartedFrom from)
     : inputRedirected_(isRedirected(streams.input)),
       outputRedirected_(isRedirected(streams.output)),
+      fromMenu_(from == StartedFrom::Menu),
+      errorOutput_(streams.error),
       terminal_(streams),
       stdinKeys_(streams.input),
       snapshots_(SnapshotSeries::fromEnvironment()) {
@@ -67,11 +71,19 @@ void SdlPlatform::showTextScreen() {
   if (window_ != nullptr || closeRequested_) {
     return;
   }
-  window_ = SdlWindow::open(*textPixels_);
+  window_ = openWindow(*textPixels_);
   if (window_ != nullptr) {
     textWindow_ = true;
     pixels_ = textPixels_.get();
   }
+}
+
+std::unique_ptr<SdlWindow> SdlPlatform::openWindow(const Framebuffer& pixels) const {
+  std::unique_ptr<SdlWindow> window = SdlWindow::open(pixels);
+  if (window != nullptr && !explanation_.empty()) {
+    window->showStandingNotice(explanation_);
+  }
+  return window;
 }
 
 void SdlPlatform::writeStandardOutput(std::string_view bytes) { terminal_.writeRaw(bytes); }
@@ -86,7 +98,7 @@ bool SdlPlatform::openDisplay(const Framebuffer& pixels) {
     // no new window, the next key read ends it.
     return true;
   }
-  window_ = SdlWindow::open(pixels);
+  window_ = openWindow(pixels);
   if (window_ == nullptr) {
     pixels_ = nullptr;
     displayMissing_ = true;
@@ -294,6 +306,29 @@ void SdlPlatform::discardTypeAhead() {
 void SdlPlatform::notice(std::string_view text) {
   if (window_ != nullptr) {
     window_->showNotice(text, kNoticeTime);
+  }
+}
+
+void SdlPlatform::explain(std::string_view sentence, MessageStays stays) {
+  explanation_ = sentence;
+  if (window_ != nullptr) {
+    window_->showStandingNotice(explanation_);
+  }
+  if (stays == MessageStays::OnScreen) {
+    return;
+  }
+  if (isTerminal(errorOutput_)) {
+    const std::string line = "vortell: " + explanation_ + "\n";
+    writeAllTo(errorOutput_, line.data(), line.size());
+  }
+  if (fromMenu_) {
+    notifyDesktop("Vortell", explanation_);
+  }
+}
+
+void SdlPlatform::recordReport(std::string_view report) {
+  if (fromMenu_ && outputRedirected_) {
+    terminal_.writeRaw(report);
   }
 }
 

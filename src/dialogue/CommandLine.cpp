@@ -139,10 +139,20 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     return line;
   };
   std::array<bool, kOptions.size()> seen{};
+  bool namesOnly = false;  // after "--"
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (!isOption(arg)) {
-      return wrong("unexpected argument '" + std::string(arg) + "'");
+    if (!namesOnly && arg == "--") {
+      namesOnly = true;
+      continue;
+    }
+    if (namesOnly || !isOption(arg)) {
+      if (line.design || arg.empty()) {
+        return wrong("unexpected argument '" + std::string(arg) +
+                     "': name one design, a vortell.txt or its folder");
+      }
+      line.design = std::string(arg);
+      continue;
     }
     const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
     const std::string_view text = arg.substr(0, equals);
@@ -196,8 +206,9 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
 
 std::string helpText() {
   return "Usage: vortell [--sheet [FILE.pdf]] [--cutting-list [FILE.csv]] [--paper a4|letter]\n"
-         "               [--fabric-width WIDTH]\n"
-         "Plans a weft-faced rag rug from the design in vortell.txt in the working folder.\n"
+         "               [--fabric-width WIDTH] [[--] PATH]\n"
+         "Plans a weft-faced rag rug from the design in vortell.txt in the working folder,\n"
+         "or in PATH (a vortell.txt, or a folder holding one) as if started in its folder.\n"
          "\n"
          "Without options, the interactive planner opens in its window.\n"
          "\n"

@@ -6,6 +6,8 @@
 
 #include "design/ParameterFile.h"
 #include "design/ParameterReader.h"
+#include "files/Files.h"
+#include "files/PosixFileSystem.h"
 
 namespace vortell {
 
@@ -131,6 +133,15 @@ std::string message(const DesignSource& source, const char* plain, std::string_v
 }
 
 }  // namespace
+
+std::string designBytes(const std::string& designFile) {
+  try {
+    PosixFileSystem files;
+    return readWholeFile(files, designFile, ReadLimits{.endByte = ParameterReader::kEndOfFile});
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
 
 int lineAfterEnd(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find(ParameterReader::kEndOfFile));

@@ -3,7 +3,6 @@
 #include <exception>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "design/ParameterFile.h"
@@ -13,7 +12,6 @@
 #include "dialogue/SheetOutputs.h"
 #include "dialogue/WeaversSheet.h"
 #include "files/Files.h"
-#include "files/PosixFileSystem.h"
 #include "plan/CuttingList.h"
 #include "plan/CuttingListCsv.h"
 #include "plan/PlanOutcome.h"
@@ -37,17 +35,6 @@ int failed(std::string& errors, std::string_view message) {
   return 1;
 }
 
-// The design file's bytes, for a message that counts its lines; none where
-// it cannot be read.
-std::string bytesOf(const std::string& designFile) {
-  try {
-    PosixFileSystem files;
-    return readWholeFile(files, designFile, ReadLimits{.endByte = ParameterReader::kEndOfFile});
-  } catch (const std::system_error&) {
-    return {};
-  }
-}
-
 }  // namespace
 
 int writeSheetFiles(const CommandLine& line, const std::string& designFile,
@@ -62,7 +49,7 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile,
       return failed(errors, rejectionMessage(source, rejected.message));
     } catch (const FatalError& error) {
       const std::string bytes =
-          error.code() == ErrorCode::InputPastEndOfFile ? bytesOf(designFile) : std::string();
+          error.code() == ErrorCode::InputPastEndOfFile ? designBytes(designFile) : std::string();
       return failed(errors,
                     failureMessage({designFile, bytes}, CommandStage::Reading, error.code()));
     }
