@@ -8,7 +8,9 @@ bash "$root/scripts/deps.sh" run
 
 build="$root/build/release"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORTELL_TESTS=OFF >/dev/null
-cmake --build "$build" --target vortell -j"$(nproc)" >/dev/null
+# Everything an install copies (the icons too), so that "cmake --install"
+# can follow.
+cmake --build "$build" -j"$(nproc)" >/dev/null
 
 work="$root/build/example"
 mkdir -p "$work"
