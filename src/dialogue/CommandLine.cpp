@@ -226,7 +226,7 @@ std::string helpText() {
          "  --fabric-width WIDTH       the width of the fabric the sheet works out the\n"
          "                             yardage for: inches, or a number and in or cm\n"
          "                             (45, 45in, 150cm; default 44 in)\n"
-         "  --help                     show this help and end\n"
+         "  -h, --help                 show this help and end\n"
          "  --version                  show the program's version and licence and end\n"
          "\n"
          "An option's value may also follow it after '=' (--sheet=rug.pdf).\n"
@@ -239,7 +239,11 @@ std::string versionText() {
   return "vortell " VORTELL_VERSION
          "\n"
          "Copyright (c) 2026 The Vortell developers\n"
-         "Licence: MIT; this is free software, with no warranty (see LICENSE).\n";
+         "Licence: " VORTELL_LICENCE
+         ": the program's code under the MIT licence, the\n"
+         "256 glyphs of GNU Unifont it draws its text with under the GNU GPL, version 2 or\n"
+         "later. This is free software, with no warranty; see LICENSE and LICENSE.glyphs in\n"
+         "share/doc/vortell of the installation (/usr/share/doc/vortell).\n";
 }
 
 }  // namespace vortell

@@ -167,7 +167,7 @@ TEST(CommandLine, FabricWidthInInchesOrCentimetres) {
 TEST(CommandLine, HelpListsEveryOptionItTakes) {
   const std::string help = helpText();
   for (const char* option :
-       {"--sheet", "--cutting-list", "--paper", "--fabric-width", "--help", "--version"}) {
+       {"--sheet", "--cutting-list", "--paper", "--fabric-width", "-h, --help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
 }
@@ -176,7 +176,7 @@ TEST(CommandLine, VersionNamesTheProgramItsCopyrightAndLicence) {
   const std::string version = versionText();
   EXPECT_EQ(version.substr(0, 8), "vortell ");
   EXPECT_NE(version.find("\nCopyright (c) "), std::string::npos);
-  EXPECT_NE(version.find("\nLicence: MIT"), std::string::npos);
+  EXPECT_NE(version.find("\nLicence: MIT AND GPL-2.0-or-later: "), std::string::npos);
 }
 
 }  // namespace
