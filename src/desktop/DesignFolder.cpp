@@ -23,9 +23,8 @@ std::string enterDesignFolder(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     const int error = errno;
-    return failed(path,
-                  error == ENOENT ? "there is no such file or folder" : "it cannot be looked at",
-                  error);
+    return error == ENOENT ? path + ": there is no such file or folder"
+                           : failed(path, "it cannot be looked at", error);
   }
   std::string folder = path;
   if (!S_ISDIR(info.st_mode)) {

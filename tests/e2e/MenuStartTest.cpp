@@ -121,8 +121,7 @@ TEST_F(MenuStart, ANameThatIsNoDesignIsToldAndNothingRuns) {
       {other, other.string() + ": a design file is called vortell.txt; name it, or the folder "
                                "that holds it"},
       {runner_.directory() / "gone",
-       (runner_.directory() / "gone").string() +
-           ": there is no such file or folder (No such file or directory)"},
+       (runner_.directory() / "gone").string() + ": there is no such file or folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
