@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the sources the way the project keeps them: clang-format for the
-# layout of every C++ file, clang-tidy 16 (the .clang-tidy checks) for the
+# Checks the sources the way the project keeps them: shellcheck over the
+# shell scripts, clang-format for the layout of every C++ file, clang-tidy 16 (the .clang-tidy checks) for the
 # sources of src/ that the build compiles, their headers with them. Fails on
 # any layout difference, on any warning or error clang-tidy reports, and on
 # a file clang-tidy cannot run on (a missing compile command among them).
@@ -13,7 +13,14 @@ jobs=${VORTELL_JOBS:-$(nproc)}
 cd "$root"
 status=0
 
-if ! clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h'); then
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+if ! clang-format --dry-run --Werror "${sources[@]}"; then
+  status=1
+fi
+
+# The shell scripts, with shellcheck: the commands, the package's smoke test
+# and the desktop menu's launcher (a template the install fills in).
+if ! shellcheck "$root"/scripts/*.sh "$root/debian/tests/smoke" "$root/data/vortell-desktop.in"; then
   status=1
 fi
 
@@ -43,6 +50,8 @@ done
 reports=$(mktemp -d)
 trap 'rm -rf "$reports"' EXIT
 export build reports
+# Run by the shells xargs starts, through its exported definition.
+# shellcheck disable=SC2317
 check() {
   local file=$1 report
   report="$reports/$(tr / _ <<<"$file")"
@@ -52,6 +61,8 @@ check() {
   fi
 }
 export -f check
+# The file is the argument of the started shell, expanded there.
+# shellcheck disable=SC2016
 printf '%s\n' "${files[@]}" | xargs -P "$jobs" -I{} bash -c 'check "$1"' _ {}
 for failed in "$reports"/*.failed; do
   [[ -e "$failed" ]] || continue

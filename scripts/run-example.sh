@@ -10,7 +10,9 @@ build="$root/build/release"
 # The program loads its modules only when nobody else may write them.
 umask 022
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORTELL_TESTS=OFF >/dev/null
-cmake --build "$build" --target vortell -j"$(nproc)" >/dev/null
+# Everything an install copies (the icons too), so that "cmake --install"
+# can follow.
+cmake --build "$build" -j"$(nproc)" >/dev/null
 
 work="$root/build/example"
 mkdir -p "$work"

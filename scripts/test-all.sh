@@ -76,8 +76,12 @@ if command -v clang++-16 >/dev/null; then
     scratch="$fuzz_build/corpus-$name"
     mkdir -p "$scratch"
     echo "-- $name"
+    corpora=("$scratch")
+    if [[ -d "$corpus" ]]; then
+      corpora+=("$corpus")
+    fi
     "$fuzz_build/fuzz/$name" -max_total_time="${VORTELL_FUZZ_SECONDS:-20}" -timeout=10 \
-      -print_final_stats=0 "$scratch" $([[ -d "$corpus" ]] && echo "$corpus")
+      -print_final_stats=0 "${corpora[@]}"
   done
 fi
 echo "All tests passed."

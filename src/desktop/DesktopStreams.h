@@ -1,4 +1,4 @@
-// The two standard streams the program talks through, and how each one is
+// The standard streams the program talks through, and how each one is
 // connected. A stream counts as redirected only when it is a regular file or
 // a pipe; a terminal, /dev/null, a socket or anything else (a closed
 // descriptor included) counts as the weaver's own keyboard or screen.
@@ -12,6 +12,7 @@ namespace vortell {
 struct StandardStreams {
   int input = 0;
   int output = 1;
+  int error = 2;
 };
 
 // Whether fd is a regular file or a pipe.

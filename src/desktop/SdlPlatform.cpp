@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <string>
 
+#include "desktop/DesktopNotification.h"
+
 namespace vortell {
 namespace {
 
@@ -18,9 +20,11 @@ constexpr std::string_view kBellCharacter = "\a";
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(StandardStreams streams)
+SdlPlatform::SdlPlatform(StandardStreams streams, StartedFrom from)
     : inputRedirected_(isRedirected(streams.input)),
       outputRedirected_(isRedirected(streams.output)),
+      fromMenu_(from == StartedFrom::Menu),
+      errorOutput_(streams.error),
       terminal_(streams),
       stdinKeys_(streams.input),
       snapshots_(SnapshotSeries::fromEnvironment()),
@@ -74,11 +78,19 @@ void SdlPlatform::showTextScreen() {
     return;
   }
   bell_.settle();  // SDL's video and audio are not started from two threads at once
-  window_ = SdlWindow::open(*textPixels_);
+  window_ = openWindow(*textPixels_);
   if (window_ != nullptr) {
     textWindow_ = true;
     pixels_ = textPixels_.get();
   }
+}
+
+std::unique_ptr<SdlWindow> SdlPlatform::openWindow(const Framebuffer& pixels) const {
+  std::unique_ptr<SdlWindow> window = SdlWindow::open(pixels);
+  if (window != nullptr && !explanation_.empty()) {
+    window->showStandingNotice(explanation_);
+  }
+  return window;
 }
 
 void SdlPlatform::writeStandardOutput(std::string_view bytes) { terminal_.writeRaw(bytes); }
@@ -94,7 +106,7 @@ bool SdlPlatform::openDisplay(const Framebuffer& pixels) {
     return true;
   }
   bell_.settle();
-  window_ = SdlWindow::open(pixels);
+  window_ = openWindow(pixels);
   if (window_ == nullptr) {
     pixels_ = nullptr;
     displayMissing_ = true;
@@ -305,6 +317,29 @@ void SdlPlatform::discardTypeAhead() {
 void SdlPlatform::notice(std::string_view text) {
   if (window_ != nullptr) {
     window_->showNotice(text, kNoticeTime);
+  }
+}
+
+void SdlPlatform::explain(std::string_view sentence, MessageStays stays) {
+  explanation_ = sentence;
+  if (window_ != nullptr) {
+    window_->showStandingNotice(explanation_);
+  }
+  if (stays == MessageStays::OnScreen) {
+    return;
+  }
+  if (isTerminal(errorOutput_)) {
+    const std::string line = "vortell: " + explanation_ + "\n";
+    writeAllTo(errorOutput_, line.data(), line.size());
+  }
+  if (fromMenu_) {
+    notifyDesktop("Vortell", explanation_);
+  }
+}
+
+void SdlPlatform::recordReport(std::string_view report) {
+  if (fromMenu_ && outputRedirected_) {
+    terminal_.writeRaw(report);
   }
 }
 

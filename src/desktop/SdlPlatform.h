@@ -26,6 +26,15 @@
 // key comes from the window; text nobody has seen yet when the program ends
 // stays in the window until a key is pressed or the window is closed.
 //
+// Started from the desktop menu (the menu's launcher says so), the program
+// has nobody at its standard output whatever that is (a session's log file,
+// say): every report and the start-up text screen are shown in the window
+// and wait for a key there, and a report on the graphics screen is also
+// written to standard output when that is redirected. The plain words for
+// the report the program ends on stand in the window's title; for a message
+// that the end clears at once they are said on standard error when that is
+// a terminal, and as a desktop notification when started from the menu.
+//
 // The destructor closes the audio device, then the window, and puts back the
 // signal handlers and terminal modes it found.
 #pragma once
@@ -33,6 +42,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "desktop/DesktopStreams.h"
 #include "desktop/PngSnapshots.h"
@@ -40,6 +50,7 @@
 #include "desktop/SdlKeyMap.h"
 #include "desktop/SdlWindow.h"
 #include "desktop/Signals.h"
+#include "desktop/StartedFrom.h"
 #include "desktop/StdinKeys.h"
 #include "desktop/Terminal.h"
 #include "platform/Platform.h"
@@ -53,7 +64,7 @@ class SdlPlatform final : public Platform {
  public:
   // Talks through streams (standard input and output unless a test says
   // otherwise), which must stay open while the platform lives.
-  explicit SdlPlatform(StandardStreams streams = {});
+  explicit SdlPlatform(StandardStreams streams = {}, StartedFrom from = StartedFrom::Elsewhere);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -61,7 +72,7 @@ class SdlPlatform final : public Platform {
   void textClear() override;
   void textWrite(std::string_view cp437) override;
   bool inputIsKeyboard() const override { return !inputRedirected_; }
-  bool outputIsScreen() const override { return !outputRedirected_; }
+  bool outputIsScreen() const override { return fromMenu_ || !outputRedirected_; }
   void writeStandardOutput(std::string_view bytes) override;
 
   bool openDisplay(const Framebuffer& pixels) override;
@@ -75,6 +86,8 @@ class SdlPlatform final : public Platform {
 
   void bell() override;
   void notice(std::string_view text) override;
+  void explain(std::string_view sentence, MessageStays stays) override;
+  void recordReport(std::string_view report) override;
 
   // The next key if one is there now, without waiting (events and signals
   // taken first); for looking at the queue from outside.
@@ -97,8 +110,10 @@ class SdlPlatform final : public Platform {
   }
   // Whether the start-up text screen has nowhere to show but a window.
   bool textNeedsWindow() const {
-    return !inputRedirected_ && !outputRedirected_ && !terminal_.outputIsTerminal();
+    return !inputRedirected_ && outputIsScreen() && !terminal_.outputIsTerminal();
   }
+  // Opens a window showing pixels, with the plain words in its title if any.
+  std::unique_ptr<SdlWindow> openWindow(const Framebuffer& pixels) const;
   // Shows the start-up text screen in a window of its own (when one can be
   // opened) and marks it seen.
   void showTextScreen();
@@ -118,6 +133,9 @@ class SdlPlatform final : public Platform {
   Signals signals_;
   bool inputRedirected_;
   bool outputRedirected_;
+  bool fromMenu_;
+  int errorOutput_ = 2;
+  std::string explanation_;
   Terminal terminal_;
   StdinKeys stdinKeys_;
   std::optional<SnapshotSeries> snapshots_;

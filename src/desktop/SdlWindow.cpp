@@ -210,13 +210,20 @@ void SdlWindow::showNotice(std::string_view notice, Clock::duration shownFor) {
   noticeEnds_ = Clock::now() + shownFor;
 }
 
+void SdlWindow::showStandingNotice(std::string_view text) {
+  standing_ = text;
+  if (!noticeShown_) {
+    SDL_SetWindowTitle(window_, windowTitle(standing_).c_str());
+  }
+}
+
 int SdlWindow::updateNotice() {
   if (!noticeShown_) {
     return -1;
   }
   const auto left = noticeEnds_ - Clock::now();
   if (left <= Clock::duration::zero()) {
-    SDL_SetWindowTitle(window_, windowTitle().c_str());
+    SDL_SetWindowTitle(window_, windowTitle(standing_).c_str());
     noticeShown_ = false;
     return -1;
   }

@@ -25,6 +25,8 @@
 // A notice (a file saved, say) can stand in the title for a while after the
 // program's name; the picture itself never shows it. The owner asks how long
 // the notice has left, so that its wait ends when the title is due back.
+// A standing notice (the plain words for a report) stays in the title until
+// the window goes; a passing notice stands in its place while it lasts.
 #pragma once
 
 #include <array>
@@ -91,6 +93,8 @@ class SdlWindow {
   // Puts the plain title back once the notice's time is over; returns the
   // milliseconds it has left, or -1 when no notice stands.
   int updateNotice();
+  // Shows text after the title's keys from now on.
+  void showStandingNotice(std::string_view text);
 
  private:
   SdlWindow(const Framebuffer& pixels, SDL_Window* window);
@@ -114,6 +118,7 @@ class SdlWindow {
   bool eventsNeedPolling_ = false;
   bool showsNobody_ = false;
   bool noticeShown_ = false;
+  std::string standing_;
   Clock::time_point noticeEnds_{};
   // The surface drawn into and where the picture sits in it; the surface is
   // only compared with SDL's current one, never used before that.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "desktop/StartedFrom.h"
 #include "platform/Platform.h"
 
 namespace vortell {
@@ -26,8 +27,9 @@ class WindowModuleLoader {
   // REQUIRES: every file is an absolute path.
   explicit WindowModuleLoader(std::vector<std::filesystem::path> files);
 
-  // The desktop's platform on standard input and output.
-  std::unique_ptr<Platform> makePlatform();
+  // The desktop's platform on standard input and output, for a program
+  // started from where.
+  std::unique_ptr<Platform> makePlatform(StartedFrom from = StartedFrom::Elsewhere);
   // Whether platform, made by makePlatform, was asked for a window and no
   // display could provide one.
   bool displayMissing(const Platform& platform) const;

@@ -139,10 +139,20 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     return line;
   };
   std::array<bool, kOptions.size()> seen{};
+  bool namesOnly = false;  // after "--"
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (!isOption(arg)) {
-      return wrong("unexpected argument '" + std::string(arg) + "'");
+    if (!namesOnly && arg == "--") {
+      namesOnly = true;
+      continue;
+    }
+    if (namesOnly || !isOption(arg)) {
+      if (line.design || arg.empty()) {
+        return wrong("unexpected argument '" + std::string(arg) +
+                     "': name one design, a vortell.txt or its folder");
+      }
+      line.design = std::string(arg);
+      continue;
     }
     const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
     const std::string_view text = arg.substr(0, equals);
@@ -196,8 +206,9 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
 
 std::string helpText() {
   return "Usage: vortell [--sheet [FILE.pdf]] [--cutting-list [FILE.csv]] [--paper a4|letter]\n"
-         "               [--fabric-width WIDTH]\n"
-         "Plans a weft-faced rag rug from the design in vortell.txt in the working folder.\n"
+         "               [--fabric-width WIDTH] [[--] PATH]\n"
+         "Plans a weft-faced rag rug from the design in vortell.txt in the working folder,\n"
+         "or in PATH (a vortell.txt, or a folder holding one) as if started in its folder.\n"
          "\n"
          "Without options, the interactive planner opens in its window.\n"
          "\n"
@@ -215,7 +226,7 @@ std::string helpText() {
          "  --fabric-width WIDTH       the width of the fabric the sheet works out the\n"
          "                             yardage for: inches, or a number and in or cm\n"
          "                             (45, 45in, 150cm; default 44 in)\n"
-         "  --help                     show this help and end\n"
+         "  -h, --help                 show this help and end\n"
          "  --version                  show the program's version and licence and end\n"
          "\n"
          "An option's value may also follow it after '=' (--sheet=rug.pdf).\n"
@@ -228,7 +239,11 @@ std::string versionText() {
   return "vortell " VORTELL_VERSION
          "\n"
          "Copyright (c) 2026 The Vortell developers\n"
-         "Licence: MIT; this is free software, with no warranty (see LICENSE).\n";
+         "Licence: " VORTELL_LICENCE
+         ": the program's code under the MIT licence, the\n"
+         "256 glyphs of GNU Unifont it draws its text with under the GNU GPL, version 2 or\n"
+         "later. This is free software, with no warranty; see LICENSE and LICENSE.glyphs in\n"
+         "share/doc/vortell of the installation (/usr/share/doc/vortell).\n";
 }
 
 }  // namespace vortell

@@ -9,6 +9,10 @@
 // --cutting-list may be left out, and then only "=" or an argument that is
 // not an option gives it. An option given twice, or one file named for both
 // outputs, is a mistake: nothing is written.
+//
+// One argument that is no option names the design to plan (a file named
+// vortell.txt, or a folder holding one): the program works as if started in
+// its folder. After "--" every argument is a name, whatever it begins with.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +32,8 @@ struct CommandLine {
   std::optional<std::string> sheetFile;        // --sheet [FILE.pdf]
   std::optional<std::string> cuttingListFile;  // --cutting-list [FILE.csv]
   SheetOptions sheet;  // --paper a4|letter, --fabric-width WIDTH (for the sheet key too)
-  std::string error;   // what is wrong, for Action::Wrong
+  std::optional<std::string> design;  // PATH: vortell.txt or its folder
+  std::string error;                  // what is wrong, for Action::Wrong
 };
 
 // The options, each given at most once.

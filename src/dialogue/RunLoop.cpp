@@ -9,6 +9,7 @@
 #include "plan/Summary.h"
 #include "plan/WeftPicture.h"
 #include "services/ProgramExit.h"
+#include "sheet/CommandMessages.h"
 #include "sheet/SheetKey.h"
 
 namespace vortell {
@@ -17,6 +18,8 @@ namespace {
 constexpr int kSaveColor = 12;
 constexpr int kAnotherRunColor = 10;
 constexpr int kEditingColor = 15;
+// The design file's name, as the plain words give it.
+constexpr const char* kDesignFile = "vortell.txt";
 
 // The console's function keys do action while it lives.
 class FunctionKeys {
@@ -80,19 +83,11 @@ bool RunLoop::runOnce() {
   ParameterEditor editor(console_, screen_);
   editor.editDesign(design);
 
-  std::optional<StripPlan> plan = planStrips(design);
-  if (!plan) {
-    endWithMessage(console_, planMessage(PlanOutcome::TooManyStrips));
-  }
-  const PlanOutcome drawn = drawWeftPicture(design, *plan, console_, screen_);
-  if (drawn != PlanOutcome::Planned) {
-    endWithMessage(console_, planMessage(drawn));
-  }
-  printSummary(design, *plan, console_);
+  const StripPlan plan = this->plan(design);
 
   const FunctionKeys keys(console_, [&](SpecialKey key) {
     if (key == kSheetKey && onSheetKey_) {
-      onSheetKey_(design, *plan);
+      onSheetKey_(design, plan);
     }
   });
   const SheetKeyOffered offered(onSheetKeyOffered_);
@@ -106,8 +101,54 @@ void RunLoop::loadDesign(RugDesign& design) {
     file_.load(design);
     loading_ = false;
   } catch (const DesignRejected& rejected) {
+    explain(rejectionMessage({kDesignFile, {}}, rejected.message));
     // The screen was cleared before the file was opened.
     endWithMessage(console_, {rejected.message, MessageScreen::Kept});
+  } catch (const FatalError& error) {
+    if (explain_) {
+      const std::string bytes =
+          error.code() == ErrorCode::InputPastEndOfFile ? designBytes(kDesignFile) : std::string();
+      explainReport(failureMessage({kDesignFile, bytes}, CommandStage::Reading, error.code()));
+    }
+    throw;
+  }
+}
+
+StripPlan RunLoop::plan(const RugDesign& design) {
+  try {
+    std::optional<StripPlan> plan = planStrips(design);
+    if (!plan) {
+      endWithPlanMessage(PlanOutcome::TooManyStrips);
+    }
+    const PlanOutcome drawn = drawWeftPicture(design, *plan, console_, screen_);
+    if (drawn != PlanOutcome::Planned) {
+      endWithPlanMessage(drawn);
+    }
+    printSummary(design, *plan, console_);
+    return *plan;
+  } catch (const FatalError& error) {
+    explainReport(failureMessage({kDesignFile, {}}, CommandStage::Planning, error.code()));
+    throw;
+  }
+}
+
+void RunLoop::endWithPlanMessage(PlanOutcome outcome) {
+  explain(failureMessage({kDesignFile, {}}, outcome));
+  endWithMessage(console_, planMessage(outcome));
+}
+
+void RunLoop::explainReport(const std::string& sentence) const {
+  if (explain_) {
+    // A report stays for a key wherever someone can press one.
+    explain_(sentence, MessageStays::OnScreen);
+  }
+}
+
+void RunLoop::explain(const std::string& sentence) const {
+  if (explain_) {
+    // The normal end switches the graphics screen off at once; the start-up
+    // text screen keeps what it shows.
+    explain_(sentence, screen_.selected() ? MessageStays::NoLonger : MessageStays::OnScreen);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cassert>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "design/ParameterFile.h"
@@ -33,6 +35,8 @@
 
 #include <cerrno>
 
+#include "desktop/DesignFolder.h"
+#include "desktop/DesktopNotification.h"
 #include "desktop/PdfModuleLoader.h"
 #include "desktop/WindowModuleLoader.h"
 #include "files/OutputFile.h"
@@ -73,6 +77,9 @@ DialogueEnd runDialogue(vortell::Platform& platform, SheetKeyFor sheetKeyFor,
                  record.c_str());
   });
   RunLoop loop(console, screen, file, sheetKeyFor(screen), std::move(offered));
+  loop.explainWith([&platform](const std::string& sentence, MessageStays stays) {
+    platform.explain(sentence, stays);
+  });
   try {
     loop.run();
   } catch (const ProgramEnd& end) {
@@ -133,6 +140,23 @@ void tellOfNoDisplay() {
         "vortell: no display was found; --sheet and --cutting-list make the weaver's sheet "
         "and the cutting list without one.\n",
         stderr);
+  }
+}
+
+// The desktop menu's launcher sets VORTELL_STARTED_FROM to "menu".
+vortell::StartedFrom startedFrom() {
+  const char* from = std::getenv("VORTELL_STARTED_FROM");
+  return from != nullptr && std::string_view(from) == "menu" ? vortell::StartedFrom::Menu
+                                                             : vortell::StartedFrom::Elsewhere;
+}
+
+// A start that ends before the program's screen is made: said on standard
+// error, and started from the menu, where nobody reads that, as a desktop
+// notification too.
+void tellOfEnd(const std::string& what) {
+  std::fprintf(stderr, "vortell: %s\n", what.c_str());
+  if (startedFrom() == vortell::StartedFrom::Menu) {
+    vortell::notifyDesktop("Vortell", what);
   }
 }
 
@@ -258,6 +282,13 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     line = parseCommandLine(
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    if (line.design && line.action != CommandLine::Action::Wrong &&
+        line.action != CommandLine::Action::Help && line.action != CommandLine::Action::Version) {
+      if (const std::string wrong = enterDesignFolder(*line.design); !wrong.empty()) {
+        tellOfEnd(wrong);
+        return 2;
+      }
+    }
     if (line.action != CommandLine::Action::Interactive) {
       return runCommandLine(line, outputClosed);
     }
@@ -268,7 +299,7 @@ int main(int argc, char** argv) {
   try {
     // SDL and the window's libraries are loaded here, for the window only.
     WindowModuleLoader window;
-    const std::unique_ptr<Platform> platform = window.makePlatform();
+    const std::unique_ptr<Platform> platform = window.makePlatform(startedFrom());
     // The sheet key writes the plan on the screen; the title says so.
     const int status =
         runDialogue(*platform, [&](const GraphicsScreen& screen) {

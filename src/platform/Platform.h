@@ -82,6 +82,12 @@ struct Key {
   friend constexpr bool operator==(const Key&, const Key&) = default;
 };
 
+// Whether the program's own message stays where the weaver reads it: a
+// report, or a message on the start-up text screen, stays until a key or
+// the end; a message on the graphics screen goes with the display at the
+// normal end that follows it at once.
+enum class MessageStays : std::uint8_t { OnScreen, NoLonger };
+
 // What is waiting for the program while it is busy drawing.
 enum class Interruption : std::uint8_t {
   None,
@@ -133,6 +139,14 @@ class Platform {
   // A short message for the weaver beside the picture, in the window's
   // title; nowhere where there is no window.
   virtual void notice(std::string_view /*text*/) {}
+  // The plain words for the report or message the program ends on ("vortell.txt:
+  // its lines end in a line feed alone; ..."), said beside the screen, which
+  // itself shows the program's own message; stays says whether that message
+  // stays for the weaver to read.
+  virtual void explain(std::string_view /*sentence*/, MessageStays /*stays*/) {}
+  // A report that the screen shows (the weaver's screen is the program's
+  // own), for a platform that also keeps a log of them.
+  virtual void recordReport(std::string_view /*report*/) {}
 };
 
 }  // namespace vortell

@@ -70,6 +70,10 @@ int ProgramExit::fatal(const FatalError& error) {
   report += placeText(error.place());
 
   if (platform_.outputIsScreen()) {
+    if (screen_.selected()) {
+      // On the start-up text screen the report reaches any log with the text.
+      platform_.recordReport("\n" + report + "\n");
+    }
     console_.lineEnd();
     console_.writePlain(report);
     console_.lineEnd();

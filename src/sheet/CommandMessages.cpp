@@ -6,6 +6,8 @@
 
 #include "design/ParameterFile.h"
 #include "design/ParameterReader.h"
+#include "files/Files.h"
+#include "files/PosixFileSystem.h"
 
 namespace vortell {
 
@@ -134,6 +136,15 @@ std::string named(const DesignSource& source, const std::string& explanation) {
 }
 
 }  // namespace
+
+std::string designBytes(const std::string& designFile) {
+  try {
+    PosixFileSystem files;
+    return readWholeFile(files, designFile, ReadLimits{.endByte = ParameterReader::kEndOfFile});
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
 
 int lineAfterEnd(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find(ParameterReader::kEndOfFile));

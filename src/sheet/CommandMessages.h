@@ -41,6 +41,10 @@ std::string failureMessage(const DesignSource& source, CommandStage stage, Error
 std::string failureMessage(const DesignSource& source, PlanOutcome outcome);
 std::string rejectionMessage(const DesignSource& source, std::string_view own);
 
+// The design file's bytes up to its end-of-file byte, for a message that
+// counts its lines; none where it cannot be read.
+std::string designBytes(const std::string& designFile);
+
 // The line the design reader wanted when the file's bytes ran out: the one
 // after the lines it counts (each ended by CR, or CR LF), up to the
 // end-of-file byte; a last line without its line end counts as read.

@@ -2,11 +2,7 @@
 
 #include <new>
 #include <optional>
-#include <system_error>
 
-#include "design/ParameterReader.h"
-#include "files/Files.h"
-#include "files/PosixFileSystem.h"
 #include "plan/PlanOutcome.h"
 #include "plan/WeftPicture.h"
 #include "platform/OffscreenPlatform.h"
@@ -22,15 +18,6 @@ namespace {
 constexpr int kPlanColor = 15;
 
 }  // namespace
-
-std::string designBytes(const std::string& designFile) {
-  try {
-    PosixFileSystem files;
-    return readWholeFile(files, designFile, ReadLimits{.endByte = ParameterReader::kEndOfFile});
-  } catch (const std::system_error&) {
-    return {};
-  }
-}
 
 std::string planDesignFile(const std::string& designFile,
                            const std::function<void(const PlannedDesign&)>& use,

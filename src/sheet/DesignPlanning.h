@@ -35,8 +35,4 @@ std::string planDesignFile(
     const std::string& designFile, const std::function<void(const PlannedDesign&)>& use,
     const std::function<void(const std::string& record)>& finished = [](const std::string&) {});
 
-// The design file's bytes, for a message that counts its lines; none where
-// it cannot be read.
-std::string designBytes(const std::string& designFile);
-
 }  // namespace vortell

@@ -77,7 +77,11 @@ TEST(CommandLine, MistakesSayWhatIsWrong) {
   };
   const Case cases[] = {
       {{"--shet"}, "unknown option '--shet'"},
-      {{"rug.pdf"}, "unexpected argument 'rug.pdf'"},
+      {{"rugs/a", "rugs/b"},
+       "unexpected argument 'rugs/b': name one design, a vortell.txt or its folder"},
+      {{"--", "a", "--", "b"},
+       "unexpected argument '--': name one design, a vortell.txt or its folder"},
+      {{""}, "unexpected argument '': name one design, a vortell.txt or its folder"},
       {{"--sheet", "--paper", "a5"}, "unknown paper size 'a5': use a4 or letter"},
       {{"--sheet", "--paper"}, "option '--paper' needs a paper size: a4 or letter"},
       // A repeated option would leave one of its files unwritten.
@@ -104,6 +108,34 @@ TEST(CommandLine, MistakesSayWhatIsWrong) {
     const CommandLine line = parse(c.args);
     EXPECT_EQ(line.action, CommandLine::Action::Wrong) << c.error;
     EXPECT_EQ(line.error, c.error);
+  }
+}
+
+// A design named on the command line, before or after the options; after
+// "--" a name may begin with '-'.
+TEST(CommandLine, OneArgumentThatIsNoOptionNamesTheDesign) {
+  struct Case {
+    std::vector<const char*> args;
+    CommandLine::Action action;
+    std::optional<std::string> design;
+    std::optional<std::string> sheet;
+  };
+  const Case cases[] = {
+      {{"rugs/vortell.txt"}, CommandLine::Action::Interactive, "rugs/vortell.txt", std::nullopt},
+      {{"rugs", "--sheet"}, CommandLine::Action::WriteFiles, "rugs", "vortell-sheet.pdf"},
+      {{"--sheet", "s.pdf", "rugs"}, CommandLine::Action::WriteFiles, "rugs", "s.pdf"},
+      {{"--", "-x"}, CommandLine::Action::Interactive, "-x", std::nullopt},
+      {{"--", "--sheet"}, CommandLine::Action::Interactive, "--sheet", std::nullopt},
+      {{"-"}, CommandLine::Action::Interactive, "-", std::nullopt},
+      {{"--paper", "letter", "--", "-"}, CommandLine::Action::Interactive, "-", std::nullopt},
+      {{"--"}, CommandLine::Action::Interactive, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const CommandLine line = parse(c.args);
+    EXPECT_EQ(line.action, c.action) << line.error;
+    EXPECT_EQ(line.design, c.design);
+    EXPECT_EQ(line.sheetFile, c.sheet);
   }
 }
 
@@ -135,7 +167,7 @@ TEST(CommandLine, FabricWidthInInchesOrCentimetres) {
 TEST(CommandLine, HelpListsEveryOptionItTakes) {
   const std::string help = helpText();
   for (const char* option :
-       {"--sheet", "--cutting-list", "--paper", "--fabric-width", "--help", "--version"}) {
+       {"--sheet", "--cutting-list", "--paper", "--fabric-width", "-h, --help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
 }
@@ -144,7 +176,7 @@ TEST(CommandLine, VersionNamesTheProgramItsCopyrightAndLicence) {
   const std::string version = versionText();
   EXPECT_EQ(version.substr(0, 8), "vortell ");
   EXPECT_NE(version.find("\nCopyright (c) "), std::string::npos);
-  EXPECT_NE(version.find("\nLicence: MIT"), std::string::npos);
+  EXPECT_NE(version.find("\nLicence: MIT AND GPL-2.0-or-later: "), std::string::npos);
 }
 
 }  // namespace

@@ -14,11 +14,12 @@
 namespace vortell::test {
 namespace {
 
-// "--sheet [FILE.pdf]" from "  --sheet [FILE.pdf]         write the ...".
+// "--sheet [FILE.pdf]" from "  --sheet [FILE.pdf]         write the ...",
+// "-h, --help" with its short form.
 std::set<std::string> helpOptions(const std::string& help) {
   std::set<std::string> options;
   std::istringstream lines(help);
-  const std::regex entry("^  (--[^ ]+( [^ ]+)?)(  .*)?$");
+  const std::regex entry("^  ((-[^ -], )?--[^ ]+( [^ ]+)?)(  .*)?$");
   std::string line;
   std::smatch match;
   while (std::getline(lines, line)) {
@@ -94,6 +95,27 @@ TEST(ManualPage, NamesEveryOptionOfTheHelpAndNoOther) {
   ASSERT_FALSE(inHelp.empty()) << "no options in the program's --help";
   const std::set<std::string> inPage = pageOptions(readBytes(VORTELL_MANUAL_PAGE));
   EXPECT_EQ(inPage, inHelp);
+}
+
+// The program's licence, an SPDX expression, is the one the program, its
+// manual page, its metainfo and its package's copyright file tell.
+TEST(ManualPage, TellsTheLicenceTheProgramAndItsPackageTell) {
+  const std::string version = runShell(std::string(VORTELL_BINARY) + " --version").output;
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(version, match, std::regex("\nLicence: ([^:]+):")));
+  const std::string licence = match[1];
+  EXPECT_EQ(licence, "MIT AND GPL-2.0-or-later");
+  const std::string source(VORTELL_SOURCE_DIR);
+  EXPECT_NE(readBytes(VORTELL_MANUAL_PAGE).find("\n.SH COPYRIGHT\n"), std::string::npos);
+  EXPECT_NE(readBytes(VORTELL_MANUAL_PAGE).find(licence), std::string::npos);
+  EXPECT_NE(readBytes(source + "/data/org.vortell.Vortell.metainfo.xml")
+                .find("<project_license>" + licence + "</project_license>"),
+            std::string::npos);
+  // Debian's names for the same two licences.
+  EXPECT_NE(readBytes(source + "/debian/copyright").find("\nLicense: Expat and GPL-2+\n"),
+            std::string::npos);
+  EXPECT_NE(readBytes(source + "/LICENSE.glyphs").find("SPDX terms: " + licence),
+            std::string::npos);
 }
 
 }  // namespace

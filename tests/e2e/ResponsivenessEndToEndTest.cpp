@@ -17,6 +17,7 @@
 #include <string>
 
 #include "support/ExampleDesign.h"
+#include "support/InstalledLayout.h"
 #include "support/ProgramRunner.h"
 #include "support/SlowDesign.h"
 
@@ -138,21 +139,9 @@ TEST_F(Responsiveness, AnIdlePromptDoesNotWakeUp) {
 }
 
 TEST_F(Responsiveness, TheMenuStartMakesAFolderOfDesignsWithTheExample) {
-  // The installed layout: the program in bin, its launcher in
-  // libexec/vortell, the example in share/vortell, and a home folder with
-  // nothing in it.
-  const auto prefix = runner_.directory() / "prefix";
   const auto home = runner_.directory() / "home";
-  std::filesystem::create_directories(prefix / "bin");
-  std::filesystem::create_directories(prefix / "libexec" / "vortell");
-  std::filesystem::create_directories(prefix / "share" / "vortell");
   std::filesystem::create_directories(home);
-  std::filesystem::create_symlink(VORTELL_BINARY, prefix / "bin" / "vortell");
-  std::filesystem::copy_file(std::filesystem::path(VORTELL_SOURCE_DIR) / "data" / "vortell-desktop",
-                             prefix / "libexec" / "vortell" / "vortell-desktop");
-  std::filesystem::copy_file(std::filesystem::path(VORTELL_SOURCE_DIR) / "examples" / "vortell.txt",
-                             prefix / "share" / "vortell" / "vortell.txt");
-  runner_.program = prefix / "libexec" / "vortell" / "vortell-desktop";
+  runner_.program = installLayout(runner_.directory() / "prefix");
   runner_.setEnv("HOME", home.string());
   const RunResult result = runner_.runWithFileInput(kKeepAll + "1\r1\r");
   EXPECT_EQ(result.status, 0) << result.output;

@@ -212,9 +212,13 @@ namespace {
                                 const std::vector<std::string>& env, long fileSizeLimit,
                                 bool unprivileged, bool hangUpIgnored,
                                 const std::vector<int>& closedStreams,
-                                const std::filesystem::path& program) {
+                                const std::filesystem::path& program,
+                                const std::vector<std::string>& arguments, bool ownSession) {
   for (const int stream : closedStreams) {
     close(stream);
+  }
+  if (ownSession) {
+    setsid();
   }
   // The dispositions a program finds at its start are its caller's: the
   // defaults, unless the test asks for more.
@@ -242,7 +246,11 @@ namespace {
     envp.push_back(const_cast<char*>(e.c_str()));
   }
   envp.push_back(nullptr);
-  std::array<char*, 2> argv = {const_cast<char*>(program.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
   execve(program.c_str(), argv.data(), envp.data());
   _exit(127);
 }
@@ -282,15 +290,17 @@ RunResult ProgramRunner::runReading(const std::filesystem::path& input,
   if (child == 0) {
     const int in = open(input.c_str(), O_RDONLY);
     dup2(in, STDIN_FILENO);
-    if (outputToNull) {
-      dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+    if (outputToNull || !outputFile.empty()) {
+      const int sink = outputToNull ? open("/dev/null", O_WRONLY)
+                                    : open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      dup2(sink, STDOUT_FILENO);
       dup2(out[1], STDERR_FILENO);
     } else {
       dup2(out[1], STDOUT_FILENO);
     }
     close(out[0]);
     becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, closedStreams,
-                  executable);
+                  executable, arguments, ownSession);
   }
   close(out[1]);
   drive(child);
@@ -320,7 +330,7 @@ RunResult ProgramRunner::runWithPipeInput(const std::vector<Step>& steps) const 
     close(in[1]);
     close(out[0]);
     becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, closedStreams,
-                  executable);
+                  executable, arguments, ownSession);
   }
   close(in[0]);
   close(out[1]);
@@ -377,7 +387,7 @@ RunResult ProgramRunner::runOnTerminal(const std::vector<Step>& steps) const {
       _exit(127);
     }
     becomeProgram(directory_, env, fileSizeLimit, unprivileged, hangUpIgnored, closedStreams,
-                  executable);
+                  executable, arguments, ownSession);
   }
   close(slave);
   RunResult result;

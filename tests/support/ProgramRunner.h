@@ -95,6 +95,13 @@ class ProgramRunner {
   // Standard output /dev/null, as a desktop menu starts a program; the run's
   // output is then what reaches standard error.
   bool outputToNull = false;
+  // Standard output appended to this regular file (as a desktop session's
+  // log), when given; the run's output is then what reaches standard error.
+  std::filesystem::path outputFile;
+  // The program in a session of its own, with no terminal (setsid).
+  bool ownSession = false;
+  // The arguments after the program's name.
+  std::vector<std::string> arguments;
   // The program to run, the built one unless a test says otherwise.
   std::filesystem::path program = VORTELL_BINARY;
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-std::unique_ptr<vortell::Platform> makePlatform() {
-  return std::make_unique<vortell::SdlPlatform>();
+std::unique_ptr<vortell::Platform> makePlatform(vortell::StartedFrom from) {
+  return std::make_unique<vortell::SdlPlatform>(vortell::StandardStreams{}, from);
 }
 
 bool displayMissing(const vortell::Platform& platform) {

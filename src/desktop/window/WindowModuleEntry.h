@@ -12,17 +12,19 @@
 
 #include <memory>
 
+#include "desktop/StartedFrom.h"
 #include "platform/Platform.h"
 
 namespace vortell {
 
 // Raised whenever the table or the meaning of its members changes.
-inline constexpr int kWindowModuleVersion = 1;
+inline constexpr int kWindowModuleVersion = 2;
 
 struct WindowModuleEntry {
   int version = 0;
-  // The desktop's platform on standard input and output (SdlPlatform).
-  std::unique_ptr<Platform> (*makePlatform)() = nullptr;
+  // The desktop's platform on standard input and output (SdlPlatform), for
+  // a program started from where.
+  std::unique_ptr<Platform> (*makePlatform)(StartedFrom from) = nullptr;
   // Whether the platform made so was asked for a window and no display
   // could provide one (SdlPlatform::displayMissing).
   bool (*displayMissing)(const Platform& platform) = nullptr;
