@@ -50,7 +50,9 @@ window.VortellRooms.controls = (() => {
   }
 
   function letterPaper() { return paperChoice.value === 'letter'; }
-  function offerSheet(offered) { sheetButton.disabled = !offered; }
+  // Only a change touches the button: each touch costs the page a
+  // millisecond, and the program offers at every prompt.
+  function offerSheet(offered) { if (sheetButton.disabled === offered) sheetButton.disabled = !offered; }
 
   // While no run is under way, Start again is offered (and has the focus).
   function showEnded(ended) {

@@ -67,13 +67,39 @@ window.VortellRooms.keys = (() => {
   function wakeAudio() {
     // Browsers allow sound only after the first key or click.
     try {
-      if (audio === null) audio = new AudioContext();
+      if (audio === null) {
+        audio = new AudioContext();
+        // The bell's voice is made while the page is idle, not at a ring.
+        if (typeof requestIdleCallback === 'function') requestIdleCallback(() => voiceOf(audio));
+      }
       if (audio.state === 'suspended') audio.resume();
     } catch (e) {
       audio = null;
     }
   }
-  function sound() { return audio !== null && audio.state === 'running' ? audio : null; }
+  // The bell's voice, made once for the page's sound: a square wave that
+  // runs silent from its making on, and a ring opens its volume for the
+  // ring's time (new nodes at every ring cost the page a millisecond).
+  let voice = null;
+  function voiceOf(context) {
+    if (voice === null || voice.audio !== context) {
+      const gain = new GainNode(context, { gain: 0 });
+      const tone = new OscillatorNode(context, { type: 'square' });
+      tone.connect(gain).connect(context.destination);
+      tone.start();
+      voice = { audio: context, gain: gain.gain, frequency: tone.frequency };
+    }
+    return voice;
+  }
+  function bell(hertz, milliseconds, level) {
+    if (audio === null || audio.state !== 'running') return;
+    const { gain, frequency } = voiceOf(audio);
+    const now = audio.currentTime;
+    frequency.setValueAtTime(hertz, now);
+    gain.cancelScheduledValues(now);
+    gain.setValueAtTime(level, now);
+    gain.setValueAtTime(0, now + milliseconds / 1000);
+  }
 
   // The browser's keys that the page leaves to it: reload, the whole
   // window, zoom, print, save, find and close.
@@ -195,7 +221,7 @@ window.VortellRooms.keys = (() => {
   }
 
   return {
-    open, close, press, take, discard, waiting, next, sound, attachKeyboard, buildOnScreenKeys,
+    open, close, press, take, discard, waiting, next, bell, attachKeyboard, buildOnScreenKeys,
     kCtrlT, kSheetKey,
     set onChange(callback) { changed = callback; },
   };

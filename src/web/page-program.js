@@ -53,5 +53,16 @@ window.VortellRooms.program = (() => {
     return module.ccall('vortellDesignRefusal', 'string', [], []);
   }
 
-  return { ready, start, refusal };
+  // Plans the design once, unseen, in the check's instance, when the
+  // browser is idle: the plan's code, which the WebAssembly's first runs
+  // find cold, is then warm (compiled for speed) for the run's own plan.
+  // Only where the browser tells of its idle time.
+  let warmed = false;
+  function warm(bytes) {
+    if (warmed || typeof requestIdleCallback !== 'function') return;
+    warmed = true;
+    requestIdleCallback(() => { refusal(bytes).catch(() => {}); });
+  }
+
+  return { ready, start, refusal, warm };
 })();

@@ -178,7 +178,10 @@
         if (live() && withPicture) {
           if (keepPromptPictures) status.promptPicture = screen.pixels();
           status.prompts += 1;
-          if (status.firstPromptAt === null) status.firstPromptAt = performance.now();
+          if (status.firstPromptAt === null) {
+            status.firstPromptAt = performance.now();
+            program.warm(mine.read);
+          }
         }
       },
       takePress() { return live() ? keys.take() : null; },
@@ -202,15 +205,7 @@
       letterPaper() { return controls.letterPaper(); },
       download(name, bytes, type) { if (live()) controls.download(new Blob([bytes], { type }), name); },
       notice(text) { if (live()) controls.say(text); },
-      bell(hertz, milliseconds, level) {
-        const audio = keys.sound();
-        if (!live() || audio === null) return;
-        const gain = new GainNode(audio, { gain: level });
-        const tone = new OscillatorNode(audio, { type: 'square', frequency: hertz });
-        tone.connect(gain).connect(audio.destination);
-        tone.start();
-        tone.stop(audio.currentTime + milliseconds / 1000);
-      },
+      bell(hertz, milliseconds, level) { if (live()) keys.bell(hertz, milliseconds, level); },
     };
   }
 
