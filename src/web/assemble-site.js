@@ -5,13 +5,14 @@
 // load, its style inside it and every script one file; and writes the
 // service worker (sw.js) with the list of the served page's files and a
 // digest of the folder as its version, so that any change of a file is a new
-// version.
+// version; and the compressed copies of what the first prompt waits for.
 //   node assemble-site.js <site folder> <sw.js template>
 'use strict';
 
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 
 const [site, template] = process.argv.slice(2);
 const read = (name) => fs.readFileSync(path.join(site, name));
@@ -62,11 +63,26 @@ const written = read('index.html').toString('utf8');
       .replace('</body>', '<script src="vortell-page.js"></script>\n</body>'));
 }
 
+// What the first prompt waits for, compressed ahead (brotli, the best a
+// browser takes, a fifth smaller than gzip) beside each file as name.br,
+// for a server that answers with it (serve-site.py does, and so can most
+// static hosts).
+const kBrotliFile = /\.br$/;
+for (const name of ['index.html', 'vortell-page.js', 'vortell.wasm']) {
+  const { constants } = zlib;
+  write(name + '.br', zlib.brotliCompressSync(read(name), {
+    params: { [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+              [constants.BROTLI_PARAM_SIZE_HINT]: read(name).length },
+  }));
+}
+
 // The served page's own files, as the service worker keeps them: not the
 // worker itself, nor vortell.html, the page in one file, which the served
-// page never loads. The version is a digest of every file.
+// page never loads, nor the compressed copies. The version is a digest of
+// every file.
 {
-  const all = fs.readdirSync(site).filter((name) => name !== 'sw.js').sort();
+  const all = fs.readdirSync(site).filter((name) => name !== 'sw.js' && !kBrotliFile.test(name))
+      .sort();
   const files = all.filter((name) => name !== 'vortell.html');
   const digest = crypto.createHash('sha256');
   for (const name of all) digest.update(name).update('\0').update(read(name));

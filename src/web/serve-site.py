@@ -1,8 +1,10 @@
 """Serves a folder of static files, the web page's, on 127.0.0.1 (GET, and
-HEAD with the same headers and no body): each file with its media type, compressed (gzip) for a browser that takes it, with a
-validator (ETag) so that a browser that has the file is answered "not
-modified", and told to check back before it uses a copy it keeps (the
-service worker keeps the page for offline use; this keeps a reload cheap).
+HEAD with the same headers and no body): each file with its media type,
+compressed for a browser that takes it (the build's brotli copy, name.br,
+where there is one, else gzip), with a validator (ETag) so that a browser
+that has the file is answered "not modified", and told to check back before
+it uses a copy it keeps (the service worker keeps the page for offline use;
+this keeps a reload cheap).
 
     python3 serve-site.py <folder> <port>
 """
@@ -40,10 +42,29 @@ class Site:
                 body = f.read()
             extension = os.path.splitext(path)[1]
             packed = gzip.compress(body, 9, mtime=0) if extension in COMPRESSED else None
+            brotli = None
+            try:
+                # The build's copy, when it is of this version of the file.
+                if os.stat(path + ".br").st_mtime_ns >= stamp:
+                    with open(path + ".br", "rb") as f:
+                        brotli = f.read()
+            except OSError:
+                pass
             tag = '"' + hashlib.sha256(body).hexdigest()[:24] + '"'
-            kept = (stamp, body, packed, tag, TYPES.get(extension, "application/octet-stream"))
+            kept = (stamp, body, packed, brotli, tag,
+                    TYPES.get(extension, "application/octet-stream"))
             self.kept[path] = kept
         return kept
+
+
+def accepted(header):
+    """The encodings an Accept-Encoding header takes (any but those at q=0)."""
+    taken = set()
+    for part in header.split(","):
+        name, _, parameters = part.strip().partition(";")
+        if parameters.replace(" ", "") not in ("q=0", "q=0.0", "q=0.00", "q=0.000"):
+            taken.add(name.strip().lower())
+    return taken
 
 
 def handler_for(site):
@@ -62,23 +83,24 @@ def handler_for(site):
             if found is None:
                 self.send_error(404)
                 return
-            _, body, packed, tag, media = found
+            _, body, packed, brotli, tag, media = found
             if self.headers.get("If-None-Match") == tag:
                 self.send_response(304)
                 self.send_header("ETag", tag)
                 self.send_header("Cache-Control", "no-cache")
                 self.end_headers()
                 return
-            gzipped = packed is not None and "gzip" in self.headers.get("Accept-Encoding", "")
-            data = packed if gzipped else body
+            taken = accepted(self.headers.get("Accept-Encoding", ""))
+            encoding, data = ("br", brotli) if brotli is not None and "br" in taken else \
+                ("gzip", packed) if packed is not None and "gzip" in taken else (None, body)
             self.send_response(200)
             self.send_header("Content-Type", media)
             self.send_header("Content-Length", str(len(data)))
             self.send_header("ETag", tag)
             self.send_header("Cache-Control", "no-cache")
             self.send_header("Vary", "Accept-Encoding")
-            if gzipped:
-                self.send_header("Content-Encoding", "gzip")
+            if encoding is not None:
+                self.send_header("Content-Encoding", encoding)
             self.end_headers()
             if with_body:
                 self.wfile.write(data)

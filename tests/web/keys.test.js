@@ -81,3 +81,48 @@ test('Alt+T and the Key line button show and hide the function-key line as Ctrl+
        assert.deepEqual(page.failures, []);
        await page.context().close();
      });
+
+test('the bell rings at each save prompt, its tone and length each time, from nodes made once',
+     async () => {
+       const page = await openPage(shared);
+       // What the page asks of the browser's sound: the nodes it makes and
+       // the values it sets, at the times it sets them.
+       await page.evaluate(() => {
+         const heard = { oscillators: 0, gains: 0, set: [] };
+         window.heard = heard;
+         const counted = (Node, name) => class extends Node {
+           constructor(...args) {
+             super(...args);
+             heard[name] += 1;
+           }
+         };
+         window.OscillatorNode = counted(OscillatorNode, 'oscillators');
+         window.GainNode = counted(GainNode, 'gains');
+         const set = AudioParam.prototype.setValueAtTime;
+         AudioParam.prototype.setValueAtTime = function setWatched(value, when) {
+           heard.set.push([value, when]);
+           return set.call(this, value, when);
+         };
+       });
+       await page.keyboard.press('Enter');  // the browser's sound wakes at a key
+       await settled(page, 2);
+       const rings = [];
+       for (const keys of [enters(8), '1\r\r' + enters(9)]) {
+         for (const key of keys) await page.keyboard.press(key === '\r' ? 'Enter' : key);
+         await settled(page, 0);
+         rings.push(await page.evaluate(() => structuredClone(window.heard)));
+       }
+       for (const [ring, heard] of rings.entries()) {
+         assert.equal(heard.oscillators, 1, `one oscillator by ring ${ring + 1}`);
+         assert.equal(heard.gains, 1, `one gain by ring ${ring + 1}`);
+         // Each ring: the tone, the level at once and silence 150 ms later.
+         const [tone, level, silence] = heard.set.slice(-3);
+         assert.equal(tone[0], 800);
+         assert.ok(Math.abs(level[0] - 6000 / 32768) < 1e-6, `level ${level[0]}`);
+         assert.equal(silence[0], 0);
+         assert.equal(level[1], tone[1]);
+         assert.ok(Math.abs(silence[1] - level[1] - 0.15) < 1e-6, `length ${silence[1] - level[1]}`);
+       }
+       assert.equal(rings[1].set.length, rings[0].set.length + 3, 'three settings a ring');
+       await page.context().close();
+     });

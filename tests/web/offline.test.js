@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const { assert, exampleDesign, launchPersistentContext, runDesktop, serveSite,
         site } = require('./support');
 const { enters, openPage, openPageIn, settled, test, typeAndCompare,
@@ -38,6 +39,24 @@ test('after one visit the page loads and plans with the network cut', async () =
   assert.deepEqual(page.failures, []);
   await page.context().close();
 });
+
+test('at the second visit the browser answers the page and its program from the cache itself',
+     async () => {
+       const page = await openPage(shared);
+       await settled(page, 1);
+       await controlled(page);
+       await page.reload();
+       await settled(page, 1);
+       const sources = await page.evaluate(() => Object.fromEntries(
+           [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+               .map((e) => [new URL(e.name).pathname, e.workerMatchedSourceType])));
+       // The router's own answer: no worker started for these, no fetch event.
+       for (const name of ['/', '/vortell-page.js', '/vortell.wasm', '/example-design.txt']) {
+         assert.equal(sources[name], 'cache', `${name}: ${JSON.stringify(sources)}`);
+       }
+       assert.deepEqual(page.failures, []);
+       await page.context().close();
+     });
 
 test('the worker keeps exactly the files the served page loads', async () => {
   const page = await openPage(shared);
@@ -97,7 +116,11 @@ test("serve-web.sh's server answers HEAD as GET without the body, and its page p
   const { server, url } = await startServeSite();
   try {
     for (const name of ['/', 'vortell.wasm', 'example-design.txt']) {
-      for (const encoding of ['', 'gzip']) {
+      // Each answer, decoded, is the file; the browser's own header takes the build's brotli copy.
+      const bytes = fs.readFileSync(path.join(site, name === '/' ? 'index.html' : name));
+      const decoders = { gzip: zlib.gunzipSync, br: zlib.brotliDecompressSync };
+      for (const [encoding, sent] of [['', undefined], ['gzip', 'gzip'],
+                                      ['gzip, deflate, br, zstd', 'br'], ['br;q=0, gzip', 'gzip']]) {
         const headers = encoding ? { 'Accept-Encoding': encoding } : {};
         const get = await ask(url, 'GET', name, headers);
         const head = await ask(url, 'HEAD', name, headers);
@@ -108,6 +131,10 @@ test("serve-web.sh's server answers HEAD as GET without the body, and its page p
           assert.equal(head.headers[field], get.headers[field], `${field} of ${name}`);
         }
         assert.equal(Number(get.headers['content-length']), get.body.length);
+        assert.equal(get.headers['content-encoding'], name === 'example-design.txt' ? sent && 'gzip' : sent,
+                     `encoding of ${name} for ${encoding}`);
+        const decode = decoders[get.headers['content-encoding']] ?? ((b) => b);
+        assert.ok(decode(get.body).equals(bytes), `${name} for ${encoding}`);
         assert.equal((await ask(url, 'HEAD', name, { 'If-None-Match': get.headers.etag })).status, 304);
       }
     }
