@@ -28,6 +28,7 @@
 #include "documents/PlainPdfPageWriter.h"
 #include "sheet/CommandMessages.h"
 #include "sheet/DesignPlanning.h"
+#include "web/ScreenText.h"
 #include "web/WebPlatform.h"
 #else
 #include <fcntl.h>
@@ -216,6 +217,20 @@ extern "C" const char* vortellDesignRefusal() {
     refusal = failure.what();
   }
   return refusal.c_str();
+}
+
+// The page asks this of the same module once its first prompt is up and the
+// browser is idle: the design file there is planned, picture and all, and
+// the picture read as the screen readers' copy is read, unseen, so that the
+// code of a run's plan is warm (compiled for speed) by the weaver's first.
+extern "C" void vortellWarmUp() {
+  try {
+    (void)vortell::planDesignFile("vortell.txt", [](const vortell::PlannedDesign& planned) {
+      (void)vortell::screenText(planned.picture);
+    });
+  } catch (const std::exception&) {
+    // Only a warm-up: the run's own plan says what is wrong.
+  }
 }
 
 namespace {
