@@ -11,6 +11,9 @@
 // browser's own keys stay the browser's (zoom, F5, F11, Ctrl+P, Ctrl+S,
 // Ctrl+F, Ctrl+W). On a button the browser's keys work as everywhere (Tab,
 // Enter, Space), and Esc goes back to the screen.
+//
+// The bell sounds here too, as the browser allows sound only once a key or
+// a tap has woken it.
 'use strict';
 
 window.VortellRooms = window.VortellRooms || {};
