@@ -2,8 +2,8 @@
 // loading the page (served on 127.0.0.1) to its first prompt, and the
 // example's plan, from ENTER on the increment screen to the save prompt.
 // Prints the median and the range over the runs, and the size of the page's
-// files. Compare the plan with the desktop program's picture time
-// (BM_ExamplePicture in weft_picture_bench).
+// files. bench/plan_interval.py sets the plan side by side with the desktop
+// program's same interval.
 //   node bench/web_page.js [runs]      (after scripts/build-web.sh and
 //                                       npm ci in tests/web)
 'use strict';
