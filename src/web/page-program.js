@@ -53,12 +53,13 @@ window.VortellRooms.program = (() => {
     return module.ccall('vortellDesignRefusal', 'string', [], []);
   }
 
-  // Plans the design unseen, a few times over, in the check's instance,
-  // while the browser is idle (vortellWarmUp, one plan at a time, only as
-  // long as the idle time lasts): the plan's code, which the WebAssembly's
-  // first runs find cold, is then warm (compiled for speed) for the run's
-  // own plan, three to five times quicker. Only where the browser tells of
-  // its idle time.
+  // Plans the design given (the example: small, so that each plan is
+  // short whatever design the weaver plans) unseen, a few times over, in
+  // the check's instance, while the browser is idle (vortellWarmUp, one plan
+  // at a time, only as long as the idle time lasts): the plan's code, which
+  // the WebAssembly's first runs find cold, is then warm (compiled for
+  // speed) for the run's own plan, three to five times quicker. Only where
+  // the browser tells of its idle time.
   const kWarmingPlans = 8;
   let warmingFrom = null;
   function warm(bytes) {

@@ -180,7 +180,7 @@
           status.prompts += 1;
           if (status.firstPromptAt === null) {
             status.firstPromptAt = performance.now();
-            program.warm(mine.read);
+            program.warm(example);
           }
         }
       },
