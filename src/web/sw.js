@@ -9,28 +9,7 @@ const kVersion = '@VERSION@';
 const kFiles = [@FILES@];
 const kCache = 'vortell-' + kVersion;
 
-// The page's own files, asked for without a query, are answered from the
-// cache by the browser itself, where it can route them (addRoutes): no
-// worker is started between a visit and its bytes. A file the cache lacks
-// comes from the network; the worker's own answer below serves the rest.
-function routeToCache(event) {
-  if (typeof event.addRoutes !== 'function' || typeof URLPattern !== 'function') return;
-  const scope = new URL(self.registration.scope);
-  const literal = (text) => text.replace(/[\\:*?+(){}]/g, '\\$&');
-  try {
-    event.addRoutes({
-      condition: { urlPattern: new URLPattern({
-        protocol: literal(scope.protocol.slice(0, -1)), hostname: literal(scope.hostname),
-        port: scope.port, pathname: literal(scope.pathname) + '*', search: '' }) },
-      source: { cacheName: kCache },
-    }).catch(() => {});
-  } catch (e) {
-    // A browser that routes no cache: the worker answers everything.
-  }
-}
-
 self.addEventListener('install', (event) => {
-  routeToCache(event);
   event.waitUntil(caches.open(kCache)
       .then((cache) => cache.addAll(kFiles.map((name) => new Request(name, { cache: 'reload' }))))
       .then(() => self.skipWaiting()));

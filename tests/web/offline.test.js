@@ -40,24 +40,6 @@ test('after one visit the page loads and plans with the network cut', async () =
   await page.context().close();
 });
 
-test('at the second visit the browser answers the page and its program from the cache itself',
-     async () => {
-       const page = await openPage(shared);
-       await settled(page, 1);
-       await controlled(page);
-       await page.reload();
-       await settled(page, 1);
-       const sources = await page.evaluate(() => Object.fromEntries(
-           [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
-               .map((e) => [new URL(e.name).pathname, e.workerMatchedSourceType])));
-       // The router's own answer: no worker started for these, no fetch event.
-       for (const name of ['/', '/vortell-page.js', '/vortell.wasm', '/example-design.txt']) {
-         assert.equal(sources[name], 'cache', `${name}: ${JSON.stringify(sources)}`);
-       }
-       assert.deepEqual(page.failures, []);
-       await page.context().close();
-     });
-
 test('the worker keeps exactly the files the served page loads', async () => {
   const page = await openPage(shared);
   await settled(page, 1);
