@@ -219,8 +219,8 @@ extern "C" const char* vortellDesignRefusal() {
   return refusal.c_str();
 }
 
-// The page asks this of the same module once its first prompt is up and the
-// browser is idle: the design file there is planned, picture and all, and
+// The page asks this of the same module once the weaver is past the first
+// screen, while the browser is idle: the design file there is planned, picture and all, and
 // the picture read as the screen readers' copy is read, unseen, so that the
 // code of a run's plan is warm (compiled for speed) by the weaver's first.
 extern "C" void vortellWarmUp() {

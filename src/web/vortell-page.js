@@ -178,10 +178,10 @@
         if (live() && withPicture) {
           if (keepPromptPictures) status.promptPicture = screen.pixels();
           status.prompts += 1;
-          if (status.firstPromptAt === null) {
-            status.firstPromptAt = performance.now();
-            program.warm(example);
-          }
+          if (status.firstPromptAt === null) status.firstPromptAt = performance.now();
+          // Once the weaver is past the first screen, not while the page
+          // loads: the plan comes several screens later.
+          if (status.prompts === 2) program.warm(example);
         }
       },
       takePress() { return live() ? keys.take() : null; },
