@@ -7,14 +7,14 @@
 #include <string>
 
 #include "desktop/cairo/PdfPageWriter.h"
-#include "dialogue/WeaversSheet.h"
 #include "documents/PlainPdfPageWriter.h"
-#include "plan/CuttingList.h"
-#include "plan/CuttingListCsv.h"
 #include "plan/StripPlan.h"
 #include "plan/WeftPicture.h"
 #include "services/Console.h"
 #include "services/GraphicsScreen.h"
+#include "sheet/CuttingList.h"
+#include "sheet/CuttingListCsv.h"
+#include "sheet/WeaversSheet.h"
 #include "support/DenseDesign.h"
 #include "support/ExampleDesign.h"
 #include "support/FakePlatform.h"
@@ -59,8 +59,8 @@ void sheet(benchmark::State& state, const RugDesign& design, Paper paper,
   const PlannedRug rug(design);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string pdf =
-        weaversSheet(rug.design, rug.plan, rug.screen.pixels(), paper, makeWriter);
+    const std::string pdf = weaversSheet(rug.design, rug.plan, rug.screen.pixels(),
+                                         SheetOptions{.paper = paper}, makeWriter);
     bytes = pdf.size();
     benchmark::DoNotOptimize(pdf.data());
   }

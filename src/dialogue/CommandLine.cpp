@@ -4,7 +4,7 @@
 #include <cassert>
 #include <string_view>
 
-#include "plan/SheetText.h"
+#include "sheet/SheetText.h"
 
 namespace vortell {
 
@@ -66,9 +66,9 @@ std::string applyOption(CommandLine& line, OptionName name,
     case OptionName::Paper:
       assert(value);
       if (*value == "a4" || *value == "A4") {
-        line.paper = Paper::A4;
+        line.sheet.paper = Paper::A4;
       } else if (*value == "letter" || *value == "Letter") {
-        line.paper = Paper::Letter;
+        line.sheet.paper = Paper::Letter;
       } else {
         return "unknown paper size '" + *value + "': use a4 or letter";
       }
@@ -80,7 +80,7 @@ std::string applyOption(CommandLine& line, OptionName name,
         return "fabric width '" + *value + "' is not a width from 1 to 400 in: use " +
                std::string(kWidthForms);
       }
-      line.fabricWidth = *width;
+      line.sheet.fabricWidth = *width;
       break;
     }
     case OptionName::Help:

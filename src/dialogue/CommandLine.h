@@ -16,24 +16,19 @@
 #include <span>
 #include <string>
 
-#include "documents/PageWriter.h"
+#include "sheet/SheetOptions.h"
 
 namespace vortell {
 
 inline constexpr const char* kDefaultSheetFile = "vortell-sheet.pdf";
 inline constexpr const char* kDefaultCuttingListFile = "vortell-cutting-list.csv";
-// The fabric width the sheet's yardage is worked out for, in inches, unless
-// the command line gives one: the usual width of quilting cotton.
-inline constexpr float kDefaultFabricWidth = 44;
-
 struct CommandLine {
   enum class Action : std::uint8_t { Interactive, WriteFiles, Help, Version, Wrong };
   Action action = Action::Interactive;
   std::optional<std::string> sheetFile;        // --sheet [FILE.pdf]
   std::optional<std::string> cuttingListFile;  // --cutting-list [FILE.csv]
-  Paper paper = Paper::A4;                     // --paper a4|letter
-  float fabricWidth = kDefaultFabricWidth;     // --fabric-width WIDTH, in inches
-  std::string error;                           // what is wrong, for Action::Wrong
+  SheetOptions sheet;  // --paper a4|letter, --fabric-width WIDTH (for the sheet key too)
+  std::string error;   // what is wrong, for Action::Wrong
 };
 
 // The options, each given at most once.

@@ -5,11 +5,11 @@
 
 #include "dialogue/MessageEnd.h"
 #include "dialogue/ParameterEditor.h"
-#include "dialogue/SheetKey.h"
 #include "plan/StripPlan.h"
 #include "plan/Summary.h"
 #include "plan/WeftPicture.h"
 #include "services/ProgramExit.h"
+#include "sheet/SheetKey.h"
 
 namespace vortell {
 namespace {

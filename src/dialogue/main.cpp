@@ -20,7 +20,7 @@
 #include "design/ParameterFile.h"
 #include "dialogue/CommandLine.h"
 #include "dialogue/RunLoop.h"
-#include "dialogue/SheetKey.h"
+#include "sheet/SheetKey.h"
 #if defined(__EMSCRIPTEN__)
 #include "documents/PlainPdfPageWriter.h"
 #include "web/WebPlatform.h"
@@ -32,7 +32,7 @@
 
 #include "desktop/PdfModuleLoader.h"
 #include "desktop/SdlPlatform.h"
-#include "dialogue/SheetCommand.h"
+#include "sheet/SheetCommand.h"
 #endif
 #include "services/Console.h"
 #include "services/FatalError.h"
@@ -118,7 +118,8 @@ int runCommandLine(const vortell::CommandLine& line) {
     // cairo is loaded only when a sheet is asked for, and its caches given
     // back when the loader goes.
     vortell::PdfModuleLoader pdf;
-    status = vortell::writeSheetFiles(line, "vortell.txt", pdf.maker(), errors);
+    status = vortell::writeSheetFiles({line.sheetFile, line.cuttingListFile}, line.sheet,
+                                      "vortell.txt", pdf.maker(), errors);
   }
   std::fputs(errors.c_str(), stderr);
   // A report that cannot be written (standard error a closed pipe) is a
@@ -154,8 +155,9 @@ int main() {
         [&](const GraphicsScreen& screen) {
           return [&](const RugDesign& design, const StripPlan& plan) {
             platform.notice(deliverSheetOfScreen(
-                design, plan, screen.pixels(), platform.paper(), makePlainPdfPageWriter,
-                std::time(nullptr), [&](const std::string& name, const std::string& bytes) {
+                design, plan, screen.pixels(), SheetOptions{.paper = platform.paper()},
+                makePlainPdfPageWriter, std::time(nullptr),
+                [&](const std::string& name, const std::string& bytes) {
                   platform.download(name, bytes, "application/pdf");
                   return name;
                 }));
@@ -195,7 +197,7 @@ int main(int argc, char** argv) {
     // The sheet key writes the plan on the screen; the title says so.
     const int status = runDialogue(platform, [&](const GraphicsScreen& screen) {
       return [&](const RugDesign& design, const StripPlan& plan) {
-        platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.paper, pdf.maker(),
+        platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.sheet, pdf.maker(),
                                            std::time(nullptr)));
       };
     });

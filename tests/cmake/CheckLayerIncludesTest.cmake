@@ -18,7 +18,7 @@ function(check_tree case expected)
     endif()
   endwhile()
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} "-DLAYERS=platform;files;documents;services;design;plan;dialogue"
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} "-DLAYERS=platform;files;documents;services;design;plan;sheet;dialogue"
             "-DBACK_ENDS=desktop;web" "-DBACK_END_USES=platform;files;documents"
             -DPROGRAM=dialogue/main.cpp -P ${CHECKER}
     RESULT_VARIABLE status

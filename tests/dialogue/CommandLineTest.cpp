@@ -65,7 +65,7 @@ TEST(CommandLine, ReadsTheFilesAndThePaper) {
     EXPECT_EQ(line.action, c.action) << c.args.size();
     EXPECT_EQ(line.sheetFile, c.sheet);
     EXPECT_EQ(line.cuttingListFile, c.list);
-    EXPECT_EQ(line.paper, c.paper);
+    EXPECT_EQ(line.sheet.paper, c.paper);
     EXPECT_EQ(line.error, "");
   }
 }
@@ -126,9 +126,9 @@ TEST(CommandLine, FabricWidthInInchesOrCentimetres) {
       EXPECT_FLOAT_EQ(*width, *c.inches);
     }
   }
-  EXPECT_FLOAT_EQ(parse({"--sheet", "--fabric-width=150cm"}).fabricWidth, 150 / 2.54F);
-  EXPECT_FLOAT_EQ(parse({"--fabric-width", "60", "--sheet"}).fabricWidth, 60.0F);
-  EXPECT_FLOAT_EQ(parse({"--sheet"}).fabricWidth, kDefaultFabricWidth);
+  EXPECT_FLOAT_EQ(parse({"--sheet", "--fabric-width=150cm"}).sheet.fabricWidth, 150 / 2.54F);
+  EXPECT_FLOAT_EQ(parse({"--fabric-width", "60", "--sheet"}).sheet.fabricWidth, 60.0F);
+  EXPECT_FLOAT_EQ(parse({"--sheet"}).sheet.fabricWidth, kDefaultFabricWidth);
 }
 
 // Every option --help lists is one the parser takes, in both spellings.

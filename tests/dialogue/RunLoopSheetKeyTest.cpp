@@ -13,7 +13,6 @@
 
 #include "design/ParameterFile.h"
 #include "dialogue/RunLoop.h"
-#include "dialogue/SheetKey.h"
 #include "documents/PlainPdfPageWriter.h"
 #include "plan/PlanOutcome.h"
 #include "plan/StripPlan.h"
@@ -21,6 +20,7 @@
 #include "services/Console.h"
 #include "services/GraphicsScreen.h"
 #include "services/ProgramExit.h"
+#include "sheet/SheetKey.h"
 #include "support/ExampleDesign.h"
 #include "support/FakePlatform.h"
 #include "support/ProgramRunner.h"
@@ -147,30 +147,31 @@ TEST(SheetKey, DeliversTheSheetOrSaysWhyNot) {
     deliveredBytes = bytes;
     return n;
   };
-  EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), Paper::A4, makePlainPdfPageWriter,
-                                 when, keep),
+  EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), SheetOptions{},
+                                 makePlainPdfPageWriter, when, keep),
             "sheet saved: " + name);
   EXPECT_EQ(deliveredName, name);
   // Where the name was taken, the notice gives the one the sheet went under.
   const auto nextFree = [](const std::string&, const std::string&) {
     return std::string("vortell-sheet-2.pdf");
   };
-  EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), Paper::A4, makePlainPdfPageWriter,
-                                 when, nextFree),
+  EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), SheetOptions{},
+                                 makePlainPdfPageWriter, when, nextFree),
             "sheet saved: vortell-sheet-2.pdf");
   EXPECT_EQ(deliveredBytes.substr(0, 5), "%PDF-");
 
   const auto full = [](const std::string&, const std::string&) -> std::string {
     throw std::system_error(ENOSPC, std::generic_category());
   };
-  EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), Paper::A4, makePlainPdfPageWriter,
-                                 when, full),
+  EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), SheetOptions{},
+                                 makePlainPdfPageWriter, when, full),
             "sheet not saved: No space left on device");
   const PageWriterMaker noWriter = [](Paper) -> std::unique_ptr<PageWriter> {
     throw std::runtime_error("no PDF writer");
   };
-  EXPECT_EQ(deliverSheetOfScreen(design, plan, screen.pixels(), Paper::A4, noWriter, when, keep),
-            "sheet not saved: no PDF writer");
+  EXPECT_EQ(
+      deliverSheetOfScreen(design, plan, screen.pixels(), SheetOptions{}, noWriter, when, keep),
+      "sheet not saved: no PDF writer");
 }
 
 TEST(SheetKey, FileNameIsTheLocalTime) {

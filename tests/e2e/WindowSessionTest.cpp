@@ -308,6 +308,37 @@ TEST_F(WindowSession, CairoIsMappedOnlyOnceASheetIsMade) {
   EXPECT_EQ(sheetsWritten().size(), 1U);
 }
 
+// The planner started with sheet options gives F9's sheet every one of
+// them: the paper and the fabric width.
+TEST_F(WindowSession, TheSheetKeyTakesTheCommandLinesSheetOptions) {
+  ASSERT_NE(x_.display(), "") << "Xvfb did not start";
+  runner_.setEnv("DISPLAY", x_.display());
+  const std::filesystem::path start = runner_.path("start-with-options");
+  runner_.writeFile(start.filename().string(), "#!/bin/sh\nexec " + quoted(VORTELL_BINARY) +
+                                                   " --paper letter --fabric-width 60 \"$@\"\n");
+  std::filesystem::permissions(start, std::filesystem::perms::owner_all);
+  runner_.program = start;
+
+  const RunResult result = runner_.runWhile([&] {
+    ASSERT_TRUE(atPrompt(1)) << "no first prompt";
+    window_ = x_.findWindow("Vortell  \\(F9: weaver's sheet, F12 or Print Screen: picture\\)",
+                            seconds(20));
+    ASSERT_NE(window_, "") << "no window named with its keys";
+    toSavePrompt();
+    x_.keys({"F9"});
+    x_.findWindow("Vortell  \\(.*\\) - sheet saved: .*", seconds(20));
+    endAtSavePrompt();
+  });
+
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::vector<std::filesystem::path> sheets = sheetsWritten();
+  ASSERT_EQ(sheets.size(), 1U);
+  EXPECT_EQ(pdfPageSize(sheets[0]), "612 x 792 pts (letter)");
+  const std::vector<std::string> pages = pdfPages(sheets[0]);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_NE(pages.front().find("fabric 60 in"), std::string::npos) << pages.front();
+}
+
 TEST_F(WindowSession, WithoutThePdfModuleTheSheetKeySaysWhyInTheTitle) {
   ASSERT_NE(x_.display(), "") << "Xvfb did not start";
   runner_.setEnv("DISPLAY", x_.display());

@@ -12,13 +12,12 @@
 
 #include "design/ParameterFile.h"
 #include "desktop/cairo/PdfPageWriter.h"
-#include "dialogue/CommandLine.h"
-#include "dialogue/SheetCommand.h"
 #include "documents/PlainPdfPageWriter.h"
-#include "plan/CuttingList.h"
-#include "plan/CuttingListCsv.h"
-#include "plan/SheetText.h"
 #include "plan/StripPlan.h"
+#include "sheet/CuttingList.h"
+#include "sheet/CuttingListCsv.h"
+#include "sheet/SheetCommand.h"
+#include "sheet/SheetText.h"
 #include "support/DenseDesign.h"
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
@@ -40,22 +39,28 @@ struct Written {
   std::string errors;
 };
 
+// What a command line asks of the sheet command.
+struct Request {
+  SheetFiles files;
+  SheetOptions options;
+};
+
 class SheetCommand : public ::testing::Test {
  protected:
   void TearDown() override { releasePdfResources(); }
   void writeDesign(const RugDesign& design) {
     runner_.writeFile("vortell.txt", ParameterFile::write(design));
   }
-  Written write(const CommandLine& line) {
+  Written write(const Request& line) {
     Written w;
-    w.status = writeSheetFiles(line, runner_.path("vortell.txt").string(), makeWriter_, w.errors);
+    w.status = writeSheetFiles(line.files, line.options, runner_.path("vortell.txt").string(),
+                               makeWriter_, w.errors);
     return w;
   }
-  CommandLine sheetLine(Paper paper = Paper::A4) {
-    CommandLine line;
-    line.action = CommandLine::Action::WriteFiles;
-    line.sheetFile = runner_.path("sheet.pdf").string();
-    line.paper = paper;
+  Request sheetLine(Paper paper = Paper::A4) {
+    Request line;
+    line.files.sheet = runner_.path("sheet.pdf").string();
+    line.options.paper = paper;
     return line;
   }
   // The strip numbers of the cutting list, in the order the pages give them.
@@ -288,9 +293,8 @@ TEST_F(SheetCommand, BothWritersGiveTheSamePagesOfText) {
 
 TEST_F(SheetCommand, CuttingListCsvIsWrittenAsTheSpreadsheetTable) {
   writeDesign(test::exampleDesign());
-  CommandLine line;
-  line.action = CommandLine::Action::WriteFiles;
-  line.cuttingListFile = runner_.path("list.csv").string();
+  Request line;
+  line.files.cuttingList = runner_.path("list.csv").string();
   ASSERT_EQ(write(line).status, 0);
   const std::string csv = runner_.readFile("list.csv");
   EXPECT_EQ(csv.substr(0, csv.find("\r\n")), kCuttingListCsvHeader);
@@ -342,8 +346,8 @@ TEST_F(SheetCommand, DesignsThatCannotBePlannedWriteNothing) {
       runner_.writeFile("vortell.txt", ParameterFile::write(design));
     }
     runner_.writeFile("sheet.pdf", "an older sheet");
-    CommandLine line = sheetLine();
-    line.cuttingListFile = runner_.path("list.csv").string();
+    Request line = sheetLine();
+    line.files.cuttingList = runner_.path("list.csv").string();
     const Written w = write(line);
     EXPECT_EQ(w.status, 1);
     EXPECT_EQ(w.errors, c.errors);
@@ -371,11 +375,12 @@ TEST_F(SheetCommand, AShortDesignFileSaysWhereItEnds) {
 
 TEST_F(SheetCommand, AFileThatCannotBeWrittenIsReported) {
   writeDesign(test::exampleDesign());
-  CommandLine line = sheetLine();
-  line.sheetFile = runner_.path("no such folder/sheet.pdf").string();
+  Request line = sheetLine();
+  line.files.sheet = runner_.path("no such folder/sheet.pdf").string();
   const Written w = write(line);
   EXPECT_EQ(w.status, 1);
-  EXPECT_EQ(w.errors, "vortell: cannot write " + *line.sheetFile + ": No such file or directory\n");
+  EXPECT_EQ(w.errors,
+            "vortell: cannot write " + *line.files.sheet + ": No such file or directory\n");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "design/ParameterFile.h"
-#include "dialogue/CommandMessages.h"
+#include "sheet/CommandMessages.h"
 
 namespace vortell {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "design/ParameterFile.h"
-#include "dialogue/SheetOutputs.h"
+#include "sheet/SheetOutputs.h"
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
 

@@ -14,6 +14,7 @@
 #include "documents/PageWriter.h"
 #include "plan/StripPlan.h"
 #include "platform/Platform.h"
+#include "sheet/SheetOptions.h"
 
 namespace vortell {
 
@@ -31,7 +32,7 @@ using SheetDelivery = std::function<std::string(const std::string& name, const s
 // NAME" or "sheet not saved: WHY".
 // REQUIRES: plan has been through the weft picture, which picture shows.
 std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
-                                 const Framebuffer& picture, Paper paper,
+                                 const Framebuffer& picture, const SheetOptions& options,
                                  const PageWriterMaker& makeWriter, std::time_t when,
                                  const SheetDelivery& deliver);
 
@@ -39,7 +40,7 @@ std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
 // the name is taken, by an earlier sheet or anything else, the next free
 // name ("...-2.pdf"), which the notice gives.
 std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
-                               const Framebuffer& picture, Paper paper,
+                               const Framebuffer& picture, const SheetOptions& options,
                                const PageWriterMaker& makeWriter, std::time_t when);
 
 }  // namespace vortell

@@ -1,4 +1,4 @@
-#include "dialogue/CommandMessages.h"
+#include "sheet/CommandMessages.h"
 
 #include <array>
 #include <filesystem>

@@ -6,17 +6,25 @@
 // returned for standard error, with exit status 1.
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "dialogue/CommandLine.h"
 #include "documents/PageWriter.h"
+#include "sheet/SheetOptions.h"
 
 namespace vortell {
 
-// REQUIRES: line.action is CommandLine::Action::WriteFiles.
+// The files to write, each where it is named.
+struct SheetFiles {
+  std::optional<std::string> sheet;        // the weaver's sheet, a PDF
+  std::optional<std::string> cuttingList;  // the cutting list, a CSV
+};
+
+// REQUIRES: files names at least one output.
 // makeWriter draws the sheet's pages. Returns the exit status; errors
 // receives the lines for standard error.
-int writeSheetFiles(const CommandLine& line, const std::string& designFile,
-                    const PageWriterMaker& makeWriter, std::string& errors);
+int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
+                    const std::string& designFile, const PageWriterMaker& makeWriter,
+                    std::string& errors);
 
 }  // namespace vortell

@@ -16,9 +16,8 @@
 
 #include "design/ParameterFile.h"
 #include "desktop/cairo/PdfPageWriter.h"
-#include "dialogue/CommandLine.h"
-#include "dialogue/SheetCommand.h"
 #include "documents/PlainPdfPageWriter.h"
+#include "sheet/SheetCommand.h"
 #include "support/ProgramRunner.h"
 #include "support/SheetFiles.h"
 
@@ -129,11 +128,10 @@ class SheetLayout : public ::testing::TestWithParam<Layout> {
   // The sheet of the design, or an empty list of pages when none was made.
   std::vector<std::vector<WordBox>> sheetOf(const RugDesign& design) {
     runner_.writeFile("vortell.txt", ParameterFile::write(design));
-    CommandLine line;
-    line.action = CommandLine::Action::WriteFiles;
-    line.sheetFile = runner_.path("sheet.pdf").string();
+    const SheetFiles files{.sheet = runner_.path("sheet.pdf").string(), .cuttingList = {}};
     std::string errors;
-    if (writeSheetFiles(line, runner_.path("vortell.txt").string(), GetParam().make, errors) != 0) {
+    if (writeSheetFiles(files, SheetOptions{}, runner_.path("vortell.txt").string(),
+                        GetParam().make, errors) != 0) {
       ADD_FAILURE() << errors;
       return {};
     }

@@ -1,4 +1,4 @@
-#include "plan/SheetText.h"
+#include "sheet/SheetText.h"
 
 #include <cassert>
 #include <cmath>

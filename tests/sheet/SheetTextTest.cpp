@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plan/SheetText.h"
+#include "sheet/SheetText.h"
 
 namespace vortell {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "PlanFixtures.h"
-#include "plan/CuttingList.h"
-#include "plan/CuttingListCsv.h"
+#include "plan/PlanFixtures.h"
 #include "plan/StripPlan.h"
+#include "sheet/CuttingList.h"
+#include "sheet/CuttingListCsv.h"
 
 namespace vortell {
 namespace {

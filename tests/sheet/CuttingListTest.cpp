@@ -9,10 +9,10 @@
 #include <functional>
 #include <vector>
 
-#include "PlanFixtures.h"
-#include "plan/CuttingList.h"
+#include "plan/PlanFixtures.h"
 #include "plan/StripPlan.h"
 #include "services/FatalError.h"
+#include "sheet/CuttingList.h"
 #include "support/DenseDesign.h"
 
 namespace vortell {

@@ -1,4 +1,4 @@
-#include "plan/CuttingList.h"
+#include "sheet/CuttingList.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,12 +1,12 @@
-#include "dialogue/SheetKey.h"
+#include "sheet/SheetKey.h"
 
 #include <exception>
 #include <system_error>
 
-#include "dialogue/WeaversSheet.h"
 #include "files/NewFile.h"
 #include "platform/TimestampedName.h"
 #include "services/FatalError.h"
+#include "sheet/WeaversSheet.h"
 
 namespace vortell {
 
@@ -15,14 +15,15 @@ std::string sheetFileName(std::time_t when) {
 }
 
 std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
-                                 const Framebuffer& picture, Paper paper,
+                                 const Framebuffer& picture, const SheetOptions& options,
                                  const PageWriterMaker& makeWriter, std::time_t when,
                                  const SheetDelivery& deliver) {
   const std::string name = sheetFileName(when);
   // The run goes on whatever happens here: a sheet that cannot be made or
   // written is only a notice.
   try {
-    return "sheet saved: " + deliver(name, weaversSheet(design, plan, picture, paper, makeWriter));
+    return "sheet saved: " +
+           deliver(name, weaversSheet(design, plan, picture, options, makeWriter));
   } catch (const std::system_error& error) {
     return "sheet not saved: " + error.code().message();
   } catch (const FatalError& error) {
@@ -33,9 +34,9 @@ std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
 }
 
 std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
-                               const Framebuffer& picture, Paper paper,
+                               const Framebuffer& picture, const SheetOptions& options,
                                const PageWriterMaker& makeWriter, std::time_t when) {
-  return deliverSheetOfScreen(design, plan, picture, paper, makeWriter, when,
+  return deliverSheetOfScreen(design, plan, picture, options, makeWriter, when,
                               [](const std::string& name, const std::string& bytes) {
                                 return writeNewFile(name, bytes, NameTaken::NextFree);
                               });

@@ -1,4 +1,4 @@
-#include "dialogue/SheetCommand.h"
+#include "sheet/SheetCommand.h"
 
 #include <exception>
 #include <new>
@@ -9,13 +9,8 @@
 #include "design/ParameterFile.h"
 #include "design/ParameterReader.h"
 #include "design/RugDesign.h"
-#include "dialogue/CommandMessages.h"
-#include "dialogue/SheetOutputs.h"
-#include "dialogue/WeaversSheet.h"
 #include "files/Files.h"
 #include "files/PosixFileSystem.h"
-#include "plan/CuttingList.h"
-#include "plan/CuttingListCsv.h"
 #include "plan/PlanOutcome.h"
 #include "plan/StripPlan.h"
 #include "plan/WeftPicture.h"
@@ -23,6 +18,11 @@
 #include "services/Console.h"
 #include "services/FatalError.h"
 #include "services/GraphicsScreen.h"
+#include "sheet/CommandMessages.h"
+#include "sheet/CuttingList.h"
+#include "sheet/CuttingListCsv.h"
+#include "sheet/SheetOutputs.h"
+#include "sheet/WeaversSheet.h"
 
 namespace vortell {
 
@@ -50,8 +50,9 @@ std::string bytesOf(const std::string& designFile) {
 
 }  // namespace
 
-int writeSheetFiles(const CommandLine& line, const std::string& designFile,
-                    const PageWriterMaker& makeWriter, std::string& errors) {
+int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
+                    const std::string& designFile, const PageWriterMaker& makeWriter,
+                    std::string& errors) {
   const DesignSource source{designFile, {}};
   try {
     RugDesign design;
@@ -88,19 +89,19 @@ int writeSheetFiles(const CommandLine& line, const std::string& designFile,
     // can run to hundreds of megabytes, is written as it is made.
     std::string sheet;
     std::optional<CuttingList> list;
-    if (line.sheetFile) {
-      sheet = weaversSheet(design, plan, screen.pixels(), line.paper, makeWriter, line.fabricWidth);
+    if (files.sheet) {
+      sheet = weaversSheet(design, plan, screen.pixels(), options, makeWriter);
     }
-    if (line.cuttingListFile) {
+    if (files.cuttingList) {
       list = cuttingListOf(design, plan);
     }
     std::vector<SheetOutput> outputs;
-    if (line.sheetFile) {
-      outputs.push_back({*line.sheetFile, wholeContent(sheet)});
+    if (files.sheet) {
+      outputs.push_back({*files.sheet, wholeContent(sheet)});
     }
-    if (line.cuttingListFile) {
+    if (files.cuttingList) {
       outputs.push_back(
-          {*line.cuttingListFile,
+          {*files.cuttingList,
            FileContent{[&list](const FileContent::Take& take) { writeCuttingListCsv(*list, take); },
                        [&list] { return cuttingListCsvSize(*list); }}});
     }

@@ -16,20 +16,19 @@
 #include <string>
 
 #include "design/RugDesign.h"
-#include "dialogue/CommandLine.h"
 #include "documents/PageWriter.h"
 #include "plan/StripPlan.h"
 #include "platform/Platform.h"
+#include "sheet/SheetOptions.h"
 
 namespace vortell {
 
 // The document's bytes, drawn by writers from makeWriter (one to measure
 // with, one to draw).
 // REQUIRES: plan has been through the weft picture for this design, and
-// picture is the screen on which that picture stands; fabricWidth, in
-// inches, is positive.
+// picture is the screen on which that picture stands;
+// options.fabricWidth is positive.
 std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const Framebuffer& picture,
-                         Paper paper, const PageWriterMaker& makeWriter,
-                         float fabricWidth = kDefaultFabricWidth);
+                         const SheetOptions& options, const PageWriterMaker& makeWriter);
 
 }  // namespace vortell

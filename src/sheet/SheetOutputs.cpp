@@ -1,4 +1,4 @@
-#include "dialogue/SheetOutputs.h"
+#include "sheet/SheetOutputs.h"
 
 #include <cerrno>
 #include <system_error>

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "plan/CuttingList.h"
+#include "sheet/CuttingList.h"
 
 namespace vortell {
 

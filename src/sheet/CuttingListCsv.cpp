@@ -1,11 +1,11 @@
-#include "plan/CuttingListCsv.h"
+#include "sheet/CuttingListCsv.h"
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-#include "plan/SheetText.h"
 #include "platform/Palette.h"
+#include "sheet/SheetText.h"
 
 namespace vortell {
 

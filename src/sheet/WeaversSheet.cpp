@@ -1,6 +1,7 @@
-#include "dialogue/WeaversSheet.h"
+#include "sheet/WeaversSheet.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -8,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "plan/CuttingList.h"
-#include "plan/SheetText.h"
 #include "plan/Summary.h"
 #include "platform/Palette.h"
+#include "sheet/CuttingList.h"
+#include "sheet/LengthFormat.h"
+#include "sheet/SheetText.h"
 
 namespace vortell {
 
@@ -45,19 +47,6 @@ constexpr double kSwatch = 8;
 // the list of many segments, with a mark every kMarkInterval segments.
 constexpr int kMostSegmentsInFull = 12;
 constexpr int kMarkInterval = 10;
-// Yards, metres and areas: to the hundredth.
-constexpr int kLongDecimals = 2;
-constexpr double kInchesPerYard = 36;
-constexpr double kInchesPerMetre = 100 / kCentimetresPerInch;
-constexpr double kSquareInchesPerSquareYard = kInchesPerYard * kInchesPerYard;
-constexpr double kSquareInchesPerSquareMetre = kInchesPerMetre * kInchesPerMetre;
-
-std::string yards(double inches, Rounding rounding = Rounding::Nearest) {
-  return fixedNumber(inches / kInchesPerYard, kLongDecimals, rounding);
-}
-std::string metres(double inches, Rounding rounding = Rounding::Nearest) {
-  return fixedNumber(inches / kInchesPerMetre, kLongDecimals, rounding);
-}
 
 // A figure of the design as it was typed, or of the plan as it is held.
 std::string shown(float value) { return sheetNumber(value); }
@@ -225,7 +214,8 @@ struct SheetFacts {
   const StripPlan& plan;
   const CuttingList& list;
   const Framebuffer& picture;
-  float fabricWidth;  // inches
+  const SheetOptions& options;
+  LengthFormat lengths;
 };
 
 std::string designLine(const RugDesign& design, const StripPlan& plan) {
@@ -241,11 +231,9 @@ void heading(SheetPages& pages, std::string_view title) {
   pages.text(kMargin, top + kHeadingFont.size, kHeadingFont, title);
 }
 
-// A length as entered, in inches and centimetres: "30 in (76.2 cm)".
-std::string entered(float value) { return shown(value) + " in (" + centimetresText(value) + ")"; }
-
 void designSection(SheetPages& pages, const SheetFacts& f) {
   const RugDesign& d = f.design;
+  const auto entered = [&f](float value) { return f.lengths.entered(value); };
   heading(pages, "The design");
   pages.paragraph(kBodyFont, "Rug: " + entered(d.length) + " long by " + entered(d.width) +
                                  " wide, " + shown(d.picksPerInch) + " picks per inch");
@@ -280,24 +268,25 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
   const float first = list.stripLength(1);
   const float last = list.stripLength(count);
   heading(pages, "Fabric requirements");
-  pages.paragraph(kBodyFont, std::to_string(count) + " strips: strip 1 is " + inchesText(first) +
-                                 " (" + centimetresText(first) + "), strip " +
-                                 std::to_string(count) + " is " + inchesText(last) + " (" +
-                                 centimetresText(last) + ")");
+  const LengthFormat& lengths = f.lengths;
+  pages.paragraph(kBodyFont, std::to_string(count) + " strips: strip 1 is " + lengths.both(first) +
+                                 ", strip " + std::to_string(count) + " is " + lengths.both(last));
   const double bannerLength = f.plan.bannerLength;
   const auto longestAt = std::max_element(list.stripLengths.begin(), list.stripLengths.end());
   const float widest = *longestAt;
   const auto longest = static_cast<int>(longestAt - list.stripLengths.begin() + 1);
+  const auto bannerLong = lengths.longFigures(bannerLength, Rounding::Up);
+  const auto widestLong = lengths.longFigures(widest, Rounding::Up);
+  const auto longUnits = lengths.longUnits();
   pages.paragraph(
       kBodyFont,
-      "Banner: " + inchesText(bannerLength, Rounding::Up) + " long by " +
-          inchesText(widest, Rounding::Up) + " wide (" +
-          centimetresText(bannerLength, Rounding::Up) + " by " +
-          centimetresText(widest, Rounding::Up) + "; " + yards(bannerLength, Rounding::Up) +
-          " by " + yards(widest, Rounding::Up) + " yd, " + metres(bannerLength, Rounding::Up) +
-          " by " + metres(widest, Rounding::Up) + " m), to cut the " + std::to_string(count) +
-          " strips of " + shown(d.stripWidth) +
-          " in from side by side; as wide as the longest strip, strip " + std::to_string(longest));
+      "Banner: " + lengths.first(bannerLength, Rounding::Up) + " long by " +
+          lengths.first(widest, Rounding::Up) + " wide (" +
+          lengths.second(bannerLength, Rounding::Up) + " by " +
+          lengths.second(widest, Rounding::Up) + "; " + bannerLong[0] + " by " + widestLong[0] +
+          " " + longUnits[0] + ", " + bannerLong[1] + " by " + widestLong[1] + " " + longUnits[1] +
+          "), to cut the " + std::to_string(count) + " strips of " + lengths.typed(d.stripWidth) +
+          " from side by side; as wide as the longest strip, strip " + std::to_string(longest));
   if (f.plan.lastStripLength != last) {
     pages.paragraph(
         kBodyFont,
@@ -360,22 +349,25 @@ void colorSection(SheetPages& pages, const SheetFacts& f) {
   pages.paragraph(kMarkFont,
                   "Each colour's strips over the whole rug: their length, their area at the strip "
                   "width of " +
-                      shown(f.design.stripWidth) + " in, and the length of fabric " +
-                      inchesText(f.fabricWidth) + " (" + centimetresText(f.fabricWidth) +
-                      ") wide that holds that area, rounded up. No margin is included.");
+                      f.lengths.typed(f.design.stripWidth) + ", and the length of fabric " +
+                      f.lengths.both(f.options.fabricWidth) +
+                      " wide that holds that area, rounded up. No margin is included.");
   const auto cells = [&f](double length, double area) {
-    const double buy = area / f.fabricWidth;
-    return FigureTable::Row{
-        yards(length),
-        metres(length),
-        fixedNumber(area / kSquareInchesPerSquareYard, kLongDecimals),
-        fixedNumber(area / kSquareInchesPerSquareMetre, kLongDecimals),
-        yards(buy, Rounding::Up),
-        metres(buy, Rounding::Up),
-    };
+    const double buy = area / f.options.fabricWidth;
+    const auto strips = f.lengths.longFigures(length);
+    const auto areas = f.lengths.areaFigures(area);
+    const auto bought = f.lengths.longFigures(buy, Rounding::Up);
+    return FigureTable::Row{strips[0], strips[1], areas[0], areas[1], bought[0], bought[1]};
   };
-  const FigureTable::Row head{"strips (yd)", "strips (m)", "area (sq yd)",
-                              "area (sq m)", "buy (yd)",   "buy (m)"};
+  const auto longUnits = f.lengths.longUnits();
+  const auto areaUnits = f.lengths.areaUnits();
+  const auto inBrackets = [](const std::string& name, const std::string& unit) {
+    return name + " (" + unit + ")";
+  };
+  const FigureTable::Row head{
+      inBrackets("strips", longUnits[0]), inBrackets("strips", longUnits[1]),
+      inBrackets("area", areaUnits[0]),   inBrackets("area", areaUnits[1]),
+      inBrackets("buy", longUnits[0]),    inBrackets("buy", longUnits[1])};
   std::array<bool, kPaletteColors> used{};
   for (int k = 1; k <= list.segmentCount; ++k) {
     used[list.paletteColors[static_cast<std::size_t>(k)]] = true;
@@ -437,7 +429,7 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
   if (clipped) {
     const auto shownWidth = static_cast<float>(static_cast<double>(kScreenWidth - kLeft) *
                                                f.design.length / kRugPixels);
-    pages.paragraph(kMarkFont, "The picture shows only the left " + inchesText(shownWidth) +
+    pages.paragraph(kMarkFont, "The picture shows only the left " + f.lengths.first(shownWidth) +
                                    " of the rug's " + shown(f.design.width) +
                                    " in width, as the screen does: the screen draws the rug's "
                                    "length 300 pixels tall and its width to the same scale from "
@@ -476,34 +468,40 @@ constexpr double kTickRoom = kSwatch + 4;
 
 // The strip's box to tick, its number and its length in inches and
 // centimetres, in the strip column.
-void stripHead(SheetPages& pages, int strip, float length, double base) {
+void stripHead(SheetPages& pages, const LengthFormat& lengths, int strip, float length,
+               double base) {
   if (pages.drawing()) {
     pages.pdf().sample(kMargin, base, kSwatch, kTickBox);
   }
   pages.text(kMargin + kTickRoom, base, kStripFont, "Strip " + std::to_string(strip));
-  pages.text(kMargin + kTickRoom, base + kCellLeading, kCellFont, inchesText(length));
-  pages.text(kMargin + kTickRoom, base + 2 * kCellLeading, kCellFont, centimetresText(length));
+  pages.text(kMargin + kTickRoom, base + kCellLeading, kCellFont, lengths.first(length));
+  pages.text(kMargin + kTickRoom, base + 2 * kCellLeading, kCellFont, lengths.second(length));
 }
 
 // The widest texts a strip's figures can need: those of the longest
 // strip, every digit as wide as another, with the widest fraction.
+// first in the first units, second in the other.
 struct WidestFigures {
-  std::string inches;
-  std::string centimetres;
+  std::string first;
+  std::string second;
 };
-WidestFigures widestFigures(const CuttingList& list) {
+WidestFigures widestFigures(const CuttingList& list, const LengthFormat& lengths) {
   const double longest = std::fabs(static_cast<double>(list.longestStrip()));
-  return {fixedNumber(std::floor(longest), 0) + " 7/8 in",
-          fixedNumber(longest * kCentimetresPerInch + 1, 1) + " cm"};
+  std::string inches = fixedNumber(std::floor(longest), 0) + " 7/8 in";
+  std::string centimetres = fixedNumber(longest * kCentimetresPerInch + 1, 1) + " cm";
+  if (lengths.units() == Units::Centimetres) {
+    return {centimetres, inches};
+  }
+  return {inches, centimetres};
 }
 
 // The strip column's width: room for the tick box, "Strip 9999" and the
 // longest strip's figures.
-double stripColumnOf(SheetPages& pages, const CuttingList& list) {
-  const WidestFigures w = widestFigures(list);
+double stripColumnOf(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths) {
+  const WidestFigures w = widestFigures(list, lengths);
   const double text =
       std::max({pages.width(kStripFont, "Strip " + std::to_string(list.stripCount())),
-                pages.width(kCellFont, w.inches), pages.width(kCellFont, w.centimetres)});
+                pages.width(kCellFont, w.first), pages.width(kCellFont, w.second)});
   return std::max(kStripColumn, kTickRoom + text + kCellGap);
 }
 
@@ -521,13 +519,13 @@ struct CellGrid {
 // A cell holds leftNeed and the widest inches in leftFont on the left and
 // the widest centimetres on the right; it is at least atLeast wide, unless
 // the page is narrower.
-CellGrid cellGridOf(SheetPages& pages, const CuttingList& list, double leftNeed,
-                    const PageFont& leftFont, double atLeast = 0) {
-  const WidestFigures w = widestFigures(list);
-  const double need = leftNeed + pages.width(leftFont, w.inches) + kCellGap +
-                      pages.width(kCellFont, w.centimetres) + kCellGap;
+CellGrid cellGridOf(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths,
+                    double leftNeed, const PageFont& leftFont, double atLeast = 0) {
+  const WidestFigures w = widestFigures(list, lengths);
+  const double need = leftNeed + pages.width(leftFont, w.first) + kCellGap +
+                      pages.width(kCellFont, w.second) + kCellGap;
   CellGrid grid;
-  grid.left = kMargin + stripColumnOf(pages, list);
+  grid.left = kMargin + stripColumnOf(pages, list, lengths);
   const double room = pages.right() - grid.left + kCellGap;
   grid.width = std::min(std::max({kCellWidth, need, atLeast}), room);
   grid.perRow = std::max(1, static_cast<int>(room / grid.width));
@@ -538,7 +536,7 @@ CellGrid cellGridOf(SheetPages& pages, const CuttingList& list, double leftNeed,
 // inches and centimetres, and its mark in both; left to right in sewing
 // order, then the next row; for designs whose segments fit the width of the
 // page or little more.
-void cellList(SheetPages& pages, const CuttingList& list) {
+void cellList(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths) {
   pages.paragraph(
       kMarkFont,
       "Each strip: a box to tick when it is cut, its number and length, then its colour "
@@ -549,7 +547,8 @@ void cellList(SheetPages& pages, const CuttingList& list) {
 
   // "from " and a mark on the left of a cell's third line, its
   // centimetres on the right; the length itself on the second line.
-  const CellGrid grid = cellGridOf(pages, list, pages.width(kMarkFont, "from "), kMarkFont);
+  const CellGrid grid =
+      cellGridOf(pages, list, lengths, pages.width(kMarkFont, "from "), kMarkFont);
   const int segmentRows = (list.segmentCount + grid.perRow - 1) / grid.perRow;
   constexpr double kSegmentRow = 3 * kCellLeading + 3;
   const double stripHeight = std::max(3 * kCellLeading, segmentRows * kSegmentRow - 3) + 6;
@@ -573,17 +572,17 @@ void cellList(SheetPages& pages, const CuttingList& list) {
     stripBand(pages, n, top, stripHeight);
     const double base = top + 9.5;
     pdf.drawSampleGroup(group, grid.left, base);
-    stripHead(pages, n, length, base);
+    stripHead(pages, lengths, n, length, base);
     for (int k = 1; k <= list.segmentCount; ++k) {
       const CutSegment& s = segments[static_cast<std::size_t>(k - 1)];
       const double x = grid.x(k - 1);
       const double y = base + grid.row(k - 1) * kSegmentRow;
       const double cellRight = x + grid.width - kCellGap;
       pdf.text(x + kSwatch + 3, y, kCellNameFont, names[static_cast<std::size_t>(k - 1)]);
-      pdf.text(x, y + kCellLeading, kCellFont, inchesText(s.length));
-      pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, centimetresText(s.length));
-      pdf.text(x, y + 2 * kCellLeading, kMarkFont, "from " + inchesText(s.start));
-      pages.textEndingAt(cellRight, y + 2 * kCellLeading, kMarkFont, centimetresText(s.start));
+      pdf.text(x, y + kCellLeading, kCellFont, lengths.first(s.length));
+      pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, lengths.second(s.length));
+      pdf.text(x, y + 2 * kCellLeading, kMarkFont, "from " + lengths.first(s.start));
+      pages.textEndingAt(cellRight, y + 2 * kCellLeading, kMarkFont, lengths.second(s.start));
     }
   }
 }
@@ -639,19 +638,19 @@ std::vector<int> firstOfEachPercent(const CuttingList& list) {
 
 // One entry of a strip in the list of many segments: a bold label, a length
 // in inches at the right and, below it, the same in centimetres.
-void markCell(SheetPages& pages, double x, double y, double cellWidth, std::string_view label,
-              double inchesValue) {
+void markCell(SheetPages& pages, const LengthFormat& lengths, double x, double y, double cellWidth,
+              std::string_view label, double inchesValue) {
   const double cellRight = x + cellWidth - kCellGap;
   pages.text(x, y, kCellNameFont, label);
-  pages.textEndingAt(cellRight, y, kCellFont, inchesText(inchesValue));
-  pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, centimetresText(inchesValue));
+  pages.textEndingAt(cellRight, y, kCellFont, lengths.first(inchesValue));
+  pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, lengths.second(inchesValue));
 }
 
 // A design of many segments: the segments once, then per strip its length,
 // the length of its segments of each percent, and a mark every
 // kMarkInterval segments to check the sewn strip against, all in sewing
 // order, left to right and then the next row.
-void markList(SheetPages& pages, const CuttingList& list) {
+void markList(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths) {
   pages.paragraph(kMarkFont, "Every strip has the same " + std::to_string(list.segmentCount) +
                                  " colour segments in this order, each the same percent of "
                                  "its strip:");
@@ -684,11 +683,11 @@ void markList(SheetPages& pages, const CuttingList& list) {
   }
   // A cell's label stands beside its inches; its centimetres on the line
   // below, under the inches.
-  const WidestFigures w = widestFigures(list);
-  const double need =
-      labelRoom + kCellGap +
-      std::max(pages.width(kCellFont, w.inches), pages.width(kCellFont, w.centimetres)) + kCellGap;
-  const CellGrid grid = cellGridOf(pages, list, 0, kCellFont, need);
+  const WidestFigures w = widestFigures(list, lengths);
+  const double need = labelRoom + kCellGap +
+                      std::max(pages.width(kCellFont, w.first), pages.width(kCellFont, w.second)) +
+                      kCellGap;
+  const CellGrid grid = cellGridOf(pages, list, lengths, 0, kCellFont, need);
   const auto rowsOf = [&grid](std::size_t count) {
     return (static_cast<int>(count) + grid.perRow - 1) / grid.perRow;
   };
@@ -706,19 +705,19 @@ void markList(SheetPages& pages, const CuttingList& list) {
     list.segmentsOf(n, segments);
     stripBand(pages, n, top, stripHeight);
     const double base = top + 9.5;
-    stripHead(pages, n, length, base);
+    stripHead(pages, lengths, n, length, base);
     for (std::size_t i = 0; i < percents.size(); ++i) {
       const int k = percents[i];
       const auto cell = static_cast<int>(i);
-      markCell(pages, grid.x(cell), base + grid.row(cell) * 2 * kCellLeading, grid.width,
+      markCell(pages, lengths, grid.x(cell), base + grid.row(cell) * 2 * kCellLeading, grid.width,
                shown(list.sizes[static_cast<std::size_t>(k)]) + " % each",
                segments[static_cast<std::size_t>(k - 1)].length);
     }
     for (std::size_t i = 0; i < marks.size(); ++i) {
       const int k = marks[i];
       const auto cell = static_cast<int>(i);
-      markCell(pages, grid.x(cell), base + marksTop + grid.row(cell) * 2 * kCellLeading, grid.width,
-               "segment " + std::to_string(k) + " at",
+      markCell(pages, lengths, grid.x(cell), base + marksTop + grid.row(cell) * 2 * kCellLeading,
+               grid.width, "segment " + std::to_string(k) + " at",
                segments[static_cast<std::size_t>(k - 1)].start);
     }
   }
@@ -731,14 +730,14 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
   }
   heading(pages, "Cutting list");
   if (list.segmentCount <= kMostSegmentsInFull) {
-    cellList(pages, list);
+    cellList(pages, list, f.lengths);
   } else {
-    markList(pages, list);
+    markList(pages, list, f.lengths);
   }
 }
 
-int compose(PageWriter* pdf, PageWriter& measure, Paper paper, const SheetFacts& f, int pageCount) {
-  SheetPages pages(pdf, measure, paper, designLine(f.design, f.plan), pageCount);
+int compose(PageWriter* pdf, PageWriter& measure, const SheetFacts& f, int pageCount) {
+  SheetPages pages(pdf, measure, f.options.paper, designLine(f.design, f.plan), pageCount);
   const double top = pages.take(kTitleFont.size * 1.5);
   pages.text(kMargin, top + kTitleFont.size, kTitleFont, "Weaver's sheet");
   designSection(pages, f);
@@ -752,13 +751,14 @@ int compose(PageWriter* pdf, PageWriter& measure, Paper paper, const SheetFacts&
 }  // namespace
 
 std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const Framebuffer& picture,
-                         Paper paper, const PageWriterMaker& makeWriter, float fabricWidth) {
+                         const SheetOptions& options, const PageWriterMaker& makeWriter) {
+  assert(options.fabricWidth > 0);
   const CuttingList list = cuttingListOf(design, plan);
-  const SheetFacts facts{design, plan, list, picture, fabricWidth};
-  const std::unique_ptr<PageWriter> measure = makeWriter(paper);
-  const int pageCount = compose(nullptr, *measure, paper, facts, 0);
-  const std::unique_ptr<PageWriter> writer = makeWriter(paper);
-  compose(writer.get(), *writer, paper, facts, pageCount);
+  const SheetFacts facts{design, plan, list, picture, options, LengthFormat(options.units)};
+  const std::unique_ptr<PageWriter> measure = makeWriter(options.paper);
+  const int pageCount = compose(nullptr, *measure, facts, 0);
+  const std::unique_ptr<PageWriter> writer = makeWriter(options.paper);
+  compose(writer.get(), *writer, facts, pageCount);
   return writer->finish();
 }
 
