@@ -12,7 +12,7 @@
 #include <array>
 #include <optional>
 
-#include "plan/CuttingList.h"
+#include "sheet/CuttingList.h"
 
 namespace vortell {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "plan/SheetText.h"
+#include "sheet/SheetText.h"
 #include "sheet/SettingsFile.h"
 
 namespace vortell {

@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "documents/PageWriter.h"
-#include "plan/CuttingList.h"
+#include "sheet/CuttingList.h"
 #include "sheet/SettingsFile.h"
 #include "sheet/Warp.h"
 

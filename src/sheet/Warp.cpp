@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "plan/SheetText.h"
+#include "sheet/SheetText.h"
 
 namespace vortell {
 

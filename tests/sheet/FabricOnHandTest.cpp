@@ -2,7 +2,7 @@
 // out by hand, and how much more to buy.
 #include <gtest/gtest.h>
 
-#include "plan/CuttingList.h"
+#include "sheet/CuttingList.h"
 #include "plan/StripPlan.h"
 #include "sheet/FabricOnHand.h"
 #include "support/ExampleDesign.h"
