@@ -19,11 +19,12 @@ struct Option {
   Takes takes;
 };
 
-constexpr std::array<Option, 6> kOptions{{
+constexpr std::array<Option, 7> kOptions{{
     {"--sheet", OptionName::Sheet, Takes::OptionalFile},
     {"--cutting-list", OptionName::CuttingList, Takes::OptionalFile},
     {"--paper", OptionName::Paper, Takes::Value},
     {"--fabric-width", OptionName::FabricWidth, Takes::Value},
+    {"--settings", OptionName::Settings, Takes::Value},
     {"--help", OptionName::Help, Takes::Nothing},
     {"--version", OptionName::Version, Takes::Nothing},
 }};
@@ -47,6 +48,9 @@ constexpr std::string_view kWidthForms = "inches, or a number and in or cm (45, 
 
 // What a value-taking option says when its value is missing.
 std::string valueWanted(OptionName name) {
+  if (name == OptionName::Settings) {
+    return "the settings file's name";
+  }
   return name == OptionName::Paper ? "a paper size: a4 or letter"
                                    : "a width: " + std::string(kWidthForms);
 }
@@ -72,6 +76,7 @@ std::string applyOption(CommandLine& line, OptionName name,
       } else {
         return "unknown paper size '" + *value + "': use a4 or letter";
       }
+      line.given.paper = true;
       break;
     case OptionName::FabricWidth: {
       assert(value);
@@ -81,8 +86,13 @@ std::string applyOption(CommandLine& line, OptionName name,
                std::string(kWidthForms);
       }
       line.sheet.fabricWidth = *width;
+      line.given.fabricWidth = true;
       break;
     }
+    case OptionName::Settings:
+      assert(value);
+      line.settingsFile = *value;
+      break;
     case OptionName::Help:
     case OptionName::Version:
       break;

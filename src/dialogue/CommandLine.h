@@ -17,6 +17,7 @@
 #include <string>
 
 #include "sheet/SheetOptions.h"
+#include "sheet/SheetSettingsFile.h"
 
 namespace vortell {
 
@@ -27,12 +28,22 @@ struct CommandLine {
   Action action = Action::Interactive;
   std::optional<std::string> sheetFile;        // --sheet [FILE.pdf]
   std::optional<std::string> cuttingListFile;  // --cutting-list [FILE.csv]
-  SheetOptions sheet;  // --paper a4|letter, --fabric-width WIDTH (for the sheet key too)
-  std::string error;   // what is wrong, for Action::Wrong
+  SheetOptions sheet;       // --paper a4|letter, --fabric-width WIDTH (for the sheet key too)
+  SheetOptionsGiven given;  // which of sheet's the line gave
+  std::optional<std::string> settingsFile;  // --settings FILE
+  std::string error;                        // what is wrong, for Action::Wrong
 };
 
 // The options, each given at most once.
-enum class OptionName : std::uint8_t { Sheet, CuttingList, Paper, FabricWidth, Help, Version };
+enum class OptionName : std::uint8_t {
+  Sheet,
+  CuttingList,
+  Paper,
+  FabricWidth,
+  Settings,
+  Help,
+  Version
+};
 
 // args are the arguments after the program's name.
 CommandLine parseCommandLine(std::span<const char* const> args);

@@ -32,7 +32,9 @@
 
 #include "desktop/PdfModuleLoader.h"
 #include "desktop/SdlPlatform.h"
+#include "files/PosixFileSystem.h"
 #include "sheet/SheetCommand.h"
+#include "sheet/SheetSettingsFile.h"
 #endif
 #include "services/Console.h"
 #include "services/FatalError.h"
@@ -112,13 +114,20 @@ int runCommandLine(const vortell::CommandLine& line) {
     case CommandLine::Action::Interactive:
       break;
   }
+  vortell::PosixFileSystem files;
+  const vortell::SheetOptionsRead options =
+      vortell::withSettingsFile(files, line.sheet, line.given, line.settingsFile);
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "vortell: %s\nNothing is written.\n", options.error.c_str());
+    return 2;
+  }
   std::string errors;
   int status = 1;
   {
     // cairo is loaded only when a sheet is asked for, and its caches given
     // back when the loader goes.
     vortell::PdfModuleLoader pdf;
-    status = vortell::writeSheetFiles({line.sheetFile, line.cuttingListFile}, line.sheet,
+    status = vortell::writeSheetFiles({line.sheetFile, line.cuttingListFile}, options.options,
                                       "vortell.txt", pdf.maker(), errors);
   }
   std::fputs(errors.c_str(), stderr);
@@ -197,8 +206,8 @@ int main(int argc, char** argv) {
     // The sheet key writes the plan on the screen; the title says so.
     const int status = runDialogue(platform, [&](const GraphicsScreen& screen) {
       return [&](const RugDesign& design, const StripPlan& plan) {
-        platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.sheet, pdf.maker(),
-                                           std::time(nullptr)));
+        platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.sheet, line.given,
+                                           line.settingsFile, pdf.maker(), std::time(nullptr)));
       };
     });
     if (platform.displayMissing()) {

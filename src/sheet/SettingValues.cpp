@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "sheet/SheetText.h"
 #include "sheet/SettingsFile.h"
+#include "sheet/SheetText.h"
 
 namespace vortell {
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <tuple>
 
 namespace vortell {
 
@@ -18,7 +19,8 @@ constexpr double kLeastSett = 0.1;      // ends per inch
 constexpr double kMostSett = 200;       // ends per inch
 constexpr int kMostEdgeEnds = 500;
 constexpr int kMostRugs = 100;
-constexpr double kMostTakeUp = 100;  // percent
+constexpr double kMostTakeUp = 100;        // percent
+constexpr double kMostJoinAllowance = 12;  // inches
 
 // Each setting's reader: sets what the value stands for and gives nothing,
 // or gives what is wrong with it.
@@ -44,6 +46,39 @@ std::optional<std::string> applyFabricWidth(SheetSettings& s, std::string_view v
     return "fabric width: " + width.error;
   }
   s.fabricWidth = width.inches;
+  return std::nullopt;
+}
+
+std::optional<std::string> applyUnits(SheetSettings& s, std::string_view value) {
+  const std::string units = foldedName(value);
+  if (units == "in" || units == "inches") {
+    s.units = Units::Inches;
+  } else if (units == "cm" || units == "centimetres" || units == "centimeters") {
+    s.units = Units::Centimetres;
+  } else {
+    return "units are in or cm" + refused(value);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> applyTearing(SheetSettings& s, std::string_view value) {
+  const std::string tearing = foldedName(value);
+  if (tearing == "across") {
+    s.tearing = Tearing::Across;
+  } else if (tearing == "along") {
+    s.tearing = Tearing::Along;
+  } else {
+    return "tear is across or along" + refused(value);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> applyTakeUp(SheetSettings& s, std::string_view value) {
+  const std::optional<double> percent = percentValue(value, 0, kMostTakeUp);
+  if (!percent) {
+    return "take-up is a percent from 0 to 100 (15, 15 %)" + refused(value);
+  }
+  s.takeUp = percent;
   return std::nullopt;
 }
 
@@ -92,6 +127,15 @@ std::optional<double> lengthOf(std::string_view value, double most) {
   return length ? std::optional<double>(length->inches) : std::nullopt;
 }
 
+std::optional<std::string> applyJoinAllowance(SheetSettings& s, std::string_view value) {
+  const std::optional<double> length = lengthOf(value, kMostJoinAllowance);
+  if (!length) {
+    return "join allowance is a length with its unit, up to 12 in (1 in, 2.5 cm)" + refused(value);
+  }
+  s.joinAllowance = length;
+  return std::nullopt;
+}
+
 std::optional<std::string> applyFringe(SheetSettings& s, std::string_view value) {
   const std::optional<double> length = lengthOf(value, kLongestEnd);
   if (!length) {
@@ -128,6 +172,10 @@ struct Setting {
 constexpr auto kSettings = std::to_array<Setting>({
     {"paper", applyPaper},
     {"fabric width", applyFabricWidth},
+    {"units", applyUnits},
+    {"tear", applyTearing},
+    {"join allowance", applyJoinAllowance},
+    {"take-up", applyTakeUp},
     {"sett", applySett},
     {"edge ends", applyEdgeEnds},
     {"rugs on the warp", applyRugs},
@@ -147,7 +195,8 @@ std::optional<ColourNumber> colourNumberOf(std::string_view name) {
   for (const std::string_view word : {"colour ", "color "}) {
     if (name.starts_with(word)) {
       const std::string_view number = name.substr(word.size());
-      const std::optional<int> colour = wholeValue(number, 0, kPaletteColors - 1);
+      const std::optional<int> colour =
+          wholeValue(number, 0, static_cast<int>(std::tuple_size_v<ColourFabrics>) - 1);
       if (!colour) {
         return ColourNumber{-1, "no colour " + quoted(number) + ": colours are 0 to 15"};
       }

@@ -6,6 +6,10 @@
 //   paper = a4 | letter
 //   fabric width = 44 in        (in, cm, m or yd; a bare number is inches,
 //                                up to 120)
+//   units = in | cm             the units every length is given in first
+//   tear = across | along       how strips are torn from the fabric
+//   join allowance = 1 in       the weft one join takes
+//   take-up = 15 %              the weft's extra length in the weave
 //   colour 4 = red flannel, 54 in, 3 yd
 //                               palette colour 0 to 15 ("color" too): its
 //                               fabric's name, then optionally its width
@@ -34,30 +38,22 @@
 #include <vector>
 
 #include "documents/PageWriter.h"
-#include "sheet/CuttingList.h"
+#include "sheet/ColourFabric.h"
 #include "sheet/SettingsFile.h"
+#include "sheet/SheetOptions.h"
 #include "sheet/Warp.h"
 
 namespace vortell {
 
 inline constexpr const char* kSheetSettingsFile = "vortell-sheet.txt";
 
-// A fabric the weaver names for a palette colour.
-struct ColourFabric {
-  std::string name;              // UTF-8, as written
-  std::optional<double> width;   // inches, in place of the fabric width
-  std::optional<double> onHand;  // inches of it at hand
-  friend bool operator==(const ColourFabric&, const ColourFabric&) = default;
-};
-
-using ColourFabrics = std::array<std::optional<ColourFabric>, kPaletteColors>;
-
-// The longest name of a fabric, in characters.
-inline constexpr std::size_t kLongestFabricName = 40;
-
 struct SheetSettings {
   std::optional<Paper> paper;
   std::optional<double> fabricWidth;  // inches
+  std::optional<Units> units;
+  std::optional<Tearing> tearing;
+  std::optional<double> joinAllowance;  // inches
+  std::optional<double> takeUp;         // percent
   ColourFabrics colours;
   WarpSettings warp;
   // The settings' lines, in the file's order, to say on the sheet which
