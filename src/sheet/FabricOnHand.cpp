@@ -6,6 +6,11 @@
 
 namespace vortell {
 
+double fabricToBuy(const CuttingList& list, int colour, double width) {
+  assert(width > 0);
+  return list.fabric[static_cast<std::size_t>(colour)].area / width;
+}
+
 ColoursOnHand coloursOnHandOf(const CuttingList& list,
                               const std::array<std::optional<double>, kPaletteColors>& onHand,
                               const PerColour& need, const PerColour& width, double stripWidth) {

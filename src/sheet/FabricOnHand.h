@@ -28,6 +28,11 @@ struct ColourOnHand {
 using PerColour = std::array<double, kPaletteColors>;
 using ColoursOnHand = std::array<std::optional<ColourOnHand>, kPaletteColors>;
 
+// The fabric of the width (inches) to buy for the colour: the area of its
+// pieces at the strip width over the width, as the sheet's table gives it.
+// REQUIRES: width > 0.
+double fabricToBuy(const CuttingList& list, int colour, double width);
+
 // onHand gives a colour's fabric on hand (inches) where the weaver gave it;
 // need and width are each colour's fabric to buy and its fabric's width
 // (inches); stripWidth is the design's.

@@ -12,8 +12,11 @@
 #include "plan/Summary.h"
 #include "platform/Palette.h"
 #include "sheet/CuttingList.h"
+#include "sheet/FabricOnHand.h"
+#include "sheet/FabricText.h"
 #include "sheet/LengthFormat.h"
 #include "sheet/SheetText.h"
+#include "sheet/WarpText.h"
 
 namespace vortell {
 
@@ -51,10 +54,10 @@ constexpr int kMarkInterval = 10;
 // A figure of the design as it was typed, or of the plan as it is held.
 std::string shown(float value) { return sheetNumber(value); }
 
-std::string colourName(const CuttingList& list, int k) {
+std::string colourName(const CuttingList& list, const ColourFabrics& fabrics, int k) {
   const auto i = static_cast<std::size_t>(k);
-  return std::string(StandardPaletteNames[list.paletteColors[i]]) + " (" + shown(list.colors[i]) +
-         ")";
+  return printableText(colourNameOf(list.paletteColors[i], fabrics)) + " (" +
+         shown(list.colors[i]) + ")";
 }
 
 // The page writer: places rows from the top of the content area down and
@@ -197,15 +200,17 @@ class SheetPages {
 // not fit, the name is shortened and the number kept, since the number
 // names the colour for certain.
 std::string fittedColour(SheetPages& pages, const PageFont& font, const std::string& prefix,
-                         const CuttingList& list, int k, double room) {
-  std::string whole = prefix + colourName(list, k);
+                         const CuttingList& list, const ColourFabrics& fabrics, int k,
+                         double room) {
+  std::string whole = prefix + colourName(list, fabrics, k);
   if (pages.width(font, whole) <= room) {
     return whole;
   }
   const auto i = static_cast<std::size_t>(k);
   const std::string number = " (" + shown(list.colors[i]) + ")";
   const double nameRoom = room - pages.width(font, prefix) - pages.width(font, number);
-  return prefix + pages.fitted(font, StandardPaletteNames[list.paletteColors[i]], nameRoom) +
+  return prefix +
+         pages.fitted(font, printableText(colourNameOf(list.paletteColors[i], fabrics)), nameRoom) +
          number;
 }
 
@@ -216,7 +221,32 @@ struct SheetFacts {
   const Framebuffer& picture;
   const SheetOptions& options;
   LengthFormat lengths;
+  ColoursOnHand onHand;
 };
+
+// The width of the colour's fabric: its own, where the weaver gave one.
+double widthOf(const SheetFacts& f, int colour) {
+  const std::optional<ColourFabric>& fabric = f.options.fabrics[static_cast<std::size_t>(colour)];
+  return fabric && fabric->width ? *fabric->width : f.options.fabricWidth;
+}
+
+// The fabric on hand of each colour the weaver gave it for, against the
+// fabric to buy of it.
+ColoursOnHand onHandOf(const RugDesign& design, const CuttingList& list,
+                       const SheetOptions& options) {
+  std::array<std::optional<double>, kPaletteColors> onHand;
+  PerColour need{};
+  PerColour width{};
+  for (std::size_t c = 0; c < onHand.size(); ++c) {
+    const std::optional<ColourFabric>& fabric = options.fabrics[c];
+    width[c] = fabric && fabric->width ? *fabric->width : options.fabricWidth;
+    need[c] = fabricToBuy(list, static_cast<int>(c), width[c]);
+    if (fabric) {
+      onHand[c] = fabric->onHand;
+    }
+  }
+  return coloursOnHandOf(list, onHand, need, width, design.stripWidth);
+}
 
 std::string designLine(const RugDesign& design, const StripPlan& plan) {
   return "Vortell: rug " + shown(design.length) + " by " + shown(design.width) + " in, " +
@@ -252,7 +282,7 @@ void designSection(SheetPages& pages, const SheetFacts& f) {
   std::string segments = shown(d.segmentCount) + " colour segments in each strip, in percent:";
   for (int k = 1; k <= f.list.segmentCount; ++k) {
     segments += (k > 1 ? ", " : " ") + shown(f.list.sizes[static_cast<std::size_t>(k)]) + " " +
-                colourName(f.list, k);
+                colourName(f.list, f.options.fabrics, k);
   }
   pages.paragraph(kBodyFont, segments);
 }
@@ -346,14 +376,26 @@ class FigureTable {
 void colorSection(SheetPages& pages, const SheetFacts& f) {
   const CuttingList& list = f.list;
   heading(pages, "Fabric per colour");
+  std::array<bool, kPaletteColors> used{};
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    used[list.paletteColors[static_cast<std::size_t>(k)]] = true;
+  }
+  std::string ownWidths;
+  for (int c = 0; c < kPaletteColors; ++c) {
+    if (used[static_cast<std::size_t>(c)] && widthOf(f, c) != f.options.fabricWidth) {
+      ownWidths += (ownWidths.empty() ? "" : ", ") +
+                   printableText(colourTitle(c, f.options.fabrics)) + " " +
+                   f.lengths.both(widthOf(f, c));
+    }
+  }
   pages.paragraph(kMarkFont,
                   "Each colour's strips over the whole rug: their length, their area at the strip "
                   "width of " +
                       f.lengths.typed(f.design.stripWidth) + ", and the length of fabric " +
-                      f.lengths.both(f.options.fabricWidth) +
-                      " wide that holds that area, rounded up. No margin is included.");
-  const auto cells = [&f](double length, double area) {
-    const double buy = area / f.options.fabricWidth;
+                      f.lengths.both(f.options.fabricWidth) + " wide" +
+                      (ownWidths.empty() ? "" : " (or the colour's own: " + ownWidths + ")") +
+                      " that holds that area, rounded up. No margin is included.");
+  const auto cells = [&f](double length, double area, double buy) {
     const auto strips = f.lengths.longFigures(length);
     const auto areas = f.lengths.areaFigures(area);
     const auto bought = f.lengths.longFigures(buy, Rounding::Up);
@@ -368,29 +410,84 @@ void colorSection(SheetPages& pages, const SheetFacts& f) {
       inBrackets("strips", longUnits[0]), inBrackets("strips", longUnits[1]),
       inBrackets("area", areaUnits[0]),   inBrackets("area", areaUnits[1]),
       inBrackets("buy", longUnits[0]),    inBrackets("buy", longUnits[1])};
-  std::array<bool, kPaletteColors> used{};
-  for (int k = 1; k <= list.segmentCount; ++k) {
-    used[list.paletteColors[static_cast<std::size_t>(k)]] = true;
-  }
   std::vector<FigureTable::Row> rows{head};
   std::vector<int> colours;
+  double totalBuy = 0;
   for (int c = 0; c < kPaletteColors; ++c) {
     const auto i = static_cast<std::size_t>(c);
     if (used[i]) {
       colours.push_back(c);
-      rows.push_back(cells(list.fabric[i].length, list.fabric[i].area));
+      const double buy = fabricToBuy(list, c, widthOf(f, c));
+      totalBuy += buy;
+      rows.push_back(cells(list.fabric[i].length, list.fabric[i].area, buy));
     }
   }
-  rows.push_back(cells(list.totalLength, list.totalArea));
+  // Fabric all of one width: the whole area over it, as one figure.
+  if (ownWidths.empty()) {
+    totalBuy = list.totalArea / f.options.fabricWidth;
+  }
+  rows.push_back(cells(list.totalLength, list.totalArea, totalBuy));
 
   FigureTable table(pages, rows, kMargin + kSwatch + 6);
   table.row(kCellNameFont, "colour", -1, head);
   for (std::size_t r = 0; r < colours.size(); ++r) {
     const int c = colours[r];
-    table.row(kCellFont, std::to_string(c) + " " + std::string(StandardPaletteNames[c]), c,
-              rows[r + 1]);
+    table.row(kCellFont, printableText(colourTitle(c, f.options.fabrics)), c, rows[r + 1]);
   }
   table.row(kCellNameFont, "all colours", -1, rows.back());
+}
+
+// Page 1's lines of the settings used, the colours short of fabric and the
+// hem, each a line of its own.
+void settingsSection(SheetPages& pages, const SheetFacts& f) {
+  if (!f.options.settingsUsed.empty()) {
+    pages.paragraph(kMarkFont, printableText(f.options.settingsUsed));
+  }
+  const std::string shortColours = shortColoursLine(f.onHand, f.options.fabrics);
+  if (!shortColours.empty()) {
+    pages.paragraph(kBodyFont, printableText(shortColours));
+  }
+  const WarpSettings& warp = f.options.warp;
+  if (warp.hem > 0) {
+    const RugDesign& d = f.design;
+    const double width = std::max(0.0, static_cast<double>(d.width));
+    const double picks = std::max(0.0, static_cast<double>(d.picksPerInch));
+    pages.paragraph(kBodyFont, hemLine(warp.hem, hemOf(warp.hem, picks, width, f.options.takeUp),
+                                       picks, width, f.options.takeUp, f.lengths));
+  }
+}
+
+// The fabric on hand of each colour it was given for.
+void onHandSection(SheetPages& pages, const SheetFacts& f) {
+  const std::vector<std::string> lines = onHandLines(f.onHand, f.options.fabrics, f.lengths);
+  if (lines.empty()) {
+    return;
+  }
+  heading(pages, "Fabric on hand");
+  for (const std::string& line : lines) {
+    pages.paragraph(kBodyFont, printableText(line));
+  }
+}
+
+// The warp, with a sett: its ends, its length and the yarn to buy.
+void warpSection(SheetPages& pages, const SheetFacts& f) {
+  const WarpSettings& warp = f.options.warp;
+  if (!warp.sett) {
+    return;
+  }
+  heading(pages, "The warp");
+  if (!(f.design.width > 0 && f.design.length > 0)) {
+    pages.paragraph(kBodyFont, "No warp: the rug's width and length must be more than 0.");
+    return;
+  }
+  for (const std::string& line : warpLines(warp, *warpOf(warp, f.design.width, f.design.length),
+                                           f.design.length, f.lengths)) {
+    pages.paragraph(kBodyFont, line);
+  }
+  pages.paragraph(kMarkFont,
+                  "The warp's ends are the rug's width times the sett, with any edge ends doubled "
+                  "at each side; its length takes every rug on it with its take-up and the fringe "
+                  "or hem at each end, and the loom waste once.");
 }
 
 // The rug as the screen shows it: from the rug's left edge at pixel 300 to
@@ -536,7 +633,8 @@ CellGrid cellGridOf(SheetPages& pages, const CuttingList& list, const LengthForm
 // inches and centimetres, and its mark in both; left to right in sewing
 // order, then the next row; for designs whose segments fit the width of the
 // page or little more.
-void cellList(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths) {
+void cellList(SheetPages& pages, const CuttingList& list, const ColourFabrics& fabrics,
+              const LengthFormat& lengths) {
   pages.paragraph(
       kMarkFont,
       "Each strip: a box to tick when it is cut, its number and length, then its colour "
@@ -557,7 +655,7 @@ void cellList(SheetPages& pages, const CuttingList& list, const LengthFormat& le
   std::vector<std::string> names;
   for (int k = 1; k <= list.segmentCount; ++k) {
     names.push_back(
-        fittedColour(pages, kCellNameFont, std::to_string(k) + ". ", list, k, nameRoom));
+        fittedColour(pages, kCellNameFont, std::to_string(k) + ". ", list, fabrics, k, nameRoom));
   }
 
   std::vector<CutSegment> segments;
@@ -590,7 +688,7 @@ void cellList(SheetPages& pages, const CuttingList& list, const LengthFormat& le
 // The segments every strip shares, once: segment number, colour sample,
 // colour name and number, and the percent of the strip, in sewing order,
 // left to right and then the next row.
-void segmentKey(SheetPages& pages, const CuttingList& list) {
+void segmentKey(SheetPages& pages, const CuttingList& list, const ColourFabrics& fabrics) {
   constexpr int kColumns = 3;
   const double columnWidth = (pages.right() - kMargin + kCellGap) / kColumns;
   const int rows = (list.segmentCount + kColumns - 1) / kColumns;
@@ -615,7 +713,7 @@ void segmentKey(SheetPages& pages, const CuttingList& list) {
       pages.textEndingAt(x + numberRoom, base, kCellFont, std::to_string(k));
       pages.swatch(x + numberRoom + 6, base, list.paletteColors[i]);
       pages.text(x + nameLeft, base, kCellNameFont,
-                 fittedColour(pages, kCellNameFont, "", list, k, nameRoom));
+                 fittedColour(pages, kCellNameFont, "", list, fabrics, k, nameRoom));
       pages.textEndingAt(x + columnWidth - kCellGap, base, kCellFont, shown(list.sizes[i]) + " %");
     }
   }
@@ -650,12 +748,13 @@ void markCell(SheetPages& pages, const LengthFormat& lengths, double x, double y
 // the length of its segments of each percent, and a mark every
 // kMarkInterval segments to check the sewn strip against, all in sewing
 // order, left to right and then the next row.
-void markList(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths) {
+void markList(SheetPages& pages, const CuttingList& list, const ColourFabrics& fabrics,
+              const LengthFormat& lengths) {
   pages.paragraph(kMarkFont, "Every strip has the same " + std::to_string(list.segmentCount) +
                                  " colour segments in this order, each the same percent of "
                                  "its strip:");
   pages.skip(2);
-  segmentKey(pages, list);
+  segmentKey(pages, list, fabrics);
   pages.skip(6);
   pages.paragraph(
       kMarkFont,
@@ -730,9 +829,9 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
   }
   heading(pages, "Cutting list");
   if (list.segmentCount <= kMostSegmentsInFull) {
-    cellList(pages, list, f.lengths);
+    cellList(pages, list, f.options.fabrics, f.lengths);
   } else {
-    markList(pages, list, f.lengths);
+    markList(pages, list, f.options.fabrics, f.lengths);
   }
 }
 
@@ -742,7 +841,10 @@ int compose(PageWriter* pdf, PageWriter& measure, const SheetFacts& f, int pageC
   pages.text(kMargin, top + kTitleFont.size, kTitleFont, "Weaver's sheet");
   designSection(pages, f);
   requirementsSection(pages, f);
+  settingsSection(pages, f);
   colorSection(pages, f);
+  onHandSection(pages, f);
+  warpSection(pages, f);
   pictureSection(pages, f);
   cuttingList(pages, f);
   return pages.page();
@@ -754,7 +856,13 @@ std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const F
                          const SheetOptions& options, const PageWriterMaker& makeWriter) {
   assert(options.fabricWidth > 0);
   const CuttingList list = cuttingListOf(design, plan);
-  const SheetFacts facts{design, plan, list, picture, options, LengthFormat(options.units)};
+  const SheetFacts facts{design,
+                         plan,
+                         list,
+                         picture,
+                         options,
+                         LengthFormat(options.units),
+                         onHandOf(design, list, options)};
   const std::unique_ptr<PageWriter> measure = makeWriter(options.paper);
   const int pageCount = compose(nullptr, *measure, facts, 0);
   const std::unique_ptr<PageWriter> writer = makeWriter(options.paper);
