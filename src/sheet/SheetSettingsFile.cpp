@@ -59,9 +59,12 @@ SheetOptions withSettings(const SheetOptions& given, const SheetOptionsGiven& wh
   }
   options.settingsUsed = "Settings: " + fileName + " (" +
                          (names.empty() ? std::string("no settings in it") : joined(names)) + ")";
-  options.settingsUsed +=
-      overridden.empty() ? "."
-                         : "; the command line's " + joined(overridden) + " stand over the file's.";
+  if (overridden.empty()) {
+    options.settingsUsed += ".";
+  } else {
+    options.settingsUsed += "; the command line's " + joined(overridden) +
+                            (overridden.size() == 1 ? " stands" : " stand") + " over the file's.";
+  }
   return options;
 }
 

@@ -49,7 +49,7 @@ std::vector<std::string> warpLines(const WarpSettings& warp, const WarpFigures& 
   const std::string endName = warp.hem > 0 ? " hem" : " fringe";
   std::string perRug = exactLength(rugLength, lengths);
   if (warp.takeUp > 0) {
-    perRug += " x (1 + " + hundredths(warp.takeUp) + " % take-up)";
+    perRug += " x (1 + " + hundredths(warp.takeUp) + " % warp take-up)";
   }
   if (f.endAllowance > 0) {
     perRug += " + 2 x " + exactLength(f.endAllowance, lengths) + endName;
