@@ -1,6 +1,8 @@
 #include "sheet/CuttingListCsv.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,13 +15,37 @@ namespace {
 
 constexpr std::size_t kPieceBytes = std::size_t{64} * 1024;
 
+// The colour's fabric as the last field, after its comma: quoted, with its
+// quotes doubled, so that no name is read as more than one field.
+std::string fabricField(const ColourFabrics& fabrics, std::size_t colour) {
+  if (!fabrics[colour]) {
+    return ",";
+  }
+  std::string field = ",\"";
+  for (const char c : fabrics[colour]->name) {
+    field += c == '"' ? std::string("\"\"") : std::string(1, c);
+  }
+  return field + '"';
+}
+
 }  // namespace
 
-void writeCuttingListCsv(const CuttingList& list, const CsvSink& take) {
+void writeCuttingListCsv(const CuttingList& list, const CsvSink& take,
+                         const ColourFabrics& fabrics) {
+  const bool named =
+      std::any_of(fabrics.begin(), fabrics.end(),
+                  [](const std::optional<ColourFabric>& f) { return f.has_value(); });
   std::string csv;
   csv.reserve(kPieceBytes + 1024);
   csv += kCuttingListCsvHeader;
+  if (named) {
+    csv += ",fabric";
+  }
   csv += "\r\n";
+  std::vector<std::string> fabricFields;
+  for (int k = 1; k <= list.segmentCount && named; ++k) {
+    fabricFields.push_back(fabricField(fabrics, list.paletteColors[static_cast<std::size_t>(k)]));
+  }
   // A segment's own fields are the same in every strip.
   std::vector<std::string> segmentFields;
   for (int k = 1; k <= list.segmentCount; ++k) {
@@ -58,6 +84,9 @@ void writeCuttingListCsv(const CuttingList& list, const CsvSink& take) {
       csv += centimetresToMillimetre(s.start);
       csv += ',';
       csv += centimetresToMillimetre(s.length);
+      if (named) {
+        csv += fabricFields[static_cast<std::size_t>(k - 1)];
+      }
       csv += "\r\n";
       if (csv.size() >= kPieceBytes) {
         take(csv);
@@ -70,15 +99,17 @@ void writeCuttingListCsv(const CuttingList& list, const CsvSink& take) {
   }
 }
 
-std::size_t cuttingListCsvSize(const CuttingList& list) {
+std::size_t cuttingListCsvSize(const CuttingList& list, const ColourFabrics& fabrics) {
   std::size_t size = 0;
-  writeCuttingListCsv(list, [&size](std::string_view piece) { size += piece.size(); });
+  writeCuttingListCsv(
+      list, [&size](std::string_view piece) { size += piece.size(); }, fabrics);
   return size;
 }
 
-std::string cuttingListCsv(const CuttingList& list) {
+std::string cuttingListCsv(const CuttingList& list, const ColourFabrics& fabrics) {
   std::string csv;
-  writeCuttingListCsv(list, [&csv](std::string_view piece) { csv += piece; });
+  writeCuttingListCsv(
+      list, [&csv](std::string_view piece) { csv += piece; }, fabrics);
   return csv;
 }
 

@@ -4,7 +4,9 @@
 // (inches and centimetres, as SheetText writes it) and the figure rounded as
 // the sheet prints it (to the nearest 1/8 inch, "9 1/8", which spreadsheets
 // read as a fraction, and to the nearest millimetre). Colour names contain
-// no comma.
+// no comma. Where the weaver named the fabrics of any colour (ColourFabric),
+// a last column, "fabric", holds the name of each row's fabric, in quotes
+// with any quote in it doubled, and is empty for a colour without one.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "sheet/ColourFabric.h"
 #include "sheet/CuttingList.h"
 
 namespace vortell {
@@ -25,12 +28,13 @@ inline constexpr const char* kCuttingListCsvHeader =
 // Hands the table to take in order, in pieces of a few dozen kilobytes, so
 // that a table of millions of rows is never held whole.
 using CsvSink = std::function<void(std::string_view piece)>;
-void writeCuttingListCsv(const CuttingList& list, const CsvSink& take);
+void writeCuttingListCsv(const CuttingList& list, const CsvSink& take,
+                         const ColourFabrics& fabrics = {});
 
 // The table's length in bytes.
-std::size_t cuttingListCsvSize(const CuttingList& list);
+std::size_t cuttingListCsvSize(const CuttingList& list, const ColourFabrics& fabrics = {});
 
 // The whole table.
-std::string cuttingListCsv(const CuttingList& list);
+std::string cuttingListCsv(const CuttingList& list, const ColourFabrics& fabrics = {});
 
 }  // namespace vortell

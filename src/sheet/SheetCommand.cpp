@@ -102,8 +102,10 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
     if (files.cuttingList) {
       outputs.push_back(
           {*files.cuttingList,
-           FileContent{[&list](const FileContent::Take& take) { writeCuttingListCsv(*list, take); },
-                       [&list] { return cuttingListCsvSize(*list); }}});
+           FileContent{[&list, &options](const FileContent::Take& take) {
+                         writeCuttingListCsv(*list, take, options.fabrics);
+                       },
+                       [&list, &options] { return cuttingListCsvSize(*list, options.fabrics); }}});
     }
     return writeSheetOutputs(outputs, file.loadedFile(), designFile, errors);
   } catch (const FatalError& error) {

@@ -2,8 +2,8 @@
 // out by hand, and how much more to buy.
 #include <gtest/gtest.h>
 
-#include "sheet/CuttingList.h"
 #include "plan/StripPlan.h"
+#include "sheet/CuttingList.h"
 #include "sheet/FabricOnHand.h"
 #include "support/ExampleDesign.h"
 
