@@ -36,15 +36,16 @@ std::vector<std::string> warpLines(const WarpSettings& warp, const WarpFigures& 
                                    const LengthFormat& lengths) {
   const bool perInch = warp.sett->unit == SettUnit::PerInch;
   std::string ends = "Ends: " + hundredths(f.rugWidth) + (perInch ? " in" : " cm") + " x " +
-                     hundredths(warp.sett->ends) + (perInch ? " per in" : " per cm") + " = " +
-                     hundredths(f.widthEnds);
+                     hundredths(warp.sett->ends) + (perInch ? " per in" : " per cm") + " = ";
   if (f.bodyEnds != f.widthEnds) {
-    ends += ", " + fixedNumber(f.bodyEnds, 0) + " whole ends";
+    ends += hundredths(f.widthEnds) + ", " + fixedNumber(f.bodyEnds, 0) + " whole ends";
+  } else {
+    ends += fixedNumber(f.bodyEnds, 0) + (warp.edgeEnds > 0 ? "" : " ends");
   }
   if (warp.edgeEnds > 0) {
-    ends += ", + 2 x " + std::to_string(warp.edgeEnds) + " edge ends";
+    ends += ", + 2 x " + std::to_string(warp.edgeEnds) + " edge ends = " + fixedNumber(f.ends, 0) +
+            " ends";
   }
-  ends += " = " + fixedNumber(f.ends, 0) + " ends";
 
   const std::string endName = warp.hem > 0 ? " hem" : " fringe";
   std::string perRug = exactLength(rugLength, lengths);

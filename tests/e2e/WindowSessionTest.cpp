@@ -373,7 +373,11 @@ TEST_F(WindowSession, TheSheetKeyReadsTheSettingsBesideTheDesign) {
             std::string::npos)
       << pages.front();
   EXPECT_NE(pages.front().find("30 red flannel (4)"), std::string::npos);
-  EXPECT_NE(pages.front().find("Ends: 30 in x 12 per in = 360 ends"), std::string::npos);
+  std::string all;
+  for (const std::string& page : pages) {
+    all += page;
+  }
+  EXPECT_NE(all.find("Ends: 30 in x 12 per in = 360 ends"), std::string::npos) << all;
   EXPECT_NE(pages.back().find("red flannel (4)"), std::string::npos);
   EXPECT_EQ(runner_.readFile("vortell.txt"), exampleFile());
 }

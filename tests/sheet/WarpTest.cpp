@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sheet/Warp.h"
+#include "sheet/WarpText.h"
 
 namespace vortell {
 namespace {
@@ -71,6 +72,41 @@ TEST(Warp, TheHemsPicksAndWeft) {
   f = hemOf(1 / 2.54, 10, 30, 0);
   EXPECT_EQ(f.picks, 4);
   EXPECT_DOUBLE_EQ(f.weft, 120);
+}
+
+// The sheet's lines give every figure with the sum it comes from.
+TEST(Warp, TheLinesShowTheirSums) {
+  WarpSettings warp;
+  warp.sett = Sett{12, SettUnit::PerInch};
+  warp.edgeEnds = 4;
+  warp.rugs = 3;
+  warp.takeUp = 10;
+  warp.fringe = 6;
+  warp.loomWaste = 27;
+  const LengthFormat inches(Units::Inches);
+  EXPECT_EQ(warpLines(warp, *warpOf(warp, 30, 48), 48, inches),
+            (std::vector<std::string>{
+                "Ends: 30 in x 12 per in = 360, + 2 x 4 edge ends = 368 ends",
+                "Warp length: 3 rugs of 48 in x (1 + 10 % warp take-up) + 2 x 6 in fringe = 64.8 "
+                "in, 3 x 64.8 in = 194.4 in, + 27 in loom waste = 221.4 in, 6.15 yd (5.63 m)",
+                "Warp yarn to buy: 368 ends x 221.4 in = 2263.20 yd (2069.48 m), rounded up"}));
+  // One rug, no edge ends, nothing else: no sum of nothing; a part end is
+  // a whole end more. In centimetres first.
+  WarpSettings plain;
+  plain.sett = Sett{3.3, SettUnit::PerCentimetre};
+  EXPECT_EQ(warpLines(plain, *warpOf(plain, 30, 48), 48, LengthFormat(Units::Centimetres)),
+            (std::vector<std::string>{
+                "Ends: 76.2 cm x 3.3 per cm = 251.46, 252 whole ends",
+                "Warp length: 1 rug of 121.92 cm = 121.92 cm, no loom waste given = 121.92 cm, "
+                "1.22 m (1.34 yd)",
+                "Warp yarn to buy: 252 ends x 121.92 cm = 307.24 m (336.00 yd), rounded up"}));
+  plain.sett = Sett{12, SettUnit::PerInch};
+  EXPECT_EQ(warpLines(plain, *warpOf(plain, 30, 48), 48, inches)[0],
+            "Ends: 30 in x 12 per in = 360 ends");
+
+  EXPECT_EQ(hemLine(2, hemOf(2, 10, 30, 15), 10, 30, 15, inches),
+            "Hem at each end, not in the strips: 2 in x 10 picks per in = 20 picks; weft 20 x 30 "
+            "in x (1 + 15 % take-up) = 690 in at each end, 1380 in for both");
 }
 
 }  // namespace
