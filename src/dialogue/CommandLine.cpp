@@ -206,7 +206,7 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
 
 std::string helpText() {
   return "Usage: vortell [--sheet [FILE.pdf]] [--cutting-list [FILE.csv]] [--paper a4|letter]\n"
-         "               [--fabric-width WIDTH]\n"
+         "               [--fabric-width WIDTH] [--settings FILE]\n"
          "Plans a weft-faced rag rug from the design in vortell.txt in the working folder.\n"
          "\n"
          "Without options, the interactive planner opens in its window.\n"
@@ -225,6 +225,9 @@ std::string helpText() {
          "  --fabric-width WIDTH       the width of the fabric the sheet works out the\n"
          "                             yardage for: inches, or a number and in or cm\n"
          "                             (45, 45in, 150cm; default 44 in)\n"
+         "  --settings FILE            the sheet's settings file, in place of\n"
+         "                             vortell-sheet.txt beside the design; the options\n"
+         "                             given here stand over its settings\n"
          "  --help                     show this help and end\n"
          "  --version                  show the program's version and licence and end\n"
          "\n"

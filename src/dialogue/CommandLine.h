@@ -2,7 +2,9 @@
 // interactive planner; with --sheet and --cutting-list it writes the
 // weaver's sheet (PDF) and the cutting list (CSV) of the design in
 // vortell.txt and ends, with no window. --paper alone starts the planner
-// with that paper for the sheets its sheet key writes.
+// with that paper for the sheets its sheet key writes. --settings names
+// the sheet's settings file (SheetSettingsFile) in place of the one beside
+// the design; the sheet options the line gives stand over the file's.
 //
 // Every option that takes a value takes it as the next argument or after
 // "=" (--paper letter, --paper=letter); the file of --sheet and
