@@ -18,11 +18,12 @@ constexpr std::size_t kPieceBytes = std::size_t{64} * 1024;
 // The colour's fabric as the last field, after its comma: quoted, with its
 // quotes doubled, so that no name is read as more than one field.
 std::string fabricField(const ColourFabrics& fabrics, std::size_t colour) {
-  if (!fabrics[colour]) {
+  const std::optional<ColourFabric>& fabric = fabrics[colour];
+  if (!fabric.has_value()) {
     return ",";
   }
   std::string field = ",\"";
-  for (const char c : fabrics[colour]->name) {
+  for (const char c : fabric->name) {
     field += c == '"' ? std::string("\"\"") : std::string(1, c);
   }
   return field + '"';

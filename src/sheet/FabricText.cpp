@@ -55,14 +55,15 @@ std::string printableText(std::string_view utf8) {
 std::string colourNameOf(int colour, const ColourFabrics& fabrics) {
   assert(colour >= 0 && colour < static_cast<int>(fabrics.size()));
   const auto c = static_cast<std::size_t>(colour);
-  return fabrics[c] ? fabrics[c]->name : std::string(StandardPaletteNames[c]);
+  const std::optional<ColourFabric>& fabric = fabrics[c];
+  return fabric.has_value() ? fabric->name : std::string(StandardPaletteNames[c]);
 }
 
 std::string colourTitle(int colour, const ColourFabrics& fabrics) {
   const auto c = static_cast<std::size_t>(colour);
   std::string title = std::to_string(colour) + " " + std::string(StandardPaletteNames[c]);
-  if (fabrics[c]) {
-    title += ": " + fabrics[c]->name;
+  if (const std::optional<ColourFabric>& fabric = fabrics[c]; fabric.has_value()) {
+    title += ": " + fabric->name;
   }
   return title;
 }
@@ -71,10 +72,11 @@ std::vector<std::string> onHandLines(const ColoursOnHand& onHand, const ColourFa
                                      const LengthFormat& lengths) {
   std::vector<std::string> lines;
   for (std::size_t c = 0; c < onHand.size(); ++c) {
-    if (!onHand[c]) {
+    const std::optional<ColourOnHand>& given = onHand[c];
+    if (!given.has_value()) {
       continue;
     }
-    const ColourOnHand& colour = *onHand[c];
+    const ColourOnHand& colour = *given;
     std::string line = colourTitle(static_cast<int>(c), fabrics) + ": " +
                        longLength(colour.onHand, lengths) + " on hand, " +
                        longLength(colour.need, lengths) + " needed: ";
@@ -92,7 +94,8 @@ std::vector<std::string> onHandLines(const ColoursOnHand& onHand, const ColourFa
 std::string shortColoursLine(const ColoursOnHand& onHand, const ColourFabrics& fabrics) {
   std::string line;
   for (std::size_t c = 0; c < onHand.size(); ++c) {
-    if (onHand[c] && !onHand[c]->enough()) {
+    if (const std::optional<ColourOnHand>& given = onHand[c];
+        given.has_value() && !given->enough()) {
       line +=
           (line.empty() ? "Short of fabric: " : ", ") + colourTitle(static_cast<int>(c), fabrics);
     }

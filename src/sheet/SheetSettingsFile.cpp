@@ -54,6 +54,7 @@ SheetOptions withSettings(const SheetOptions& given, const SheetOptionsGiven& wh
     return options;
   }
   std::vector<std::string> names;
+  names.reserve(settings.lines.size());
   for (const SettingLine& line : settings.lines) {
     names.push_back(line.name);
   }

@@ -25,6 +25,7 @@ std::optional<WarpFigures> warpOf(const WarpSettings& warp, double rugWidth, dou
   assert(rugWidth > 0 && rugLength > 0);
   assert(warp.fringe == 0 || warp.hem == 0);
   WarpFigures f;
+  f.sett = *warp.sett;
   f.rugWidth = warp.sett->unit == SettUnit::PerInch ? rugWidth : rugWidth * kCentimetresPerInch;
   f.widthEnds = f.rugWidth * warp.sett->ends;
   f.bodyEnds = wholeUp(f.widthEnds);

@@ -31,6 +31,7 @@ struct WarpSettings {
 };
 
 struct WarpFigures {
+  Sett sett;                 // the warp's
   double rugWidth = 0;       // in the sett's unit: inches or centimetres
   double widthEnds = 0;      // rugWidth x sett, before rounding
   double bodyEnds = 0;       // widthEnds rounded up to a whole end

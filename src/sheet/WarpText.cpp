@@ -34,9 +34,9 @@ std::string exactLength(double inches, const LengthFormat& lengths) {
 
 std::vector<std::string> warpLines(const WarpSettings& warp, const WarpFigures& f, double rugLength,
                                    const LengthFormat& lengths) {
-  const bool perInch = warp.sett->unit == SettUnit::PerInch;
+  const bool perInch = f.sett.unit == SettUnit::PerInch;
   std::string ends = "Ends: " + hundredths(f.rugWidth) + (perInch ? " in" : " cm") + " x " +
-                     hundredths(warp.sett->ends) + (perInch ? " per in" : " per cm") + " = ";
+                     hundredths(f.sett.ends) + (perInch ? " per in" : " per cm") + " = ";
   if (f.bodyEnds != f.widthEnds) {
     ends += hundredths(f.widthEnds) + ", " + fixedNumber(f.bodyEnds, 0) + " whole ends";
   } else {

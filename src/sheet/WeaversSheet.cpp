@@ -476,12 +476,14 @@ void warpSection(SheetPages& pages, const SheetFacts& f) {
     return;
   }
   heading(pages, "The warp");
-  if (!(f.design.width > 0 && f.design.length > 0)) {
+  if (f.design.width <= 0 || f.design.length <= 0) {
     pages.paragraph(kBodyFont, "No warp: the rug's width and length must be more than 0.");
     return;
   }
-  for (const std::string& line : warpLines(warp, *warpOf(warp, f.design.width, f.design.length),
-                                           f.design.length, f.lengths)) {
+  const std::optional<WarpFigures> figures = warpOf(warp, f.design.width, f.design.length);
+  assert(figures);
+  for (const std::string& line :
+       warpLines(warp, figures.value_or(WarpFigures{}), f.design.length, f.lengths)) {
     pages.paragraph(kBodyFont, line);
   }
   pages.paragraph(kMarkFont,
