@@ -481,9 +481,10 @@ void warpSection(SheetPages& pages, const SheetFacts& f) {
     return;
   }
   const std::optional<WarpFigures> figures = warpOf(warp, f.design.width, f.design.length);
-  assert(figures);
-  for (const std::string& line :
-       warpLines(warp, figures.value_or(WarpFigures{}), f.design.length, f.lengths)) {
+  if (!figures.has_value()) {
+    return;
+  }
+  for (const std::string& line : warpLines(warp, *figures, f.design.length, f.lengths)) {
     pages.paragraph(kBodyFont, line);
   }
   pages.paragraph(kMarkFont,
