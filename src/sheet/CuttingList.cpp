@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 
 #include "plan/SegmentList.h"
@@ -23,7 +24,11 @@ void CuttingList::segmentsOf(int strip, std::vector<CutSegment>& segments) const
   Wide mark = 0;
   for (int k = 1; k <= segmentCount; ++k) {
     const Wide piece = pieceOf(sizes[k], length);
-    segments.push_back({store(mark), store(piece)});
+    const float start = store(mark);
+    if (!segments.empty()) {
+      segments.back().end = start;
+    }
+    segments.push_back({start, store(piece), length});
     mark += piece;
   }
 }
@@ -35,11 +40,24 @@ CutSegment CuttingList::segment(int strip, int k) const {
   for (int j = 1; j < k; ++j) {
     mark += pieceOf(sizes[j], length);
   }
-  return {store(mark), store(pieceOf(sizes[k], length))};
+  const Wide piece = pieceOf(sizes[k], length);
+  return {store(mark), store(piece), k == segmentCount ? length : store(mark + piece)};
 }
 
 float CuttingList::longestStrip() const {
   return *std::max_element(stripLengths.begin(), stripLengths.end());
+}
+
+double CuttingList::shortestPiece() const {
+  const auto [shortest, longest] =
+      std::minmax_element(stripLengths.begin(), stripLengths.end(),
+                          [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+  (void)longest;
+  double size = std::fabs(static_cast<double>(sizes[1]));
+  for (int k = 2; k <= segmentCount; ++k) {
+    size = std::min(size, std::fabs(static_cast<double>(sizes[k])));
+  }
+  return size * std::fabs(static_cast<double>(*shortest)) / 100;
 }
 
 CuttingList cuttingListOf(const RugDesign& design, const StripPlan& plan) {

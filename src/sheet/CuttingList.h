@@ -7,8 +7,10 @@
 // is growStrip of the one before, as the picture lays them, and there are
 // stripCount of them. A segment's length is the picture's piece,
 // (size * strip length) / 100, stored as a single; its mark is the unrounded
-// sum of the pieces before it, stored as a single, so the mark after the
-// last segment is the strip's length. A colour's fabric is the unrounded sum
+// sum of the pieces before it, stored as a single, and the mark after the
+// last segment is the strip's length. A piece's rounded length is the
+// difference of its rounded marks (SheetText), so that the rounded pieces
+// of a strip add up to its rounded length. A colour's fabric is the unrounded sum
 // of its pieces over all strips, stored once. Colours are the palette
 // colours the picture draws the segments in.
 //
@@ -31,6 +33,7 @@ inline constexpr int kPaletteColors = 16;
 struct CutSegment {
   float start = 0;   // inches from the strip's start
   float length = 0;  // inches
+  float end = 0;     // the mark after it: the next one's start, or the strip's length
 };
 
 struct ColorFabric {
@@ -60,6 +63,10 @@ struct CuttingList {
   // The longest strip cut: the last when strips grow, the first when they
   // shrink. REQUIRES: stripCount() >= 1.
   float longestStrip() const;
+  // The length of the shortest piece any strip has, near enough to tell
+  // whether some piece is under a step or too short to sew.
+  // REQUIRES: stripCount() >= 1.
+  double shortestPiece() const;
 };
 
 // REQUIRES: plan holds the figures of planStrips for this design. The

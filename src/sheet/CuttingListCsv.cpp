@@ -51,40 +51,41 @@ void writeCuttingListCsv(const CuttingList& list, const CsvSink& take,
   std::vector<std::string> segmentFields;
   for (int k = 1; k <= list.segmentCount; ++k) {
     const auto i = static_cast<std::size_t>(k);
-    segmentFields.push_back(std::to_string(k) + ',' + sheetNumber(list.sizes[i]) + ',' +
-                            sheetNumber(list.colors[i]) + ',' +
+    segmentFields.push_back(std::to_string(k) + ',' + plainNumber(list.sizes[i]) + ',' +
+                            plainNumber(list.colors[i]) + ',' +
                             std::string(StandardPaletteNames[list.paletteColors[i]]) + ',');
   }
   std::vector<CutSegment> segments;
   for (int n = 1; n <= list.stripCount(); ++n) {
     const float length = list.stripLength(n);
     // The strip's own fields are the same on each of its rows.
-    const std::string strip = std::to_string(n) + ',' + sheetNumber(length) + ',' +
-                              sheetNumber(inchesToCentimetres(length)) + ',';
-    const std::string stripRounded = eighths(length) + ',';
-    const std::string stripMillimetres = centimetresToMillimetre(length) + ',';
+    const std::string strip = std::to_string(n) + ',' + plainNumber(length) + ',' +
+                              plainNumber(inchesToCentimetres(length)) + ',';
+    const std::string stripRounded = decimalEighths(eighthsBetween(0, length)) + ',';
+    const std::string stripMillimetres =
+        centimetresOfMillimetres(millimetresBetween(0, length)) + ',';
     list.segmentsOf(n, segments);
     for (int k = 1; k <= list.segmentCount; ++k) {
       const CutSegment& s = segments[static_cast<std::size_t>(k - 1)];
       csv += strip;
       csv += segmentFields[static_cast<std::size_t>(k - 1)];
-      csv += sheetNumber(s.start);
+      csv += plainNumber(s.start);
       csv += ',';
-      csv += sheetNumber(s.length);
+      csv += plainNumber(s.length);
       csv += ',';
-      csv += sheetNumber(inchesToCentimetres(s.start));
+      csv += plainNumber(inchesToCentimetres(s.start));
       csv += ',';
-      csv += sheetNumber(inchesToCentimetres(s.length));
+      csv += plainNumber(inchesToCentimetres(s.length));
       csv += ',';
       csv += stripRounded;
-      csv += eighths(s.start);
+      csv += decimalEighths(eighthsBetween(0, s.start));
       csv += ',';
-      csv += eighths(s.length);
+      csv += decimalEighths(eighthsBetween(s.start, s.end));
       csv += ',';
       csv += stripMillimetres;
-      csv += centimetresToMillimetre(s.start);
+      csv += centimetresOfMillimetres(millimetresBetween(0, s.start));
       csv += ',';
-      csv += centimetresToMillimetre(s.length);
+      csv += centimetresOfMillimetres(millimetresBetween(s.start, s.end));
       if (named) {
         csv += fabricFields[static_cast<std::size_t>(k - 1)];
       }

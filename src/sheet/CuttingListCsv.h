@@ -1,12 +1,15 @@
 // CuttingListCsv is the cutting list as a spreadsheet table: a header row,
 // then one row per strip and segment in cutting order, fields separated by
 // commas, rows ended by CR LF. Every length is there twice: the exact figure
-// (inches and centimetres, as SheetText writes it) and the figure rounded as
-// the sheet prints it (to the nearest 1/8 inch, "9 1/8", which spreadsheets
-// read as a fraction, and to the nearest millimetre). Colour names contain
-// no comma. Where the weaver named the fabrics of any colour (ColourFabric),
-// a last column, "fabric", holds the name of each row's fabric, in quotes
-// with any quote in it doubled, and is empty for a colour without one.
+// (inches and centimetres, the program's own figure written out without an
+// exponent) and the figure rounded as the sheet prints it, to the nearest
+// 1/8 inch and the nearest millimetre, a piece's length the difference of
+// its rounded marks. Every figure is a plain decimal number ("9.125", never
+// "9 1/8", which spreadsheets read as a date or as text), so that every
+// spreadsheet reads each as a number. Colour names contain no comma. Where
+// the weaver named the fabrics of any colour (ColourFabric), a last column,
+// "fabric", holds the name of each row's fabric, in quotes with any quote
+// in it doubled, and is empty for a colour without one.
 #pragma once
 
 #include <cstddef>

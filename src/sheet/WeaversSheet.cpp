@@ -221,6 +221,7 @@ struct SheetFacts {
   const Framebuffer& picture;
   const SheetOptions& options;
   LengthFormat lengths;
+  long long shortPieces;  // too short to sew, over all strips
   ColoursOnHand onHand;
 };
 
@@ -326,10 +327,19 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
             std::to_string(count) + " strips, whose last is " + shown(last) + " inches.");
   }
   pages.paragraph(kMarkFont,
-                  "Lengths to cut and marks are rounded to the nearest 1/8 in and the nearest "
-                  "millimetre, each from the exact figure, so that rounding never adds up along a "
-                  "strip; the banner and the fabric to buy are rounded up. No margin for seams, "
-                  "shrinkage or waste is included. The CSV cutting list keeps the exact figures.");
+                  "Marks are rounded to the nearest 1/8 in and the nearest millimetre, each from "
+                  "the exact figure, and each piece to cut is the difference of its rounded "
+                  "marks, so that the pieces of a strip add up to its rounded length; the banner "
+                  "and the fabric to buy are rounded up. No margin for seams, shrinkage or waste "
+                  "is included. The CSV cutting list keeps the exact figures.");
+  const long long pieces = static_cast<long long>(count) * list.segmentCount;
+  const long long tooShort = f.shortPieces;
+  pages.paragraph(kBodyFont,
+                  tooShort == 0
+                      ? "Every piece is at least " + lengths.shortestToSew() + " long."
+                      : std::to_string(tooShort) + " of the " + std::to_string(pieces) +
+                            " pieces are shorter than " + lengths.shortestToSew() +
+                            ", too short to sew on their own: the cutting list marks them *.");
 }
 
 // Columns of figures set from the right margin leftwards, each as wide as
@@ -584,15 +594,83 @@ void stripHead(SheetPages& pages, const LengthFormat& lengths, int strip, float 
 struct WidestFigures {
   std::string first;
   std::string second;
+  // A piece's texts, the widest of a long one and one under a step, with
+  // the mark of a piece too short to sew.
+  std::array<std::string, 2> firstPieces;
+  std::array<std::string, 2> secondPieces;
 };
+constexpr std::string_view kShortMark = " *";
 WidestFigures widestFigures(const CuttingList& list, const LengthFormat& lengths) {
   const double longest = std::fabs(static_cast<double>(list.longestStrip()));
-  std::string inches = fixedNumber(std::floor(longest), 0) + " 7/8 in";
-  std::string centimetres = fixedNumber(longest * kCentimetresPerInch + 1, 1) + " cm";
-  if (lengths.units() == Units::Centimetres) {
-    return {centimetres, inches};
+  const std::string inches = fixedNumber(std::floor(longest), 0) + " 7/8 in";
+  const std::string centimetres = fixedNumber(longest * kCentimetresPerInch + 1, 1) + " cm";
+  const bool metric = lengths.units() == Units::Centimetres;
+  const std::string& first = metric ? centimetres : inches;
+  const std::string& second = metric ? inches : centimetres;
+  // The longest piece, which can be no longer than its largest percent of
+  // the longest strip; one under a step, or too short to sew, only where
+  // the list has one.
+  double largest = 0;
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    largest = std::max(largest, std::fabs(static_cast<double>(list.sizes[k])));
   }
-  return {inches, centimetres};
+  const double piece = std::min(longest, largest * longest / 100);
+  const std::string pieceInches = fixedNumber(std::floor(piece), 0) + " 7/8 in";
+  const std::string pieceCentimetres = fixedNumber(piece * kCentimetresPerInch + 1, 1) + " cm";
+  const double shortest = list.shortestPiece();
+  const std::string mark = lengths.tooShort(shortest) ? std::string(kShortMark) : "";
+  const auto under = [shortest](double step, const std::string& text) {
+    return shortest < step ? text : std::string();
+  };
+  return {
+      first, second,
+      std::array<std::string, 2>{under(lengths.firstStep(), lengths.firstOfSteps(0, true) + mark),
+                                 (metric ? pieceCentimetres : pieceInches) + mark},
+      std::array<std::string, 2>{under(lengths.secondStep(), lengths.secondOfSteps(0, true)),
+                                 metric ? pieceInches : pieceCentimetres}};
+}
+
+// The widest of texts in font.
+template <std::size_t N>
+double widestOf(SheetPages& pages, const PageFont& font, const std::array<std::string, N>& texts) {
+  double widest = 0;
+  for (const std::string& text : texts) {
+    widest = std::max(widest, pages.width(font, text));
+  }
+  return widest;
+}
+
+// What the mark of a piece too short to sew says, where some piece is.
+std::string shortNote(const CuttingList& list, const LengthFormat& lengths) {
+  if (!lengths.tooShort(list.shortestPiece())) {
+    return {};
+  }
+  return " A length marked * is shorter than " + lengths.shortestToSew() +
+         ", too short to sew on its own.";
+}
+
+// How many pieces of all strips are too short to sew.
+long long shortPiecesOf(const CuttingList& list, const LengthFormat& lengths) {
+  if (!lengths.tooShort(list.shortestPiece())) {
+    return 0;
+  }
+  long long count = 0;
+  std::vector<CutSegment> segments;
+  for (int n = 1; n <= list.stripCount(); ++n) {
+    list.segmentsOf(n, segments);
+    count += std::count_if(segments.begin(), segments.end(),
+                           [&](const CutSegment& s) { return lengths.tooShort(s.length); });
+  }
+  return count;
+}
+
+// A piece's text in the first units, marked where it is too short to sew.
+std::string firstPieceText(const LengthFormat& lengths, const CutSegment& s) {
+  std::string text = lengths.pieceFirst(s.start, s.end);
+  if (lengths.tooShort(s.length)) {
+    text += kShortMark;
+  }
+  return text;
 }
 
 // The strip column's width: room for the tick box, "Strip 9999" and the
@@ -643,13 +721,19 @@ void cellList(SheetPages& pages, const CuttingList& list, const ColourFabrics& f
       "Each strip: a box to tick when it is cut, its number and length, then its colour "
       "segments in sewing order, left to right and then the next row. For each "
       "segment: its number, colour, the length to cut, and \"from\", the mark where "
-      "the colour begins, measured from the strip's start.");
+      "the colour begins, measured from the strip's start." +
+          shortNote(list, lengths));
   pages.skip(4);
 
   // "from " and a mark on the left of a cell's third line, its
   // centimetres on the right; the length itself on the second line.
+  // The length to cut on the left of the second line, in the other units
+  // on the right.
+  const WidestFigures w = widestFigures(list, lengths);
+  const double pieceNeed = widestOf(pages, kCellFont, w.firstPieces) + kCellGap +
+                           widestOf(pages, kCellFont, w.secondPieces) + kCellGap;
   const CellGrid grid =
-      cellGridOf(pages, list, lengths, pages.width(kMarkFont, "from "), kMarkFont);
+      cellGridOf(pages, list, lengths, pages.width(kMarkFont, "from "), kMarkFont, pieceNeed);
   const int segmentRows = (list.segmentCount + grid.perRow - 1) / grid.perRow;
   constexpr double kSegmentRow = 3 * kCellLeading + 3;
   const double stripHeight = std::max(3 * kCellLeading, segmentRows * kSegmentRow - 3) + 6;
@@ -680,8 +764,9 @@ void cellList(SheetPages& pages, const CuttingList& list, const ColourFabrics& f
       const double y = base + grid.row(k - 1) * kSegmentRow;
       const double cellRight = x + grid.width - kCellGap;
       pdf.text(x + kSwatch + 3, y, kCellNameFont, names[static_cast<std::size_t>(k - 1)]);
-      pdf.text(x, y + kCellLeading, kCellFont, lengths.first(s.length));
-      pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, lengths.second(s.length));
+      pdf.text(x, y + kCellLeading, kCellFont, firstPieceText(lengths, s));
+      pages.textEndingAt(cellRight, y + kCellLeading, kCellFont,
+                         lengths.pieceSecond(s.start, s.end));
       pdf.text(x, y + 2 * kCellLeading, kMarkFont, "from " + lengths.first(s.start));
       pages.textEndingAt(cellRight, y + 2 * kCellLeading, kMarkFont, lengths.second(s.start));
     }
@@ -737,8 +822,8 @@ std::vector<int> firstOfEachPercent(const CuttingList& list) {
   return firsts;
 }
 
-// One entry of a strip in the list of many segments: a bold label, a length
-// in inches at the right and, below it, the same in centimetres.
+// One mark of a strip in the list of many segments: a bold label, the
+// mark in the first units at the right and, below it, in the other.
 void markCell(SheetPages& pages, const LengthFormat& lengths, double x, double y, double cellWidth,
               std::string_view label, double inchesValue) {
   const double cellRight = x + cellWidth - kCellGap;
@@ -747,10 +832,43 @@ void markCell(SheetPages& pages, const LengthFormat& lengths, double x, double y
   pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, lengths.second(inchesValue));
 }
 
+// The pieces of one percent that round to one length.
+struct PieceGroup {
+  std::size_t percent;  // into the strip's list of percents
+  long long steps;      // eighths or millimetres
+  int count;
+  bool nonzero;   // longer than nothing, exactly
+  bool tooShort;  // to sew on its own
+};
+
+// A strip's pieces grouped by percent and rounded length in the first
+// units, by percent and then in the order they first come.
+void groupPieces(const std::vector<CutSegment>& segments, const std::vector<std::size_t>& percentOf,
+                 const LengthFormat& lengths, std::vector<PieceGroup>& groups) {
+  groups.clear();
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    const CutSegment& s = segments[k];
+    const long long steps = lengths.firstSteps(s.start, s.end);
+    const auto same = std::find_if(groups.begin(), groups.end(), [&](const PieceGroup& g) {
+      return g.percent == percentOf[k] && g.steps == steps;
+    });
+    if (same != groups.end()) {
+      ++same->count;
+      same->tooShort = same->tooShort || lengths.tooShort(s.length);
+    } else {
+      groups.push_back({percentOf[k], steps, 1, s.end > s.start, lengths.tooShort(s.length)});
+    }
+  }
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const PieceGroup& a, const PieceGroup& b) { return a.percent < b.percent; });
+}
+
 // A design of many segments: the segments once, then per strip its length,
-// the length of its segments of each percent, and a mark every
-// kMarkInterval segments to check the sewn strip against, all in sewing
-// order, left to right and then the next row.
+// how many pieces of each percent are cut to which length in the first
+// units (each the difference of its rounded marks, so that they add up to
+// the strip; the other units would double the list), and a
+// mark every kMarkInterval segments to check the sewn strip against, all in
+// sewing order, left to right and then the next row.
 void markList(SheetPages& pages, const CuttingList& list, const ColourFabrics& fabrics,
               const LengthFormat& lengths) {
   pages.paragraph(kMarkFont, "Every strip has the same " + std::to_string(list.segmentCount) +
@@ -761,65 +879,89 @@ void markList(SheetPages& pages, const CuttingList& list, const ColourFabrics& f
   pages.skip(6);
   pages.paragraph(
       kMarkFont,
-      "Each strip: a box to tick when it is cut, its number and length, then the length to cut "
-      "for each of its segments of a percent, and every " +
-          std::to_string(kMarkInterval) +
+      "Each strip: a box to tick when it is cut, its number and length; then for each percent "
+      "how many of its pieces are cut to which length (\"2 % x 12\"), each piece the difference "
+      "of its rounded marks, so that the pieces add up to the strip (the cutting list's CSV has "
+      "them in " +
+          lengths.longUnits()[1] + " too); and every " + std::to_string(kMarkInterval) +
           " segments the mark where that segment begins (\"segment 11 at\"), measured from the "
-          "strip's start, left to right and then the next row.");
+          "strip's start, left to right and then the next row." +
+          shortNote(list, lengths));
   pages.skip(4);
 
   const std::vector<int> percents = firstOfEachPercent(list);
+  std::vector<std::size_t> percentOf;  // segment k - 1's entry in percents
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    const auto same = std::find_if(percents.begin(), percents.end(), [&](int j) {
+      return list.sizes[static_cast<std::size_t>(j)] == list.sizes[static_cast<std::size_t>(k)];
+    });
+    percentOf.push_back(static_cast<std::size_t>(same - percents.begin()));
+  }
   std::vector<int> marks;
   for (int k = kMarkInterval + 1; k <= list.segmentCount; k += kMarkInterval) {
     marks.push_back(k);
   }
-  double labelRoom = 0;
-  for (const int k : percents) {
-    labelRoom = std::max(
-        labelRoom,
-        pages.width(kCellNameFont, shown(list.sizes[static_cast<std::size_t>(k)]) + " % each"));
+  const auto pieceLabel = [&](std::size_t percent, int count) {
+    return shown(list.sizes[static_cast<std::size_t>(percents[percent])]) + " % x " +
+           std::to_string(count);
+  };
+  // The pieces' cells and the marks' cells each in a grid of their own:
+  // a cell's label beside its length, a mark's other units on the line
+  // below.
+  double pieceLabelRoom = 0;
+  for (std::size_t i = 0; i < percents.size(); ++i) {
+    pieceLabelRoom =
+        std::max(pieceLabelRoom, pages.width(kCellNameFont, pieceLabel(i, list.segmentCount)));
   }
-  if (!marks.empty()) {
-    labelRoom = std::max(
-        labelRoom, pages.width(kCellNameFont, "segment " + std::to_string(marks.back()) + " at"));
-  }
-  // A cell's label stands beside its inches; its centimetres on the line
-  // below, under the inches.
   const WidestFigures w = widestFigures(list, lengths);
-  const double need = labelRoom + kCellGap +
-                      std::max(pages.width(kCellFont, w.first), pages.width(kCellFont, w.second)) +
-                      kCellGap;
-  const CellGrid grid = cellGridOf(pages, list, lengths, 0, kCellFont, need);
-  const auto rowsOf = [&grid](std::size_t count) {
+  const CellGrid pieceGrid =
+      cellGridOf(pages, list, lengths, 0, kCellFont,
+                 pieceLabelRoom + kCellGap + widestOf(pages, kCellFont, w.firstPieces) + kCellGap);
+  const double markLabelRoom =
+      marks.empty() ? 0
+                    : pages.width(kCellNameFont, "segment " + std::to_string(marks.back()) + " at");
+  const CellGrid markGrid = cellGridOf(
+      pages, list, lengths, 0, kCellFont,
+      markLabelRoom + kCellGap +
+          std::max(pages.width(kCellFont, w.first), pages.width(kCellFont, w.second)) + kCellGap);
+  const auto rowsOf = [](const CellGrid& grid, std::size_t count) {
     return (static_cast<int>(count) + grid.perRow - 1) / grid.perRow;
   };
-  const int lines = 2 * rowsOf(percents.size()) + 2 * rowsOf(marks.size());
-  const double stripHeight = std::max(3, lines) * kCellLeading + 6;
-  const double marksTop = 2 * rowsOf(percents.size()) * kCellLeading;
 
   std::vector<CutSegment> segments;
+  std::vector<PieceGroup> firstGroups;
   for (int n = 1; n <= list.stripCount(); ++n) {
     const float length = list.stripLength(n);
+    list.segmentsOf(n, segments);
+    groupPieces(segments, percentOf, lengths, firstGroups);
+    const int firstRows = rowsOf(pieceGrid, firstGroups.size());
+    const int lines = firstRows + 2 * rowsOf(markGrid, marks.size());
+    const double stripHeight = std::max(3, lines) * kCellLeading + 6;
     const double top = pages.take(stripHeight);
     if (!pages.drawing()) {
       continue;
     }
-    list.segmentsOf(n, segments);
     stripBand(pages, n, top, stripHeight);
     const double base = top + 9.5;
     stripHead(pages, lengths, n, length, base);
-    for (std::size_t i = 0; i < percents.size(); ++i) {
-      const int k = percents[i];
+    for (std::size_t i = 0; i < firstGroups.size(); ++i) {
+      const PieceGroup& g = firstGroups[i];
       const auto cell = static_cast<int>(i);
-      markCell(pages, lengths, grid.x(cell), base + grid.row(cell) * 2 * kCellLeading, grid.width,
-               shown(list.sizes[static_cast<std::size_t>(k)]) + " % each",
-               segments[static_cast<std::size_t>(k - 1)].length);
+      const double x = pieceGrid.x(cell);
+      const double y = base + pieceGrid.row(cell) * kCellLeading;
+      std::string value = lengths.firstOfSteps(g.steps, g.nonzero);
+      if (g.tooShort) {
+        value += kShortMark;
+      }
+      pages.text(x, y, kCellNameFont, pieceLabel(g.percent, g.count));
+      pages.textEndingAt(x + pieceGrid.width - kCellGap, y, kCellFont, value);
     }
+    const double marksTop = base + firstRows * kCellLeading;
     for (std::size_t i = 0; i < marks.size(); ++i) {
       const int k = marks[i];
       const auto cell = static_cast<int>(i);
-      markCell(pages, lengths, grid.x(cell), base + marksTop + grid.row(cell) * 2 * kCellLeading,
-               grid.width, "segment " + std::to_string(k) + " at",
+      markCell(pages, lengths, markGrid.x(cell), marksTop + markGrid.row(cell) * 2 * kCellLeading,
+               markGrid.width, "segment " + std::to_string(k) + " at",
                segments[static_cast<std::size_t>(k - 1)].start);
     }
   }
@@ -859,12 +1001,14 @@ std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const F
                          const SheetOptions& options, const PageWriterMaker& makeWriter) {
   assert(options.fabricWidth > 0);
   const CuttingList list = cuttingListOf(design, plan);
+  const LengthFormat lengths(options.units);
   const SheetFacts facts{design,
                          plan,
                          list,
                          picture,
                          options,
-                         LengthFormat(options.units),
+                         lengths,
+                         shortPiecesOf(list, lengths),
                          onHandOf(design, list, options)};
   const std::unique_ptr<PageWriter> measure = makeWriter(options.paper);
   const int pageCount = compose(nullptr, *measure, facts, 0);

@@ -5,9 +5,14 @@
 // designs that write nothing.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/ParameterFile.h"
@@ -22,6 +27,7 @@
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
 #include "support/SheetFiles.h"
+#include "support/UnevenDesign.h"
 
 namespace vortell {
 namespace {
@@ -85,6 +91,47 @@ class SheetCommand : public ::testing::Test {
   ProgramRunner runner_;
   PageWriterMaker makeWriter_ = makePdfPageWriter;
 };
+
+// A length as the sheet prints it, "9 1/8", "7/8", "12" or "under 1/8",
+// in eighths; a length in centimetres, "22.9" or "under 0.1", in
+// millimetres. Under a step counts as none.
+long long eighthsOf(const std::string& text) {
+  if (text.starts_with("under")) {
+    return 0;
+  }
+  int whole = 0;
+  int part = 0;
+  int parts = 1;
+  if (std::sscanf(text.c_str(), "%d %d/%d", &whole, &part, &parts) == 3) {
+    return whole * 8LL + part * (8 / parts);
+  }
+  if (std::sscanf(text.c_str(), "%d/%d", &part, &parts) == 2) {
+    return part * (8 / parts);
+  }
+  return std::stoll(text) * 8;
+}
+long long millimetresOf(const std::string& text) {
+  return text.starts_with("under") ? 0 : std::llround(std::stod(text) * 10);
+}
+
+// The lines of each strip of the cutting list, from its "Strip n" line to
+// the next strip's.
+std::vector<std::vector<std::string>> stripBlocks(const std::vector<std::string>& pages) {
+  std::vector<std::vector<std::string>> blocks;
+  const std::regex head(R"(^\s*Strip \d+\b)");
+  for (const std::string& page : pages) {
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) {
+      if (std::regex_search(line, head)) {
+        blocks.emplace_back();
+      }
+      if (!blocks.empty() && line.find("Page ") == std::string::npos) {
+        blocks.back().push_back(line);
+      }
+    }
+  }
+  return blocks;
+}
 
 struct SheetWriter {
   const char* name;
@@ -152,8 +199,9 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
   }());
   // Sewing order left to right, each length and mark to the 1/8 in and
   // the millimetre.
+  // Yellow's mark is 57.2 cm, its piece 114.3 - 57.2 cm.
   EXPECT_NE(all.find("Strip 1 1. blue (1) 2. red (4) 3. yellow (14) 45 in 9 in 22.9 cm 13 1/2 in "
-                     "34.3 cm 22 1/2 in 57.2 cm 114.3 cm from 0 in 0.0 cm from 9 in 22.9 cm "
+                     "34.3 cm 22 1/2 in 57.1 cm 114.3 cm from 0 in 0.0 cm from 9 in 22.9 cm "
                      "from 22 1/2 in 57.2 cm"),
             std::string::npos);
   // Strip 256 is 67.94987 in; its yellow begins at 33.97494 in.
@@ -183,23 +231,103 @@ TEST_P(SheetOnPaper, DenseDesignListsTheSegmentsOnceAndEachStripsPiecesAndMarks)
                           "58 yellow (14) 1.5 % 59 white (15) 1.5 % 60 blue (1) 2%"}) {
     EXPECT_NE(all.find(key), std::string::npos) << key;
   }
-  // Each strip's lines as the layout keeps them: the first with the pieces
-  // in inches, the third with the first three marks, in order.
-  const auto in = [](float v) { return inchesText(v); };
-  const auto cm = [](float v) { return centimetresText(v); };
+  // Each strip's pieces of each percent, and every tenth segment's mark
+  // in both units, each the list's own figure rounded.
+  const auto blocks = stripBlocks(pages);
+  ASSERT_EQ(blocks.size(), 6247U);
+  EXPECT_NE(squeezed(blocks[0][0]).find("Strip 1 1.5 % x 40 7/8 in * 2 % x 20 1 1/4 in *"),
+            std::string::npos)
+      << blocks[0][0];
   for (const int n : {1, 2, 3127, 6247}) {
-    const std::string pieces = "Strip " + std::to_string(n) + " 1.5 % each " +
-                               in(list.segment(n, 1).length) + " 2 % each " +
-                               in(list.segment(n, 3).length);
-    const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
-    const std::string marks =
-        cm(length) + " segment 11 at " + in(list.segment(n, 11).start) + " segment 21 at " +
-        in(list.segment(n, 21).start) + " segment 31 at " + in(list.segment(n, 31).start) + " " +
-        cm(list.segment(n, 11).start) + " " + cm(list.segment(n, 21).start) + " " +
-        cm(list.segment(n, 31).start) + " segment 41 at " + in(list.segment(n, 41).start) +
-        " segment 51 at " + in(list.segment(n, 51).start) + " ";
-    EXPECT_NE(all.find(pieces), std::string::npos) << pieces;
-    EXPECT_NE(all.find(marks), std::string::npos) << marks;
+    std::string block;
+    for (const std::string& line : blocks[static_cast<std::size_t>(n - 1)]) {
+      block += line + "\n";
+    }
+    block = squeezed(block);
+    EXPECT_TRUE(block.starts_with(" Strip " + std::to_string(n) + " ")) << block;
+    for (int k = 11; k <= 51; k += 10) {
+      const std::string mark =
+          "segment " + std::to_string(k) + " at " + inchesText(list.segment(n, k).start);
+      EXPECT_NE(block.find(mark), std::string::npos) << mark << " in " << block;
+      EXPECT_NE(block.find(centimetresText(list.segment(n, k).start)), std::string::npos);
+    }
+  }
+}
+
+// Read off the pages as a weaver reads them: in every strip of designs of
+// 1 to 500 segments, the pieces to cut add up to the strip's length, in
+// eighths and in millimetres, and each is the distance between its marks;
+// a design of many segments counts every segment in its pieces of each
+// percent, which add up to the strip in the same way.
+TEST_F(SheetCommand, EveryStripsPiecesAddUpToItsLength) {
+  const std::string length = R"((\d+ \d+/\d+|\d+/\d+|\d+|under 1/8))";
+  const std::regex stripLength(R"(^\s*)" + length + " in");
+  const std::regex stripCentimetres(R"(^\s*(\d+\.\d) cm)");
+  const std::regex cell("(from )?" + length + R"( in( \*)?\s+(\d+\.\d|under 0\.1) cm)");
+  const std::regex group(R"((\d+(?:\.\d+)?) ?% ?x ?(\d+)\s+)" + length + " in");
+  std::vector<std::pair<std::string, RugDesign>> designs{{"example", test::exampleDesign()},
+                                                         {"dense", test::denseDesign()}};
+  for (const int count : {1, 7, 12, 13, 40, 500}) {
+    designs.emplace_back(std::to_string(count) + " uneven segments", test::unevenDesign(count));
+  }
+  for (const auto& [name, design] : designs) {
+    SCOPED_TRACE(name);
+    writeDesign(design);
+    ASSERT_EQ(write(sheetLine()).status, 0);
+    const auto blocks = stripBlocks(test::pdfPages(runner_.path("sheet.pdf")));
+    const auto segments = static_cast<long long>(design.segmentCount);
+    ASSERT_EQ(blocks.size(), static_cast<std::size_t>(planStrips(design)->stripCount));
+    int wrong = 0;
+    for (std::size_t n = 0; n < blocks.size() && wrong < 3; ++n) {
+      const std::vector<std::string>& lines = blocks[n];
+      std::smatch m;
+      ASSERT_GE(lines.size(), 3U);
+      ASSERT_TRUE(std::regex_search(lines[1], m, stripLength)) << lines[1];
+      const long long stripEighths = eighthsOf(m[1]);
+      ASSERT_TRUE(std::regex_search(lines[2], m, stripCentimetres)) << lines[2];
+      const long long stripMillimetres = millimetresOf(m[1]);
+      std::string text;
+      for (const std::string& line : lines) {
+        text += line + "\n";
+      }
+      std::ostringstream found;
+      if (segments <= 12) {
+        std::vector<std::array<long long, 2>> pieces;
+        std::vector<std::array<long long, 2>> marks;
+        for (std::sregex_iterator it(text.begin(), text.end(), cell), end; it != end; ++it) {
+          const std::array<long long, 2> figure{eighthsOf((*it)[2]), millimetresOf((*it)[4])};
+          ((*it)[1].matched ? marks : pieces).push_back(figure);
+        }
+        if (pieces.size() != static_cast<std::size_t>(segments) || marks.size() != pieces.size()) {
+          found << pieces.size() << " pieces and " << marks.size() << " marks";
+        } else {
+          for (std::size_t k = 0; k < pieces.size(); ++k) {
+            for (std::size_t u = 0; u < 2; ++u) {
+              const long long next = k + 1 < marks.size()
+                                         ? marks[k + 1][u]
+                                         : (u == 0 ? stripEighths : stripMillimetres);
+              if (pieces[k][u] != next - marks[k][u]) {
+                found << "piece " << k + 1 << " is not the distance between its marks; ";
+              }
+            }
+          }
+        }
+      } else {
+        long long counted = 0;
+        long long eighths = 0;
+        for (std::sregex_iterator it(text.begin(), text.end(), group), end; it != end; ++it) {
+          counted += std::stoll((*it)[2]);
+          eighths += std::stoll((*it)[2]) * eighthsOf((*it)[3]);
+        }
+        if (counted != segments || eighths != stripEighths) {
+          found << counted << " pieces of " << eighths << " eighths";
+        }
+      }
+      if (!found.str().empty()) {
+        ++wrong;
+        ADD_FAILURE() << "strip " << n + 1 << ": " << found.str() << "\n" << text;
+      }
+    }
   }
 }
 
