@@ -126,21 +126,23 @@ class SheetLayout : public ::testing::TestWithParam<Layout> {
   void TearDown() override { releasePdfResources(); }
 
   // The sheet of the design, or an empty list of pages when none was made.
-  std::vector<std::vector<WordBox>> sheetOf(const RugDesign& design) {
+  std::vector<std::vector<WordBox>> sheetOf(const RugDesign& design,
+                                            const SheetOptions& options = {}) {
     runner_.writeFile("vortell.txt", ParameterFile::write(design));
     const SheetFiles files{.sheet = runner_.path("sheet.pdf").string(), .cuttingList = {}};
     std::string errors;
-    if (writeSheetFiles(files, SheetOptions{}, runner_.path("vortell.txt").string(),
-                        GetParam().make, errors) != 0) {
+    if (writeSheetFiles(files, options, runner_.path("vortell.txt").string(), GetParam().make,
+                        errors) != 0) {
       ADD_FAILURE() << errors;
       return {};
     }
     return wordBoxes(runner_.path("sheet.pdf"));
   }
 
-  void expectNoOverlap(const RugDesign& design, const std::string& what) {
+  void expectNoOverlap(const RugDesign& design, const std::string& what,
+                       const SheetOptions& options = {}) {
     SCOPED_TRACE(what);
-    const auto pages = sheetOf(design);
+    const auto pages = sheetOf(design, options);
     ASSERT_GE(pages.size(), 2U);
     const std::vector<std::string> found = overlaps(pages);
     EXPECT_TRUE(found.empty()) << found.size() << " overlaps, the first " << found.front();
@@ -188,6 +190,39 @@ TEST_P(SheetLayout, NoWordRunsIntoAnotherAtTheEdges) {
   wide.width = 60;
   wide.length = 12;
   expectNoOverlap(wide, "a rug wider than the screen");
+}
+
+// The weaver's fabrics at their longest, every colour short of fabric,
+// a warp and a hem: page 1 takes their lines, and no name runs into the
+// figures beside it.
+TEST_P(SheetLayout, NoWordRunsIntoAnotherWithTheWeaversFabrics) {
+  SheetOptions options;
+  for (std::size_t c = 0; c < options.fabrics.size(); ++c) {
+    options.fabrics[c] = ColourFabric{"WWWWWWWWW WWWWWWWWW WWWWWWWWW WWWWWWW " + std::to_string(c),
+                                      c % 2 == 0 ? std::optional<double>(60) : std::nullopt, 1};
+  }
+  options.warp.sett = Sett{12, SettUnit::PerInch};
+  options.warp.edgeEnds = 4;
+  options.warp.rugs = 3;
+  options.warp.hem = 2;
+  options.warp.loomWaste = 27;
+  options.settingsUsed = "Settings: vortell-sheet.txt (every one of them).";
+  for (const int n : {3, 12, 16, 60}) {
+    expectNoOverlap(designOf(n), std::to_string(n) + " segments with fabrics", options);
+  }
+  // The lines are there to run into: the names, the shortage, the warp.
+  const auto pages = sheetOf(designOf(12), options);
+  ASSERT_FALSE(pages.empty());
+  std::string all;
+  for (const auto& page : pages) {
+    for (const WordBox& w : page) {
+      all += w.word + " ";
+    }
+  }
+  for (const char* words : {"WWWWWWW 4 ", "Short of fabric:", "Hem at each end",
+                            "Ends:", "Warp yarn to buy:", "runs out at strip"}) {
+    EXPECT_NE(all.find(words), std::string::npos) << words;
+  }
 }
 
 // A name too long for its room is shortened, never its colour number.
