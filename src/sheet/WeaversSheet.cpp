@@ -467,12 +467,22 @@ void settingsSection(SheetPages& pages, const SheetFacts& f) {
   }
 }
 
+// A heading and its first lines stand on one page: where the page has no
+// room for them, the next begins.
+void keptWithItsLines(SheetPages& pages) {
+  constexpr int kLinesAfter = 3;
+  if (pages.room() < 6 + kHeadingFont.size * 1.6 + kLinesAfter * kBodyFont.size * 1.4) {
+    pages.newPage();
+  }
+}
+
 // The fabric on hand of each colour it was given for.
 void onHandSection(SheetPages& pages, const SheetFacts& f) {
   const std::vector<std::string> lines = onHandLines(f.onHand, f.options.fabrics, f.lengths);
   if (lines.empty()) {
     return;
   }
+  keptWithItsLines(pages);
   heading(pages, "Fabric on hand");
   for (const std::string& line : lines) {
     pages.paragraph(kBodyFont, printableText(line));
@@ -485,6 +495,7 @@ void warpSection(SheetPages& pages, const SheetFacts& f) {
   if (!warp.sett) {
     return;
   }
+  keptWithItsLines(pages);
   heading(pages, "The warp");
   if (f.design.width <= 0 || f.design.length <= 0) {
     pages.paragraph(kBodyFont, "No warp: the rug's width and length must be more than 0.");
