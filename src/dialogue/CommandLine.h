@@ -27,12 +27,20 @@ struct CommandLine {
   Action action = Action::Interactive;
   std::optional<std::string> sheetFile;        // --sheet [FILE.pdf]
   std::optional<std::string> cuttingListFile;  // --cutting-list [FILE.csv]
-  SheetOptions sheet;  // --paper a4|letter, --fabric-width WIDTH (for the sheet key too)
+  SheetOptions sheet;  // --paper, --fabric-width, --tear (for the sheet key too)
   std::string error;   // what is wrong, for Action::Wrong
 };
 
 // The options, each given at most once.
-enum class OptionName : std::uint8_t { Sheet, CuttingList, Paper, FabricWidth, Help, Version };
+enum class OptionName : std::uint8_t {
+  Sheet,
+  CuttingList,
+  Paper,
+  FabricWidth,
+  Tear,
+  Help,
+  Version
+};
 
 // args are the arguments after the program's name.
 CommandLine parseCommandLine(std::span<const char* const> args);
