@@ -16,7 +16,7 @@ run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont libcairo2
 package_packages=(build-essential debhelper lintian appstream desktop-file-utils)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-16 clang-tidy-16 libclang-rt-16-dev
                xvfb xdotool x11-apps desktop-file-utils clang-format git acl attr poppler-utils
-               python3 time)
+               python3 time libreoffice-calc-nogui)
 web_packages=(emscripten nodejs chromium librsvg2-bin)
 # npm comes with some builds of Node.js; Debian's own is a package of its own.
 command -v npm >/dev/null || web_packages+=(npm)

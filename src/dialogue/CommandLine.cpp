@@ -19,11 +19,12 @@ struct Option {
   Takes takes;
 };
 
-constexpr std::array<Option, 7> kOptions{{
+constexpr std::array<Option, 8> kOptions{{
     {"--sheet", OptionName::Sheet, Takes::OptionalFile},
     {"--cutting-list", OptionName::CuttingList, Takes::OptionalFile},
     {"--paper", OptionName::Paper, Takes::Value},
     {"--fabric-width", OptionName::FabricWidth, Takes::Value},
+    {"--tear", OptionName::Tear, Takes::Value},
     {"--settings", OptionName::Settings, Takes::Value},
     {"--help", OptionName::Help, Takes::Nothing},
     {"--version", OptionName::Version, Takes::Nothing},
@@ -48,11 +49,16 @@ constexpr std::string_view kWidthForms = "inches, or a number and in or cm (45, 
 
 // What a value-taking option says when its value is missing.
 std::string valueWanted(OptionName name) {
-  if (name == OptionName::Settings) {
-    return "the settings file's name";
+  switch (name) {
+    case OptionName::Paper:
+      return "a paper size: a4 or letter";
+    case OptionName::Tear:
+      return "a way to tear the strips: across or along";
+    case OptionName::Settings:
+      return "the settings file's name";
+    default:
+      return "a width: " + std::string(kWidthForms);
   }
-  return name == OptionName::Paper ? "a paper size: a4 or letter"
-                                   : "a width: " + std::string(kWidthForms);
 }
 
 // Sets what the option with its value (if one was given) stands for;
@@ -89,6 +95,17 @@ std::string applyOption(CommandLine& line, OptionName name,
       line.given.fabricWidth = true;
       break;
     }
+    case OptionName::Tear:
+      assert(value);
+      if (*value == "across") {
+        line.sheet.tearing = Tearing::Across;
+      } else if (*value == "along") {
+        line.sheet.tearing = Tearing::Along;
+      } else {
+        return "unknown way to tear '" + *value + "': use across or along";
+      }
+      line.given.tearing = true;
+      break;
     case OptionName::Settings:
       assert(value);
       line.settingsFile = *value;
@@ -206,7 +223,7 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
 
 std::string helpText() {
   return "Usage: vortell [--sheet [FILE.pdf]] [--cutting-list [FILE.csv]] [--paper a4|letter]\n"
-         "               [--fabric-width WIDTH] [--settings FILE]\n"
+         "               [--fabric-width WIDTH] [--tear across|along] [--settings FILE]\n"
          "Plans a weft-faced rag rug from the design in vortell.txt in the working folder.\n"
          "\n"
          "Without options, the interactive planner opens in its window.\n"
@@ -225,6 +242,8 @@ std::string helpText() {
          "  --fabric-width WIDTH       the width of the fabric the sheet works out the\n"
          "                             yardage for: inches, or a number and in or cm\n"
          "                             (45, 45in, 150cm; default 44 in)\n"
+         "  --tear across|along        tear the strips across the fabric, selvedge to\n"
+         "                             selvedge (default), or along it\n"
          "  --settings FILE            the sheet's settings file, in place of\n"
          "                             vortell-sheet.txt beside the design; the options\n"
          "                             given here stand over its settings\n"

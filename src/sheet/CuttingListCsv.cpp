@@ -17,8 +17,8 @@ constexpr std::size_t kPieceBytes = std::size_t{64} * 1024;
 
 // The colour's fabric as the last field, after its comma: quoted, with its
 // quotes doubled, so that no name is read as more than one field.
-std::string fabricField(const ColourFabrics& fabrics, std::size_t colour) {
-  const std::optional<ColourFabric>& fabric = fabrics[colour];
+std::string fabricField(const WeaversFabrics& fabrics, std::size_t colour) {
+  const std::optional<WeaversFabric>& fabric = fabrics[colour];
   if (!fabric.has_value()) {
     return ",";
   }
@@ -32,10 +32,10 @@ std::string fabricField(const ColourFabrics& fabrics, std::size_t colour) {
 }  // namespace
 
 void writeCuttingListCsv(const CuttingList& list, const CsvSink& take,
-                         const ColourFabrics& fabrics) {
+                         const WeaversFabrics& fabrics) {
   const bool named =
       std::any_of(fabrics.begin(), fabrics.end(),
-                  [](const std::optional<ColourFabric>& f) { return f.has_value(); });
+                  [](const std::optional<WeaversFabric>& f) { return f.has_value(); });
   std::string csv;
   csv.reserve(kPieceBytes + 1024);
   csv += kCuttingListCsvHeader;
@@ -101,14 +101,14 @@ void writeCuttingListCsv(const CuttingList& list, const CsvSink& take,
   }
 }
 
-std::size_t cuttingListCsvSize(const CuttingList& list, const ColourFabrics& fabrics) {
+std::size_t cuttingListCsvSize(const CuttingList& list, const WeaversFabrics& fabrics) {
   std::size_t size = 0;
   writeCuttingListCsv(
       list, [&size](std::string_view piece) { size += piece.size(); }, fabrics);
   return size;
 }
 
-std::string cuttingListCsv(const CuttingList& list, const ColourFabrics& fabrics) {
+std::string cuttingListCsv(const CuttingList& list, const WeaversFabrics& fabrics) {
   std::string csv;
   writeCuttingListCsv(
       list, [&csv](std::string_view piece) { csv += piece; }, fabrics);

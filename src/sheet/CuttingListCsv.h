@@ -7,7 +7,7 @@
 // its rounded marks. Every figure is a plain decimal number ("9.125", never
 // "9 1/8", which spreadsheets read as a date or as text), so that every
 // spreadsheet reads each as a number. Colour names contain no comma. Where
-// the weaver named the fabrics of any colour (ColourFabric), a last column,
+// the weaver named the fabrics of any colour (WeaversFabric), a last column,
 // "fabric", holds the name of each row's fabric, in quotes with any quote
 // in it doubled, and is empty for a colour without one.
 #pragma once
@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "sheet/ColourFabric.h"
 #include "sheet/CuttingList.h"
+#include "sheet/WeaversFabric.h"
 
 namespace vortell {
 
@@ -32,12 +32,12 @@ inline constexpr const char* kCuttingListCsvHeader =
 // that a table of millions of rows is never held whole.
 using CsvSink = std::function<void(std::string_view piece)>;
 void writeCuttingListCsv(const CuttingList& list, const CsvSink& take,
-                         const ColourFabrics& fabrics = {});
+                         const WeaversFabrics& fabrics = {});
 
 // The table's length in bytes.
-std::size_t cuttingListCsvSize(const CuttingList& list, const ColourFabrics& fabrics = {});
+std::size_t cuttingListCsvSize(const CuttingList& list, const WeaversFabrics& fabrics = {});
 
 // The whole table.
-std::string cuttingListCsv(const CuttingList& list, const ColourFabrics& fabrics = {});
+std::string cuttingListCsv(const CuttingList& list, const WeaversFabrics& fabrics = {});
 
 }  // namespace vortell

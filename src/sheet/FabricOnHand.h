@@ -4,9 +4,11 @@
 // more of it to buy.
 //
 // A colour needs what the sheet says to buy of it. Cutting in the sheet's
-// order, strip n has taken the colour's fabric that strips 1 to n take:
-// their pieces' area at the strip width over the fabric's width. The fabric
-// runs out at the first strip that takes more than is on hand.
+// order, strips 1 to n take their share of it, in proportion to the length
+// of the colour's pieces in them; the fabric runs out at the first strip
+// whose share takes it past what is on hand. (The pieces are laid on the
+// fabric longest first, not in the sheet's order, so the share is what a
+// strip takes on average.)
 #pragma once
 
 #include <array>
@@ -28,17 +30,10 @@ struct ColourOnHand {
 using PerColour = std::array<double, kPaletteColors>;
 using ColoursOnHand = std::array<std::optional<ColourOnHand>, kPaletteColors>;
 
-// The fabric of the width (inches) to buy for the colour: the area of its
-// pieces at the strip width over the width, as the sheet's table gives it.
-// REQUIRES: width > 0.
-double fabricToBuy(const CuttingList& list, int colour, double width);
-
 // onHand gives a colour's fabric on hand (inches) where the weaver gave it;
-// need and width are each colour's fabric to buy and its fabric's width
-// (inches); stripWidth is the design's.
-// REQUIRES: every width used is positive; stripWidth >= 0.
+// need is each colour's fabric to buy (inches).
 ColoursOnHand coloursOnHandOf(const CuttingList& list,
                               const std::array<std::optional<double>, kPaletteColors>& onHand,
-                              const PerColour& need, const PerColour& width, double stripWidth);
+                              const PerColour& need);
 
 }  // namespace vortell

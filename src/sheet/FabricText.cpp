@@ -52,23 +52,23 @@ std::string printableText(std::string_view utf8) {
   return out;
 }
 
-std::string colourNameOf(int colour, const ColourFabrics& fabrics) {
+std::string colourNameOf(int colour, const WeaversFabrics& fabrics) {
   assert(colour >= 0 && colour < static_cast<int>(fabrics.size()));
   const auto c = static_cast<std::size_t>(colour);
-  const std::optional<ColourFabric>& fabric = fabrics[c];
+  const std::optional<WeaversFabric>& fabric = fabrics[c];
   return fabric.has_value() ? fabric->name : std::string(StandardPaletteNames[c]);
 }
 
-std::string colourTitle(int colour, const ColourFabrics& fabrics) {
+std::string colourTitle(int colour, const WeaversFabrics& fabrics) {
   const auto c = static_cast<std::size_t>(colour);
   std::string title = std::to_string(colour) + " " + std::string(StandardPaletteNames[c]);
-  if (const std::optional<ColourFabric>& fabric = fabrics[c]; fabric.has_value()) {
+  if (const std::optional<WeaversFabric>& fabric = fabrics[c]; fabric.has_value()) {
     title += ": " + fabric->name;
   }
   return title;
 }
 
-std::vector<std::string> onHandLines(const ColoursOnHand& onHand, const ColourFabrics& fabrics,
+std::vector<std::string> onHandLines(const ColoursOnHand& onHand, const WeaversFabrics& fabrics,
                                      const LengthFormat& lengths) {
   std::vector<std::string> lines;
   for (std::size_t c = 0; c < onHand.size(); ++c) {
@@ -91,7 +91,7 @@ std::vector<std::string> onHandLines(const ColoursOnHand& onHand, const ColourFa
   return lines;
 }
 
-std::string shortColoursLine(const ColoursOnHand& onHand, const ColourFabrics& fabrics) {
+std::string shortColoursLine(const ColoursOnHand& onHand, const WeaversFabrics& fabrics) {
   std::string line;
   for (std::size_t c = 0; c < onHand.size(); ++c) {
     if (const std::optional<ColourOnHand>& given = onHand[c];

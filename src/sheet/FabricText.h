@@ -8,16 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/ColourFabric.h"
 #include "sheet/FabricOnHand.h"
 #include "sheet/LengthFormat.h"
+#include "sheet/WeaversFabric.h"
 
 namespace vortell {
 
 // The colour's name: the weaver's fabric where one is given ("red
 // flannel"), else the palette's ("red").
 // REQUIRES: 0 <= colour <= 15.
-std::string colourNameOf(int colour, const ColourFabrics& fabrics);
+std::string colourNameOf(int colour, const WeaversFabrics& fabrics);
 
 // UTF-8 text as the sheet's pages print it: letters of the Latin-1 range
 // without their accents ("Blåbär" as "Blabar", "ß" as "ss"), every other
@@ -25,14 +25,14 @@ std::string colourNameOf(int colour, const ColourFabrics& fabrics);
 std::string printableText(std::string_view utf8);
 
 // "4 red: red flannel", or "4 red" without a fabric.
-std::string colourTitle(int colour, const ColourFabrics& fabrics);
+std::string colourTitle(int colour, const WeaversFabrics& fabrics);
 
 // One line per colour with fabric on hand, in colour order.
-std::vector<std::string> onHandLines(const ColoursOnHand& onHand, const ColourFabrics& fabrics,
+std::vector<std::string> onHandLines(const ColoursOnHand& onHand, const WeaversFabrics& fabrics,
                                      const LengthFormat& lengths);
 
 // "Short: 14 yellow: yellow sheeting, 4 red: red flannel." or empty when
 // every colour on hand is enough.
-std::string shortColoursLine(const ColoursOnHand& onHand, const ColourFabrics& fabrics);
+std::string shortColoursLine(const ColoursOnHand& onHand, const WeaversFabrics& fabrics);
 
 }  // namespace vortell

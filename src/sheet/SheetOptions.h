@@ -12,8 +12,8 @@
 #include <string>
 
 #include "documents/PageWriter.h"
-#include "sheet/ColourFabric.h"
 #include "sheet/Warp.h"
+#include "sheet/WeaversFabric.h"
 
 namespace vortell {
 
@@ -39,7 +39,7 @@ struct SheetOptions {
   // From the settings file (SheetSettings): the weaver's own fabrics, the
   // warp (with a sett) and the hem, and what page 1 says of the settings
   // used (empty: the sheet's defaults).
-  ColourFabrics fabrics;
+  WeaversFabrics fabrics;
   WarpSettings warp;
   std::string settingsUsed;
 };

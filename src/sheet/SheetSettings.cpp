@@ -196,7 +196,7 @@ std::optional<ColourNumber> colourNumberOf(std::string_view name) {
     if (name.starts_with(word)) {
       const std::string_view number = name.substr(word.size());
       const std::optional<int> colour =
-          wholeValue(number, 0, static_cast<int>(std::tuple_size_v<ColourFabrics>) - 1);
+          wholeValue(number, 0, static_cast<int>(std::tuple_size_v<WeaversFabrics>) - 1);
       if (!colour) {
         return ColourNumber{-1, "no colour " + quoted(number) + ": colours are 0 to 15"};
       }
@@ -252,7 +252,7 @@ std::optional<std::string_view> withoutWord(std::string_view text, std::string_v
   return withoutBlanks(rest);
 }
 
-std::optional<std::string> applyColour(ColourFabric& fabric, std::string_view value) {
+std::optional<std::string> applyColour(WeaversFabric& fabric, std::string_view value) {
   const std::vector<std::string_view> parts = fields(value);
   const std::string_view name = parts.front();
   if (name.empty()) {
@@ -350,7 +350,7 @@ SheetSettingsRead sheetSettingsOf(std::string_view text) {
     }
     std::optional<std::string> error;
     if (colour) {
-      ColourFabric fabric;
+      WeaversFabric fabric;
       error = applyColour(fabric, line.value);
       out.settings.colours[static_cast<std::size_t>(colour->colour)] = std::move(fabric);
     } else {

@@ -38,10 +38,10 @@
 #include <vector>
 
 #include "documents/PageWriter.h"
-#include "sheet/ColourFabric.h"
 #include "sheet/SettingsFile.h"
 #include "sheet/SheetOptions.h"
 #include "sheet/Warp.h"
+#include "sheet/WeaversFabric.h"
 
 namespace vortell {
 
@@ -54,7 +54,7 @@ struct SheetSettings {
   std::optional<Tearing> tearing;
   std::optional<double> joinAllowance;  // inches
   std::optional<double> takeUp;         // percent
-  ColourFabrics colours;
+  WeaversFabrics colours;
   WarpSettings warp;
   // The settings' lines, in the file's order, to say on the sheet which
   // were used.

@@ -14,7 +14,9 @@
 #include "sheet/CuttingList.h"
 #include "sheet/FabricOnHand.h"
 #include "sheet/FabricText.h"
+#include "sheet/FabricToBuy.h"
 #include "sheet/LengthFormat.h"
+#include "sheet/OwnFabricWidths.h"
 #include "sheet/SheetText.h"
 #include "sheet/WarpText.h"
 
@@ -54,7 +56,7 @@ constexpr int kMarkInterval = 10;
 // A figure of the design as it was typed, or of the plan as it is held.
 std::string shown(float value) { return sheetNumber(value); }
 
-std::string colourName(const CuttingList& list, const ColourFabrics& fabrics, int k) {
+std::string colourName(const CuttingList& list, const WeaversFabrics& fabrics, int k) {
   const auto i = static_cast<std::size_t>(k);
   return printableText(colourNameOf(list.paletteColors[i], fabrics)) + " (" +
          shown(list.colors[i]) + ")";
@@ -145,18 +147,37 @@ class SheetPages {
     }
   }
 
-  // A paragraph wrapped at the right margin, one row per line.
+  // A paragraph wrapped at the right margin, one row per line, broken
+  // between words.
   void paragraph(const PageFont& font, std::string_view s, double indent = 0) {
+    wrap(font, s, indent, std::string_view::npos);
+  }
+
+  // The same, broken by the count of characters a line holds at a width
+  // per character above most texts' (and by the font's widths only where a
+  // line is wider still), so that the lines, and the pages after them, do
+  // not hang on one typeface's widths.
+  void evenParagraph(const PageFont& font, std::string_view s, double indent = 0) {
+    constexpr double kEmsPerCharacter = 0.6;
     const double limit = right() - kMargin - indent;
+    wrap(font, s, indent, static_cast<std::size_t>(limit / (kEmsPerCharacter * font.size)));
+  }
+
+  // Lines of at most most characters that fit the page.
+  void wrap(const PageFont& font, std::string_view s, double indent, std::size_t most) {
+    const double limit = right() - kMargin - indent;
+    const auto fits = [&](std::size_t at, std::size_t end) {
+      return end - at <= most && width(font, s.substr(at, end - at)) <= limit;
+    };
     std::size_t at = 0;
     while (at < s.size()) {
       std::size_t end = s.size();
-      if (width(font, s.substr(at)) > limit) {
+      if (!fits(at, end)) {
         // The longest run of whole words that fits.
         std::size_t fit = at;
         for (std::size_t space = s.find(' ', at); space != std::string_view::npos;
              space = s.find(' ', space + 1)) {
-          if (width(font, s.substr(at, space - at)) > limit) {
+          if (!fits(at, space)) {
             break;
           }
           fit = space;
@@ -200,7 +221,7 @@ class SheetPages {
 // not fit, the name is shortened and the number kept, since the number
 // names the colour for certain.
 std::string fittedColour(SheetPages& pages, const PageFont& font, const std::string& prefix,
-                         const CuttingList& list, const ColourFabrics& fabrics, int k,
+                         const CuttingList& list, const WeaversFabrics& fabrics, int k,
                          double room) {
   std::string whole = prefix + colourName(list, fabrics, k);
   if (pages.width(font, whole) <= room) {
@@ -222,31 +243,28 @@ struct SheetFacts {
   const SheetOptions& options;
   LengthFormat lengths;
   long long shortPieces;  // too short to sew, over all strips
+  const FabricPlan& fabric;
   ColoursOnHand onHand;
 };
 
-// The width of the colour's fabric: its own, where the weaver gave one.
-double widthOf(const SheetFacts& f, int colour) {
-  const std::optional<ColourFabric>& fabric = f.options.fabrics[static_cast<std::size_t>(colour)];
-  return fabric && fabric->width ? *fabric->width : f.options.fabricWidth;
-}
+// The colour's fabric width: its own, where the weaver gave one.
+double widthOf(const SheetFacts& f, int colour) { return fabricWidthOf(f.options, colour); }
 
 // The fabric on hand of each colour the weaver gave it for, against the
 // fabric to buy of it.
-ColoursOnHand onHandOf(const RugDesign& design, const CuttingList& list,
-                       const SheetOptions& options) {
+ColoursOnHand onHandOf(const CuttingList& list, const SheetOptions& options,
+                       const FabricPlan& fabric) {
   std::array<std::optional<double>, kPaletteColors> onHand;
   PerColour need{};
-  PerColour width{};
   for (std::size_t c = 0; c < onHand.size(); ++c) {
-    const std::optional<ColourFabric>& fabric = options.fabrics[c];
-    width[c] = fabric && fabric->width ? *fabric->width : options.fabricWidth;
-    need[c] = fabricToBuy(list, static_cast<int>(c), width[c]);
-    if (fabric) {
-      onHand[c] = fabric->onHand;
+    if (const std::optional<ColourFabric>& colour = fabric.colours[c]; colour.has_value()) {
+      need[c] = colour->buy;
+    }
+    if (const std::optional<WeaversFabric>& own = options.fabrics[c]; own.has_value()) {
+      onHand[c] = own->onHand;
     }
   }
-  return coloursOnHandOf(list, onHand, need, width, design.stripWidth);
+  return coloursOnHandOf(list, onHand, need);
 }
 
 std::string designLine(const RugDesign& design, const StripPlan& plan) {
@@ -383,6 +401,32 @@ class FigureTable {
   double nameRoom_ = 0;
 };
 
+// How the fabric to buy is worked out, in a sentence for page 1.
+std::string fabricMethod(const SheetFacts& f) {
+  const LengthFormat& lengths = f.lengths;
+  const std::string width = lengths.both(f.options.fabricWidth);
+  const std::string strip = lengths.typed(f.design.stripWidth);
+  if (f.fabric.tearing == Tearing::Across) {
+    return "Buy: each colour's pieces, at their rounded lengths, laid longest first on strips " +
+           strip + " wide torn across fabric " + width +
+           " wide, each piece on the first torn strip with room for it (first fit decreasing); a "
+           "piece longer than a torn strip is torn strips joined. The fabric to buy is the torn "
+           "strips times " +
+           strip +
+           ", rounded up. By area: the pieces' area over the fabric width, the least any cutting "
+           "could use. No margin is included.";
+  }
+  if (f.fabric.lanes == 0) {
+    return "Buy: the strips, " + strip + " wide, are wider than the fabric, " + width +
+           ", so they cannot be torn along it. By area: the pieces' area over the fabric width.";
+  }
+  return "Buy: each colour's pieces, at their rounded lengths, laid longest first on the " +
+         std::to_string(f.fabric.lanes) + " strips " + strip + " wide torn along fabric " + width +
+         " wide, each piece on the strip laid least so far. The fabric to buy is the longest "
+         "strip, rounded up. By area: the pieces' area over the fabric width, the least any "
+         "cutting could use. No margin is included.";
+}
+
 void colorSection(SheetPages& pages, const SheetFacts& f) {
   const CuttingList& list = f.list;
   heading(pages, "Fabric per colour");
@@ -398,45 +442,48 @@ void colorSection(SheetPages& pages, const SheetFacts& f) {
                    f.lengths.both(widthOf(f, c));
     }
   }
-  pages.paragraph(kMarkFont,
-                  "Each colour's strips over the whole rug: their length, their area at the strip "
-                  "width of " +
-                      f.lengths.typed(f.design.stripWidth) + ", and the length of fabric " +
-                      f.lengths.both(f.options.fabricWidth) + " wide" +
-                      (ownWidths.empty() ? "" : " (or the colour's own: " + ownWidths + ")") +
-                      " that holds that area, rounded up. No margin is included.");
-  const auto cells = [&f](double length, double area, double buy) {
+  pages.paragraph(
+      kMarkFont,
+      "Each colour's strips over the whole rug: their length and their "
+      "area at the strip width of " +
+          f.lengths.typed(f.design.stripWidth) + "; then the fabric. " + fabricMethod(f) +
+          (ownWidths.empty() ? "" : " Colours of a fabric of their own width: " + ownWidths + "."));
+  const bool across = f.fabric.tearing == Tearing::Across;
+  const auto cells = [&f, across](double length, double area, double byArea, double buy,
+                                  long long torn) {
     const auto strips = f.lengths.longFigures(length);
     const auto areas = f.lengths.areaFigures(area);
+    const auto least = f.lengths.longFigures(byArea, Rounding::Up);
     const auto bought = f.lengths.longFigures(buy, Rounding::Up);
-    return FigureTable::Row{strips[0], strips[1], areas[0], areas[1], bought[0], bought[1]};
+    const bool cannot = !across && f.fabric.lanes == 0;
+    return FigureTable::Row{strips[0],
+                            areas[0],
+                            least[0],
+                            across ? std::to_string(torn) : std::string(),
+                            cannot ? "-" : bought[0],
+                            cannot ? "-" : bought[1]};
   };
   const auto longUnits = f.lengths.longUnits();
   const auto areaUnits = f.lengths.areaUnits();
   const auto inBrackets = [](const std::string& name, const std::string& unit) {
     return name + " (" + unit + ")";
   };
-  const FigureTable::Row head{
-      inBrackets("strips", longUnits[0]), inBrackets("strips", longUnits[1]),
-      inBrackets("area", areaUnits[0]),   inBrackets("area", areaUnits[1]),
-      inBrackets("buy", longUnits[0]),    inBrackets("buy", longUnits[1])};
+  const FigureTable::Row head{inBrackets("strips", longUnits[0]),  inBrackets("area", areaUnits[0]),
+                              inBrackets("by area", longUnits[0]), across ? "torn strips" : "",
+                              inBrackets("buy", longUnits[0]),     inBrackets("buy", longUnits[1])};
   std::vector<FigureTable::Row> rows{head};
   std::vector<int> colours;
-  double totalBuy = 0;
+  long long torn = 0;
   for (int c = 0; c < kPaletteColors; ++c) {
     const auto i = static_cast<std::size_t>(c);
-    if (used[i]) {
+    if (const std::optional<ColourFabric>& fabric = f.fabric.colours[i]) {
       colours.push_back(c);
-      const double buy = fabricToBuy(list, c, widthOf(f, c));
-      totalBuy += buy;
-      rows.push_back(cells(list.fabric[i].length, list.fabric[i].area, buy));
+      rows.push_back(cells(list.fabric[i].length, list.fabric[i].area, fabric->byArea, fabric->buy,
+                           fabric->layout.tornStrips));
+      torn += fabric->layout.tornStrips;
     }
   }
-  // Fabric all of one width: the whole area over it, as one figure.
-  if (ownWidths.empty()) {
-    totalBuy = list.totalArea / f.options.fabricWidth;
-  }
-  rows.push_back(cells(list.totalLength, list.totalArea, totalBuy));
+  rows.push_back(cells(list.totalLength, list.totalArea, f.fabric.byArea, f.fabric.buy, torn));
 
   FigureTable table(pages, rows, kMargin + kSwatch + 6);
   table.row(kCellNameFont, "colour", -1, head);
@@ -725,7 +772,7 @@ CellGrid cellGridOf(SheetPages& pages, const CuttingList& list, const LengthForm
 // inches and centimetres, and its mark in both; left to right in sewing
 // order, then the next row; for designs whose segments fit the width of the
 // page or little more.
-void cellList(SheetPages& pages, const CuttingList& list, const ColourFabrics& fabrics,
+void cellList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& fabrics,
               const LengthFormat& lengths) {
   pages.paragraph(
       kMarkFont,
@@ -787,7 +834,7 @@ void cellList(SheetPages& pages, const CuttingList& list, const ColourFabrics& f
 // The segments every strip shares, once: segment number, colour sample,
 // colour name and number, and the percent of the strip, in sewing order,
 // left to right and then the next row.
-void segmentKey(SheetPages& pages, const CuttingList& list, const ColourFabrics& fabrics) {
+void segmentKey(SheetPages& pages, const CuttingList& list, const WeaversFabrics& fabrics) {
   constexpr int kColumns = 3;
   const double columnWidth = (pages.right() - kMargin + kCellGap) / kColumns;
   const int rows = (list.segmentCount + kColumns - 1) / kColumns;
@@ -880,7 +927,7 @@ void groupPieces(const std::vector<CutSegment>& segments, const std::vector<std:
 // the strip; the other units would double the list), and a
 // mark every kMarkInterval segments to check the sewn strip against, all in
 // sewing order, left to right and then the next row.
-void markList(SheetPages& pages, const CuttingList& list, const ColourFabrics& fabrics,
+void markList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& fabrics,
               const LengthFormat& lengths) {
   pages.paragraph(kMarkFont, "Every strip has the same " + std::to_string(list.segmentCount) +
                                  " colour segments in this order, each the same percent of "
@@ -978,11 +1025,142 @@ void markList(SheetPages& pages, const CuttingList& list, const ColourFabrics& f
   }
 }
 
-void cuttingList(SheetPages& pages, const SheetFacts& f) {
-  const CuttingList& list = f.list;
+// A colour's pieces as "22 1/2 in x 3", or "2 x 22 1/2 in" on a torn
+// strip.
+std::string piecesText(const LengthFormat& lengths,
+                       const std::vector<std::pair<long long, long long>>& pieces) {
+  std::string text;
+  for (const auto& [steps, count] : pieces) {
+    if (!text.empty()) {
+      text += " + ";
+    }
+    if (count > 1) {
+      text += std::to_string(count) + " x ";
+    }
+    text += lengths.firstOfSteps(steps, true);
+  }
+  return text;
+}
+
+// Lines of text in columns, left to right and then the next row: as many
+// columns as lines of the most characters stand side by side at a width
+// per character above the font's widest figures, so that the columns do
+// not hang on one typeface's widths, and fewer where the widest line still
+// does not fit; a line too wide for the page wraps.
+void columnLines(SheetPages& pages, const std::vector<std::string>& lines, double indent) {
+  constexpr int kMostColumns = 6;
+  constexpr double kEmsPerCharacter = 0.66;
+  const double left = kMargin + indent;
+  const double room = pages.right() - left;
+  std::size_t most = 0;
+  double widest = 0;
+  for (const std::string& line : lines) {
+    most = std::max(most, line.size());
+    widest = std::max(widest, pages.width(kCellFont, line));
+  }
+  const double estimate = static_cast<double>(most) * kEmsPerCharacter * kCellFont.size;
+  int columns =
+      std::clamp(static_cast<int>((room + kCellGap) / (estimate + kCellGap)), 1, kMostColumns);
+  while (columns > 1 && widest + kCellGap > (room + kCellGap) / columns) {
+    --columns;
+  }
+  if (columns == 1) {
+    for (const std::string& line : lines) {
+      pages.evenParagraph(kCellFont, line, indent);
+    }
+    return;
+  }
+  const double columnWidth = (room + kCellGap) / columns;
+  for (std::size_t i = 0; i < lines.size(); i += static_cast<std::size_t>(columns)) {
+    const double top = pages.take(kCellLeading + 1);
+    for (std::size_t j = i; j < std::min(lines.size(), i + static_cast<std::size_t>(columns));
+         ++j) {
+      pages.text(left + static_cast<double>(j - i) * columnWidth, top + 9, kCellFont, lines[j]);
+    }
+  }
+}
+
+// Cut by colour: per colour its pieces from shortest to longest, and the
+// torn strips they come from, so that a weaver cuts one fabric in one go
+// and then sews by the strip pages.
+void colourCutting(SheetPages& pages, const SheetFacts& f) {
+  const LengthFormat& lengths = f.lengths;
+  const FabricPlan& fabric = f.fabric;
+  const bool across = fabric.tearing == Tearing::Across;
   if (pages.page() == 1) {
     pages.newPage();
   }
+  heading(pages, "Cutting by colour");
+  pages.evenParagraph(
+      kMarkFont,
+      std::string("Each colour's pieces, shortest first, each length and how many; then the "
+                  "strips torn ") +
+          (across ? "across the fabric, " + lengths.first(f.options.fabricWidth) +
+                        " long, in order: which pieces each holds (\"1-3\": torn strips 1 to 3, "
+                        "each holding the same)."
+                  : "along the fabric: which pieces each holds, as long as the fabric bought.") +
+          " Cut a colour's pieces in one go, then sew them by the strip pages.");
+  for (int c = 0; c < kPaletteColors; ++c) {
+    const std::optional<ColourFabric>& colour = fabric.colours[static_cast<std::size_t>(c)];
+    if (!colour) {
+      continue;
+    }
+    long long count = 0;
+    std::vector<std::pair<long long, long long>> shortestFirst;
+    for (const auto& [steps, n] : colour->pieces) {
+      count += n;
+      shortestFirst.emplace_back(steps, n);
+    }
+    pages.skip(4);
+    const auto bought = lengths.longFigures(colour->buy, Rounding::Up);
+    const auto units = lengths.longUnits();
+    std::string title = printableText(colourTitle(c, f.options.fabrics)) + ": " +
+                        std::to_string(count) + " pieces; ";
+    if (widthOf(f, c) != f.options.fabricWidth) {
+      title += "fabric " + lengths.first(widthOf(f, c)) + " wide; ";
+    }
+    if (across) {
+      title += std::to_string(colour->layout.tornStrips) + " torn strips, buy " + bought[0] + " " +
+               units[0] + " (" + bought[1] + " " + units[1] + ")";
+    } else if (fabric.lanes > 0) {
+      title += "buy " + bought[0] + " " + units[0] + " (" + bought[1] + " " + units[1] + ")";
+    } else {
+      title += "the strips are wider than the fabric";
+    }
+    const double top = pages.take(kBodyLeading);
+    pages.swatch(kMargin, top + 10.5, static_cast<std::uint8_t>(c));
+    pages.text(kMargin + kSwatch + 6, top + 10.5, kStripFont, title);
+    std::vector<std::string> sizes;
+    for (const auto& [steps, n] : shortestFirst) {
+      sizes.push_back(lengths.firstOfSteps(steps, true) + " x " + std::to_string(n));
+    }
+    pages.evenParagraph(kCellNameFont, "Pieces, shortest first:", kSwatch + 6);
+    columnLines(pages, sizes, kSwatch + 6);
+    pages.evenParagraph(kCellNameFont,
+                        across ? "Torn strips:" : "Strips along the fabric:", kSwatch + 6);
+    long long first = 1;
+    if (colour->layout.joined > 0) {
+      pages.evenParagraph(kCellFont,
+                          std::to_string(first) + "-" + std::to_string(colour->layout.joined) +
+                              ": whole, joined into the pieces longer than a torn strip",
+                          kSwatch + 6);
+      first += colour->layout.joined;
+    }
+    std::vector<std::string> lines;
+    for (const TornStrips& strips : colour->layout.strips) {
+      const long long last = first + strips.count - 1;
+      const std::string which = (across ? "" : "strip ") + std::to_string(first) +
+                                (last > first ? "-" + std::to_string(last) : std::string());
+      lines.push_back(which + ": " + piecesText(lengths, strips.pieces));
+      first = last + 1;
+    }
+    columnLines(pages, lines, kSwatch + 6);
+  }
+}
+
+void cuttingList(SheetPages& pages, const SheetFacts& f) {
+  const CuttingList& list = f.list;
+  pages.newPage();
   heading(pages, "Cutting list");
   if (list.segmentCount <= kMostSegmentsInFull) {
     cellList(pages, list, f.options.fabrics, f.lengths);
@@ -1002,6 +1180,7 @@ int compose(PageWriter* pdf, PageWriter& measure, const SheetFacts& f, int pageC
   onHandSection(pages, f);
   warpSection(pages, f);
   pictureSection(pages, f);
+  colourCutting(pages, f);
   cuttingList(pages, f);
   return pages.page();
 }
@@ -1013,6 +1192,7 @@ std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const F
   assert(options.fabricWidth > 0);
   const CuttingList list = cuttingListOf(design, plan);
   const LengthFormat lengths(options.units);
+  const FabricPlan fabric = fabricWithOwnWidths(list, design.stripWidth, options, lengths);
   const SheetFacts facts{design,
                          plan,
                          list,
@@ -1020,7 +1200,8 @@ std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const F
                          options,
                          lengths,
                          shortPiecesOf(list, lengths),
-                         onHandOf(design, list, options)};
+                         fabric,
+                         onHandOf(list, options, fabric)};
   const std::unique_ptr<PageWriter> measure = makeWriter(options.paper);
   const int pageCount = compose(nullptr, *measure, facts, 0);
   const std::unique_ptr<PageWriter> writer = makeWriter(options.paper);

@@ -106,13 +106,14 @@ TEST_F(CommandLineRun, SettingsFilesAndTheCommandLineOverThem) {
   const Case cases[] = {
       {"--sheet a.pdf", "Settings: vortell-sheet.txt (fabric width, colour 14 and sett)."},
       {"--sheet a.pdf", "fabric 60 in (152.4 cm) wide"},
-      // Yellow is half of every strip, 200.80 yd of 1 in strips, 7,228.8 sq
-      // in: 120.48 in (3.35 yd) of fabric 60 in wide. The 90 in on hand hold
-      // 5,400 sq in; strips 1 to n take 22.5 n + 0.0225 n (n - 1) of it:
-      // 5,395.5 to strip 200, 5,427 to strip 201.
+      // Yellow's 256 pieces, 22 1/2 to 34 in, laid longest first on strips
+      // torn across fabric 60 in wide, take 128 torn strips of 1 in: 3.56 yd.
+      // Strips 1 to n take their share of it by the length of their yellow,
+      // 22.5 n + 0.0225 n (n - 1) of all 7,228.8 in: the 90 in on hand last
+      // to strip 189 (89.45 in) and run out at strip 190 (90.004 in).
       {"--sheet a.pdf",
-       "14 yellow: yellow sheeting: 2.50 yd (2.29 m) on hand, 3.35 yd (3.07 m) needed: short; it "
-       "runs out at strip 201 (cutting in the sheet's order); buy 0.85 yd (0.78 m) more"},
+       "14 yellow: yellow sheeting: 2.50 yd (2.29 m) on hand, 3.56 yd (3.26 m) needed: short; it "
+       "runs out at strip 190 (cutting in the sheet's order); buy 1.06 yd (0.97 m) more"},
       {"--sheet a.pdf", "Ends: 30 in x 12 per in = 360 ends"},
       {"--sheet a.pdf --fabric-width 45",
        "the command line's fabric width stands over the file's."},

@@ -1,5 +1,6 @@
 // Fabric on hand against the example rug: enough, short at a strip worked
-// out by hand, and how much more to buy.
+// out by hand, and how much more to buy. The need here is the area over
+// the fabric width, so that each strip's share is its pieces' area.
 #include <gtest/gtest.h>
 
 #include "plan/StripPlan.h"
@@ -35,7 +36,7 @@ TEST(FabricOnHand, ShortColourRunsOutAtAKnownStrip) {
   // last strip.
   onHand[4] = 73;
   onHand[1] = 0;
-  ColoursOnHand out = coloursOnHandOf(list, onHand, need, width, design.stripWidth);
+  ColoursOnHand out = coloursOnHandOf(list, onHand, need);
   EXPECT_FALSE(out[0]);
   ASSERT_TRUE(out[14]);
   EXPECT_FALSE(out[14]->enough());
@@ -50,7 +51,7 @@ TEST(FabricOnHand, ShortColourRunsOutAtAKnownStrip) {
   EXPECT_EQ(out[1]->runsOutAt, 1);
 
   onHand[4] = 72;
-  out = coloursOnHandOf(list, onHand, need, width, design.stripWidth);
+  out = coloursOnHandOf(list, onHand, need);
   EXPECT_EQ(out[4]->runsOutAt, 256);
 }
 

@@ -19,8 +19,8 @@ TEST(FabricText, NamesAsThePagesPrintThem) {
   EXPECT_EQ(printableText("ÀÿÞ"), "AyTH");
   EXPECT_EQ(printableText("日本 €"), "?? ?");
 
-  ColourFabrics fabrics;
-  fabrics[4] = ColourFabric{"red flannel", 54, 108};
+  WeaversFabrics fabrics;
+  fabrics[4] = WeaversFabric{"red flannel", 54, 108};
   EXPECT_EQ(colourNameOf(4, fabrics), "red flannel");
   EXPECT_EQ(colourNameOf(1, fabrics), "blue");
   EXPECT_EQ(colourTitle(4, fabrics), "4 red: red flannel");
@@ -28,8 +28,8 @@ TEST(FabricText, NamesAsThePagesPrintThem) {
 }
 
 TEST(FabricText, OnHandLinesSayEnoughOrWhereItRunsOut) {
-  ColourFabrics fabrics;
-  fabrics[4] = ColourFabric{"red flannel", std::nullopt, 108};
+  WeaversFabrics fabrics;
+  fabrics[4] = WeaversFabric{"red flannel", std::nullopt, 108};
   ColoursOnHand onHand;
   onHand[4] = ColourOnHand{108, 72, 0, 0};
   onHand[14] = ColourOnHand{36, 180, 101, 144};
@@ -53,9 +53,9 @@ TEST(FabricText, TheCuttingListNamesEachRowsFabric) {
   const std::string plain = cuttingListCsv(list);
   EXPECT_EQ(plain.substr(0, plain.find("\r\n")), kCuttingListCsvHeader);
 
-  ColourFabrics fabrics;
-  fabrics[1] = ColourFabric{"old \"Levi's\" jeans", std::nullopt, std::nullopt};
-  fabrics[14] = ColourFabric{"Blåbär linne", std::nullopt, std::nullopt};
+  WeaversFabrics fabrics;
+  fabrics[1] = WeaversFabric{"old \"Levi's\" jeans", std::nullopt, std::nullopt};
+  fabrics[14] = WeaversFabric{"Blåbär linne", std::nullopt, std::nullopt};
   const std::string named = cuttingListCsv(list, fabrics);
   EXPECT_EQ(named.substr(0, named.find("\r\n")), std::string(kCuttingListCsvHeader) + ",fabric");
   const std::size_t row1 = named.find("\r\n") + 2;

@@ -181,8 +181,10 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
            // The fabric per colour: the strips' length in yards and metres,
            // their area, and the fabric 44 in wide to buy: 2891.52 in of
            // strip 1 in wide is 65.72 in of it, 1.826 yd, 1.669 m.
-           "1 blue 80.32 73.44 2.23 1.87 1.83 1.67",
-           "all colours 401.60 367.22 11.16 9.33 9.13 8.35",
+           // Yellow's 256 pieces of 22 1/2 to 34 in take a torn strip each.
+           "1 blue 80.32 2.23 1.83 73 2.03 1.86",
+           "14 yellow 200.80 5.58 4.57 256 7.12 6.51",
+           "all colours 401.60 11.16 9.13 446 12.39 11.33",
            "No margin is included",
            "The plan's picture",
        }) {
@@ -331,6 +333,80 @@ TEST_F(SheetCommand, EveryStripsPiecesAddUpToItsLength) {
   }
 }
 
+// The sheet's own cutting by colour is the proof of its fabric to buy:
+// read off the pages, every piece of each colour stands on one torn strip,
+// no torn strip holds more than the fabric's width, the torn strips are
+// numbered in turn to the count the colour's line gives, and that count
+// times the strip width is the fabric to buy.
+TEST_F(SheetCommand, EveryPieceStandsOnATornStripOfTheSheet) {
+  const std::string length = R"((\d+ \d+/\d+|\d+/\d+|\d+|under 1/8))";
+  const std::regex title(R"((\d+) [a-z ]+: (\d+) pieces; (\d+) torn strips, buy (\d+\.\d\d) yd)");
+  const std::regex size(length + R"( in x (\d+))");
+  const std::regex piece(R"((?:(\d+) x )?)" + length + " in");
+  const std::regex torn(R"((?:^|\s)(\d+)(?:-(\d+))?: ((?:\d+ x )?)" + length +
+                        R"( in(?: \+ (?:\d+ x )?)" + length + R"( in)*))");
+  for (const RugDesign& design : {test::exampleDesign(), test::unevenDesign(40)}) {
+    writeDesign(design);
+    ASSERT_EQ(write(sheetLine()).status, 0);
+    const auto pages = test::pdfPages(runner_.path("sheet.pdf"));
+    std::string section;
+    for (const std::string& page : pages) {
+      section += page;
+    }
+    section = section.substr(section.find("Cutting by colour"));
+    section = section.substr(0, section.find("Cutting list"));
+    std::istringstream lines(section);
+    int colours = 0;
+    long long pieces = 0;
+    long long sizes = 0;
+    long long onStrips = 0;
+    long long tornStrips = 0;
+    long long numbered = 0;
+    const auto finish = [&] {
+      if (colours > 0) {
+        EXPECT_EQ(sizes, pieces) << "colour " << colours;
+        EXPECT_EQ(onStrips, pieces) << "colour " << colours;
+        EXPECT_EQ(numbered, tornStrips) << "colour " << colours;
+      }
+    };
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch m;
+      if (std::regex_search(line, m, title)) {
+        finish();
+        ++colours;
+        pieces = std::stoll(m[2]);
+        tornStrips = std::stoll(m[3]);
+        EXPECT_EQ(m[4].str(), fixedNumber(tornStrips * design.stripWidth / 36.0, 2, Rounding::Up));
+        sizes = 0;
+        onStrips = 0;
+        numbered = 0;
+        continue;
+      }
+      for (std::sregex_iterator it(line.begin(), line.end(), size), end; it != end; ++it) {
+        sizes += std::stoll((*it)[2]);
+      }
+      for (std::sregex_iterator it(line.begin(), line.end(), torn), end; it != end; ++it) {
+        const long long from = std::stoll((*it)[1]);
+        const long long to = (*it)[2].matched ? std::stoll((*it)[2]) : from;
+        EXPECT_EQ(from, numbered + 1) << line;
+        numbered = to;
+        const std::string held = (*it)[3];
+        long long eighths = 0;
+        long long count = 0;
+        for (std::sregex_iterator p(held.begin(), held.end(), piece), e; p != e; ++p) {
+          const long long n = (*p)[1].matched ? std::stoll((*p)[1]) : 1;
+          count += n;
+          eighths += n * std::max(1LL, eighthsOf((*p)[2]));
+        }
+        EXPECT_LE(eighths, 44 * 8) << "an over-full torn strip: " << held;
+        onStrips += count * (to - from + 1);
+      }
+    }
+    finish();
+    EXPECT_EQ(colours, design.segmentCount > 3 ? 16 : 3);
+  }
+}
+
 TEST_P(SheetOnPaper, PaperSizesAreA4AndUsLetter) {
   writeDesign(test::exampleDesign());
   ASSERT_EQ(write(sheetLine(Paper::A4)).status, 0);
@@ -388,8 +464,14 @@ TEST_P(SheetOnPaper, ThePictureAndTheSamplesAreInThePaletteColours) {
   EXPECT_LT(count({0, 170, 0}), 50);  // green is not in the design
 
   // The cutting list shows each segment's colour beside it: a sample of
-  // each of the three colours for every strip on the page.
-  const test::RenderedPage list = test::renderPage(runner_.path("sheet.pdf"), 2);
+  // each of the three colours for every strip on its first page.
+  const auto texts = test::pdfPages(runner_.path("sheet.pdf"));
+  const auto listPage = std::find_if(texts.begin(), texts.end(), [](const std::string& text) {
+    return text.find("Cutting list") != std::string::npos;
+  });
+  ASSERT_NE(listPage, texts.end());
+  const test::RenderedPage list =
+      test::renderPage(runner_.path("sheet.pdf"), static_cast<int>(listPage - texts.begin()) + 1);
   ASSERT_GT(list.width, 0);
   const auto samples = [&list](std::array<unsigned char, 3> color) {
     return std::count(list.pixels.begin(), list.pixels.end(), color);

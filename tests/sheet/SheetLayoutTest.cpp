@@ -198,8 +198,8 @@ TEST_P(SheetLayout, NoWordRunsIntoAnotherAtTheEdges) {
 TEST_P(SheetLayout, NoWordRunsIntoAnotherWithTheWeaversFabrics) {
   SheetOptions options;
   for (std::size_t c = 0; c < options.fabrics.size(); ++c) {
-    options.fabrics[c] = ColourFabric{"WWWWWWWWW WWWWWWWWW WWWWWWWWW WWWWWWW " + std::to_string(c),
-                                      c % 2 == 0 ? std::optional<double>(60) : std::nullopt, 1};
+    options.fabrics[c] = WeaversFabric{"WWWWWWWWW WWWWWWWWW WWWWWWWWW WWWWWWW " + std::to_string(c),
+                                       c % 2 == 0 ? std::optional<double>(60) : std::nullopt, 1};
   }
   options.warp.sett = Sett{12, SettUnit::PerInch};
   options.warp.edgeEnds = 4;

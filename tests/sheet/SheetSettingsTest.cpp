@@ -34,14 +34,14 @@ TEST(SheetSettings, AWholeFile) {
   const SheetSettings& s = read.settings;
   EXPECT_EQ(s.paper, Paper::Letter);
   EXPECT_DOUBLE_EQ(*s.fabricWidth, 150 / 2.54);
-  EXPECT_EQ(s.colours[1], (ColourFabric{"old jeans", 58, 72}));
-  EXPECT_EQ(s.colours[4], (ColourFabric{"red flannel", 54, std::nullopt}));
+  EXPECT_EQ(s.colours[1], (WeaversFabric{"old jeans", 58, 72}));
+  EXPECT_EQ(s.colours[4], (WeaversFabric{"red flannel", 54, std::nullopt}));
   ASSERT_TRUE(s.colours[14]);
   EXPECT_EQ(s.colours[14]->name, "yellow sheeting");
   EXPECT_FALSE(s.colours[14]->width);
   EXPECT_DOUBLE_EQ(*s.colours[14]->onHand, 150 / 2.54);
-  EXPECT_EQ(s.colours[0], (ColourFabric{"black wool", 60, 108}));
-  EXPECT_EQ(s.colours[2], (ColourFabric{"Blåbär linne", std::nullopt, std::nullopt}));
+  EXPECT_EQ(s.colours[0], (WeaversFabric{"black wool", 60, 108}));
+  EXPECT_EQ(s.colours[2], (WeaversFabric{"Blåbär linne", std::nullopt, std::nullopt}));
   EXPECT_FALSE(s.colours[3]);
   ASSERT_TRUE(s.warp.sett);
   EXPECT_EQ(s.warp.sett->ends, 12);
