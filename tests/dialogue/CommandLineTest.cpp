@@ -132,10 +132,26 @@ TEST(CommandLine, FabricWidthInInchesOrCentimetres) {
 }
 
 // Every option --help lists is one the parser takes, in both spellings.
+// The settings file named, and which sheet options the line gave, so that
+// they stand over the file's and the others do not.
+TEST(CommandLine, NamesTheSettingsAndMarksTheOptionsGiven) {
+  CommandLine line = parse({"--settings", "hall.txt", "--tear", "along"});
+  EXPECT_EQ(line.action, CommandLine::Action::Interactive);
+  EXPECT_EQ(line.settingsFile, "hall.txt");
+  EXPECT_TRUE(line.given.tearing);
+  EXPECT_FALSE(line.given.paper || line.given.fabricWidth);
+  line = parse({"--sheet", "--paper=letter", "--fabric-width", "60"});
+  EXPECT_EQ(line.settingsFile, std::nullopt);
+  EXPECT_TRUE(line.given.paper && line.given.fabricWidth);
+  EXPECT_FALSE(line.given.tearing);
+  EXPECT_EQ(parse({"--settings=a.txt", "--settings", "b.txt"}).error,
+            "option '--settings' is given twice");
+}
+
 TEST(CommandLine, HelpListsEveryOptionItTakes) {
   const std::string help = helpText();
-  for (const char* option :
-       {"--sheet", "--cutting-list", "--paper", "--fabric-width", "--help", "--version"}) {
+  for (const char* option : {"--sheet", "--cutting-list", "--paper", "--fabric-width", "--tear",
+                             "--settings", "--help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
 }
