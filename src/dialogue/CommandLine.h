@@ -30,8 +30,8 @@ struct CommandLine {
   Action action = Action::Interactive;
   std::optional<std::string> sheetFile;        // --sheet [FILE.pdf]
   std::optional<std::string> cuttingListFile;  // --cutting-list [FILE.csv]
-  SheetOptions sheet;  // --paper, --fabric-width, --tear (for the sheet key too)
-  SheetOptionsGiven given;                  // which of sheet's the line gave
+  SheetOptions sheet;       // --paper, --fabric-width, --tear (for the sheet key too)
+  SheetOptionsGiven given;  // which of sheet's the line gave
   std::optional<std::string> settingsFile;  // --settings FILE
   std::string error;                        // what is wrong, for Action::Wrong
 };

@@ -31,9 +31,12 @@ FabricPlan fabricWithOwnWidths(const CuttingList& list, float stripWidth,
     }
     plan.buy -= colour->buy;
     plan.byArea -= colour->byArea;
-    colour = other->second.colours[c];
-    plan.buy += colour->buy;
-    plan.byArea += colour->byArea;
+    const std::optional<ColourFabric>& laid = other->second.colours[c];
+    if (laid.has_value()) {
+      plan.buy += laid->buy;
+      plan.byArea += laid->byArea;
+    }
+    colour = laid;
   }
   return plan;
 }
