@@ -19,12 +19,13 @@ struct Option {
   Takes takes;
 };
 
-constexpr std::array<Option, 7> kOptions{{
+constexpr std::array<Option, 8> kOptions{{
     {"--sheet", OptionName::Sheet, Takes::OptionalFile},
     {"--cutting-list", OptionName::CuttingList, Takes::OptionalFile},
     {"--paper", OptionName::Paper, Takes::Value},
     {"--fabric-width", OptionName::FabricWidth, Takes::Value},
     {"--tear", OptionName::Tear, Takes::Value},
+    {"--force", OptionName::Force, Takes::Nothing},
     {"--help", OptionName::Help, Takes::Nothing},
     {"--version", OptionName::Version, Takes::Nothing},
 }};
@@ -99,6 +100,9 @@ std::string applyOption(CommandLine& line, OptionName name,
       } else {
         return "unknown way to tear '" + *value + "': use across or along";
       }
+      break;
+    case OptionName::Force:
+      line.force = true;
       break;
     case OptionName::Help:
     case OptionName::Version:
@@ -213,7 +217,7 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
 
 std::string helpText() {
   return "Usage: vortell [--sheet [FILE.pdf]] [--cutting-list [FILE.csv]] [--paper a4|letter]\n"
-         "               [--fabric-width WIDTH] [--tear across|along]\n"
+         "               [--fabric-width WIDTH] [--tear across|along] [--force]\n"
          "Plans a weft-faced rag rug from the design in vortell.txt in the working folder.\n"
          "\n"
          "Without options, the interactive planner opens in its window.\n"
@@ -234,6 +238,9 @@ std::string helpText() {
          "                             (45, 45in, 150cm; default 44 in)\n"
          "  --tear across|along        tear the strips across the fabric, selvedge to\n"
          "                             selvedge (default), or along it\n"
+         "  --force                    replace the files named, whatever they hold (else\n"
+         "                             only an empty file, or a sheet or cutting list\n"
+         "                             Vortell wrote, is replaced)\n"
          "  --help                     show this help and end\n"
          "  --version                  show the program's version and licence and end\n"
          "\n"

@@ -27,6 +27,7 @@ struct CommandLine {
   Action action = Action::Interactive;
   std::optional<std::string> sheetFile;        // --sheet [FILE.pdf]
   std::optional<std::string> cuttingListFile;  // --cutting-list [FILE.csv]
+  bool force = false;                          // --force: replace what the output files hold
   SheetOptions sheet;  // --paper, --fabric-width, --tear (for the sheet key too)
   std::string error;   // what is wrong, for Action::Wrong
 };
@@ -38,6 +39,7 @@ enum class OptionName : std::uint8_t {
   Paper,
   FabricWidth,
   Tear,
+  Force,
   Help,
   Version
 };

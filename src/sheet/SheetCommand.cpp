@@ -105,7 +105,7 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
            FileContent{[&list](const FileContent::Take& take) { writeCuttingListCsv(*list, take); },
                        [&list] { return cuttingListCsvSize(*list); }}});
     }
-    return writeSheetOutputs(outputs, file.loadedFile(), designFile, errors);
+    return writeSheetOutputs(outputs, file.loadedFile(), designFile, errors, files.force);
   } catch (const FatalError& error) {
     return failed(errors, failureMessage(source, CommandStage::Planning, error.code()));
   } catch (const std::bad_alloc&) {

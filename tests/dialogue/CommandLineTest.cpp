@@ -96,6 +96,9 @@ TEST(CommandLine, MistakesSayWhatIsWrong) {
       {{"--fabric-width"},
        "option '--fabric-width' needs a width: inches, or a number and in or cm (45, 45in, "
        "150cm)"},
+      {{"--sheet", "--tear", "sideways"}, "unknown way to tear 'sideways': use across or along"},
+      {{"--sheet", "--tear"}, "option '--tear' needs a way to tear the strips: across or along"},
+      {{"--sheet", "--force=yes"}, "option '--force' takes no value"},
       {{"--fabric-width", "wide"},
        "fabric width 'wide' is not a width from 1 to 400 in: use inches, or a number and in or "
        "cm (45, 45in, 150cm)"},
@@ -129,6 +132,19 @@ TEST(CommandLine, FabricWidthInInchesOrCentimetres) {
   EXPECT_FLOAT_EQ(parse({"--sheet", "--fabric-width=150cm"}).sheet.fabricWidth, 150 / 2.54F);
   EXPECT_FLOAT_EQ(parse({"--fabric-width", "60", "--sheet"}).sheet.fabricWidth, 60.0F);
   EXPECT_FLOAT_EQ(parse({"--sheet"}).sheet.fabricWidth, kDefaultFabricWidth);
+}
+
+// How the strips are torn and whether outputs are forced: the sheet's
+// options, which the planner's sheet key takes too.
+TEST(CommandLine, TearingAndForce) {
+  EXPECT_EQ(parse({"--sheet"}).sheet.tearing, Tearing::Across);
+  EXPECT_EQ(parse({"--sheet", "--tear", "along"}).sheet.tearing, Tearing::Along);
+  EXPECT_EQ(parse({"--tear=across", "--sheet"}).sheet.tearing, Tearing::Across);
+  const CommandLine planner = parse({"--tear", "along", "--fabric-width", "60"});
+  EXPECT_EQ(planner.action, CommandLine::Action::Interactive);
+  EXPECT_EQ(planner.sheet.tearing, Tearing::Along);
+  EXPECT_FALSE(parse({"--sheet"}).force);
+  EXPECT_TRUE(parse({"--sheet", "--force"}).force);
 }
 
 // Every option --help lists is one the parser takes, in both spellings.
