@@ -19,12 +19,14 @@ struct Option {
   Takes takes;
 };
 
-constexpr std::array<Option, 8> kOptions{{
+constexpr std::array<Option, 10> kOptions{{
     {"--sheet", OptionName::Sheet, Takes::OptionalFile},
     {"--cutting-list", OptionName::CuttingList, Takes::OptionalFile},
     {"--paper", OptionName::Paper, Takes::Value},
     {"--fabric-width", OptionName::FabricWidth, Takes::Value},
     {"--tear", OptionName::Tear, Takes::Value},
+    {"--units", OptionName::Units, Takes::Value},
+    {"--force", OptionName::Force, Takes::Nothing},
     {"--settings", OptionName::Settings, Takes::Value},
     {"--help", OptionName::Help, Takes::Nothing},
     {"--version", OptionName::Version, Takes::Nothing},
@@ -45,7 +47,8 @@ const Option* optionNamed(std::string_view text) {
 }
 
 // The forms a fabric width takes.
-constexpr std::string_view kWidthForms = "inches, or a number and in or cm (45, 45in, 150cm)";
+constexpr std::string_view kWidthForms =
+    "inches up to 120, or a number and in, cm or m (45, 45 in, 150cm, 1.5m)";
 
 // What a value-taking option says when its value is missing.
 std::string valueWanted(OptionName name) {
@@ -54,6 +57,8 @@ std::string valueWanted(OptionName name) {
       return "a paper size: a4 or letter";
     case OptionName::Tear:
       return "a way to tear the strips: across or along";
+    case OptionName::Units:
+      return "units: in or cm";
     case OptionName::Settings:
       return "the settings file's name";
     default:
@@ -87,6 +92,11 @@ std::string applyOption(CommandLine& line, OptionName name,
     case OptionName::FabricWidth: {
       assert(value);
       const std::optional<float> width = parseFabricWidth(*value);
+      if (!width && value->find_first_not_of("0123456789.") == std::string::npos &&
+          parseFabricWidth(*value + "cm")) {
+        // No fabric is that wide in inches: a metric width without its unit.
+        return *value + ": give the unit, " + *value + "cm or " + *value + "in";
+      }
       if (!width) {
         return "fabric width '" + *value + "' is not a width from 1 to 400 in: use " +
                std::string(kWidthForms);
@@ -109,6 +119,20 @@ std::string applyOption(CommandLine& line, OptionName name,
     case OptionName::Settings:
       assert(value);
       line.settingsFile = *value;
+      break;
+    case OptionName::Units:
+      assert(value);
+      if (*value == "in") {
+        line.sheet.units = Units::Inches;
+      } else if (*value == "cm") {
+        line.sheet.units = Units::Centimetres;
+      } else {
+        return "unknown units '" + *value + "': use in or cm";
+      }
+      line.given.units = true;
+      break;
+    case OptionName::Force:
+      line.force = true;
       break;
     case OptionName::Help:
     case OptionName::Version:
@@ -146,10 +170,19 @@ std::optional<float> parseFabricWidth(std::string_view text) {
   if (digits == 0) {
     return std::nullopt;
   }
-  const std::string_view unit = text.substr(at);
+  // The unit, in any case, after blanks or none.
+  std::string unit;
+  for (const char c : text.substr(text.find_first_not_of(' ', at) == std::string_view::npos
+                                      ? text.size()
+                                      : text.find_first_not_of(' ', at))) {
+    unit += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  constexpr double kCentimetresPerMetre = 100;
   if (unit == "cm") {
     number /= kCentimetresPerInch;
-  } else if (!unit.empty() && unit != "in") {
+  } else if (unit == "m") {
+    number *= kCentimetresPerMetre / kCentimetresPerInch;
+  } else if (unit.empty() ? number > kGreatestBareFabricWidth : unit != "in") {
     return std::nullopt;
   }
   if (number < kLeastFabricWidth || number > kGreatestFabricWidth) {
@@ -223,7 +256,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
 
 std::string helpText() {
   return "Usage: vortell [--sheet [FILE.pdf]] [--cutting-list [FILE.csv]] [--paper a4|letter]\n"
-         "               [--fabric-width WIDTH] [--tear across|along] [--settings FILE]\n"
+         "               [--fabric-width WIDTH] [--tear across|along] [--units in|cm]\n"
+         "               [--force] [--settings FILE]\n"
          "Plans a weft-faced rag rug from the design in vortell.txt in the working folder.\n"
          "\n"
          "Without options, the interactive planner opens in its window.\n"
@@ -240,10 +274,15 @@ std::string helpText() {
          "  --paper a4|letter          the sheet's paper size (default a4); alone, the\n"
          "                             size of the sheets the planner's F9 key writes\n"
          "  --fabric-width WIDTH       the width of the fabric the sheet works out the\n"
-         "                             yardage for: inches, or a number and in or cm\n"
-         "                             (45, 45in, 150cm; default 44 in)\n"
+         "                             yardage for: inches up to 120, or a number and\n"
+         "                             in, cm or m (45, 45 in, 150cm, 1.5m; default 44 in)\n"
          "  --tear across|along        tear the strips across the fabric, selvedge to\n"
          "                             selvedge (default), or along it\n"
+         "  --units in|cm              the units the sheet gives first: inches (default)\n"
+         "                             or centimetres, the other in brackets\n"
+         "  --force                    replace the files named, whatever they hold (else\n"
+         "                             only an empty file, or a sheet or cutting list\n"
+         "                             Vortell wrote, is replaced)\n"
          "  --settings FILE            the sheet's settings file, in place of\n"
          "                             vortell-sheet.txt beside the design; the options\n"
          "                             given here stand over its settings\n"

@@ -30,7 +30,8 @@ struct CommandLine {
   Action action = Action::Interactive;
   std::optional<std::string> sheetFile;        // --sheet [FILE.pdf]
   std::optional<std::string> cuttingListFile;  // --cutting-list [FILE.csv]
-  SheetOptions sheet;       // --paper, --fabric-width, --tear (for the sheet key too)
+  bool force = false;                          // --force: replace what the output files hold
+  SheetOptions sheet;       // --paper, --fabric-width, --tear, --units (for the sheet key too)
   SheetOptionsGiven given;  // which of sheet's the line gave
   std::optional<std::string> settingsFile;  // --settings FILE
   std::string error;                        // what is wrong, for Action::Wrong
@@ -43,6 +44,8 @@ enum class OptionName : std::uint8_t {
   Paper,
   FabricWidth,
   Tear,
+  Units,
+  Force,
   Settings,
   Help,
   Version
@@ -51,12 +54,16 @@ enum class OptionName : std::uint8_t {
 // args are the arguments after the program's name.
 CommandLine parseCommandLine(std::span<const char* const> args);
 
-// A fabric width as the command line takes it: a number of inches, or a
-// number followed by "in" or "cm" ("45", "45in", "150cm"); nullopt for
-// anything else and for widths outside kLeastFabricWidth to kGreatestFabricWidth.
+// A fabric width as the command line takes it: a number of inches up to
+// kGreatestBareFabricWidth, or a number followed by "in", "cm" or "m", in
+// any case, after blanks or none ("45", "45 in", "45IN", "150cm", "1.5m");
+// nullopt for anything else and for widths outside kLeastFabricWidth to
+// kGreatestFabricWidth.
 std::optional<float> parseFabricWidth(std::string_view text);
 inline constexpr float kLeastFabricWidth = 1;       // inches
 inline constexpr float kGreatestFabricWidth = 400;  // inches
+// A bare number above this is no width in inches: it wants its unit.
+inline constexpr float kGreatestBareFabricWidth = 120;
 
 // The text of --help and of --version, each ending in a line end.
 std::string helpText();

@@ -107,7 +107,7 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
                        },
                        [&list, &options] { return cuttingListCsvSize(*list, options.fabrics); }}});
     }
-    return writeSheetOutputs(outputs, file.loadedFile(), designFile, errors);
+    return writeSheetOutputs(outputs, file.loadedFile(), designFile, errors, files.force);
   } catch (const FatalError& error) {
     return failed(errors, failureMessage(source, CommandStage::Planning, error.code()));
   } catch (const std::bad_alloc&) {

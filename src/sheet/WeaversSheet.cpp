@@ -1205,6 +1205,7 @@ std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const F
   const std::unique_ptr<PageWriter> measure = makeWriter(options.paper);
   const int pageCount = compose(nullptr, *measure, facts, 0);
   const std::unique_ptr<PageWriter> writer = makeWriter(options.paper);
+  writer->setTitle("Weaver's sheet: " + designLine(design, plan).substr(sizeof "Vortell: " - 1));
   compose(writer.get(), *writer, facts, pageCount);
   return writer->finish();
 }
