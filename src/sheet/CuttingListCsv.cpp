@@ -40,7 +40,7 @@ void writeCuttingListCsv(const CuttingList& list, const CsvSink& take,
   csv.reserve(kPieceBytes + 1024);
   csv += kCuttingListCsvHeader;
   if (named) {
-    csv += ",fabric";
+    csv += kFabricColumn;
   }
   csv += "\r\n";
   std::vector<std::string> fabricFields;

@@ -28,6 +28,9 @@ inline constexpr const char* kCuttingListCsvHeader =
     "strip length (in to 1/8),start (in to 1/8),length (in to 1/8),"
     "strip length (cm to mm),start (cm to mm),length (cm to mm)";
 
+// The last column's heading, where the weaver named fabrics.
+inline constexpr const char* kFabricColumn = ",fabric";
+
 // Hands the table to take in order, in pieces of a few dozen kilobytes, so
 // that a table of millions of rows is never held whole.
 using CsvSink = std::function<void(std::string_view piece)>;

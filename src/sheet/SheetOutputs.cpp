@@ -23,13 +23,15 @@ bool replaceableOutput(const std::string& name) {
     return false;
   }
   const std::string header = std::string(kCuttingListCsvHeader) + "\r\n";
-  std::string start(header.size(), '\0');
+  // With the weaver's fabrics named, the header has their column too.
+  const std::string named = std::string(kCuttingListCsvHeader) + kFabricColumn + "\r\n";
+  std::string start(named.size(), '\0');
   file.read(start.data(), static_cast<std::streamsize>(start.size()));
   start.resize(static_cast<std::size_t>(file.gcount()));
   if (start.empty()) {
     return true;
   }
-  if (start == header) {
+  if (start.starts_with(header) || start == named) {
     return true;
   }
   if (!start.starts_with("%PDF-")) {
