@@ -1020,6 +1020,7 @@ void colourCutting(SheetPages& pages, const SheetFacts& f) {
     pages.swatch(kMargin, top + 10.5, static_cast<std::uint8_t>(c));
     pages.text(kMargin + kSwatch + 6, top + 10.5, kStripFont, title);
     std::vector<std::string> sizes;
+    sizes.reserve(shortestFirst.size());
     for (const auto& [steps, n] : shortestFirst) {
       sizes.push_back(lengths.firstOfSteps(steps, true) + " x " + std::to_string(n));
     }
