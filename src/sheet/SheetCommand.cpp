@@ -93,7 +93,7 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
       sheet = weaversSheet(design, plan, screen.pixels(), options, makeWriter);
     }
     if (files.cuttingList) {
-      list = cuttingListOf(design, plan);
+      list = cuttingListOf(design, plan, options);
     }
     std::vector<SheetOutput> outputs;
     if (files.sheet) {

@@ -279,6 +279,22 @@ void designSection(SheetPages& pages, const SheetFacts& f) {
   pages.paragraph(kBodyFont, segments);
 }
 
+// What the lengths to cut carry beyond the woven lengths, or that they
+// carry nothing.
+std::string allowancesText(const SheetFacts& f) {
+  const float takeUp = f.options.takeUp;
+  const float join = f.options.joinAllowance;
+  if (takeUp == 0 && join == 0) {
+    return "Joins and take-up: 0. The lengths to cut are the woven lengths, with nothing added "
+           "for the joins or for the weft's take-up in the weave (--join-allowance, --take-up).";
+  }
+  return "Every length to cut carries the take-up, " + shown(takeUp) +
+         " % (the weft's extra length in the weave), and the joins, " +
+         (join == 0 ? std::string("0") : f.lengths.both(join)) +
+         " a join (half of it at each end of every piece), so that the woven rug matches the "
+         "plan's picture: marks, strip lengths, the banner and the fabric to buy include them.";
+}
+
 // The figures of page 1 are the cutting list's: its strips, first and
 // last, and a banner as wide as its longest strip. The plan screen takes
 // its last strip from the picture, which can end on another strip than the
@@ -295,8 +311,8 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
                                  ", strip " + std::to_string(count) + " is " + lengths.both(last));
   const double bannerLength = f.plan.bannerLength;
   const auto longestAt = std::max_element(list.stripLengths.begin(), list.stripLengths.end());
-  const float widest = *longestAt;
   const auto longest = static_cast<int>(longestAt - list.stripLengths.begin() + 1);
+  const float widest = list.stripLength(longest);
   const auto bannerLong = lengths.longFigures(bannerLength, Rounding::Up);
   const auto widestLong = lengths.longFigures(widest, Rounding::Up);
   const auto longUnits = lengths.longUnits();
@@ -309,14 +325,16 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
           " " + longUnits[0] + ", " + bannerLong[1] + " by " + widestLong[1] + " " + longUnits[1] +
           "), to cut the " + std::to_string(count) + " strips of " + lengths.typed(d.stripWidth) +
           " from side by side; as wide as the longest strip, strip " + std::to_string(longest));
-  if (f.plan.lastStripLength != last) {
-    pages.paragraph(
-        kBodyFont,
-        "The plan screen's last strip, " + shown(hundredthsDown(f.plan.lastStripLength)) +
-            " inches, is the strip the picture was laying when it reached the top of "
-            "the rug; this sheet cuts the schedule's " +
-            std::to_string(count) + " strips, whose last is " + shown(last) + " inches.");
+  if (const float wovenLast = list.wovenLength(count); f.plan.lastStripLength != wovenLast) {
+    pages.paragraph(kBodyFont,
+                    "The plan screen's last strip, " +
+                        shown(hundredthsDown(f.plan.lastStripLength)) +
+                        " inches, is the strip the picture was laying when it reached the top of "
+                        "the rug; this sheet cuts the schedule's " +
+                        std::to_string(count) + " strips, whose last is " + shown(wovenLast) +
+                        " inches as woven.");
   }
+  pages.paragraph(kBodyFont, allowancesText(f));
   pages.paragraph(kMarkFont,
                   "Marks are rounded to the nearest 1/8 in and the nearest millimetre, each from "
                   "the exact figure, and each piece to cut is the difference of its rounded "
@@ -1077,7 +1095,7 @@ int compose(PageWriter* pdf, PageWriter& measure, const SheetFacts& f, int pageC
 std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const Framebuffer& picture,
                          const SheetOptions& options, const PageWriterMaker& makeWriter) {
   assert(options.fabricWidth > 0);
-  const CuttingList list = cuttingListOf(design, plan);
+  const CuttingList list = cuttingListOf(design, plan, options);
   const LengthFormat lengths(options.units);
   const FabricPlan fabric = fabricToBuy(list, design.stripWidth, options, lengths);
   const SheetFacts facts{

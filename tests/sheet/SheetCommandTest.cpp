@@ -267,15 +267,25 @@ TEST_F(SheetCommand, EveryStripsPiecesAddUpToItsLength) {
   const std::regex stripCentimetres(R"(^\s*(\d+\.\d) cm)");
   const std::regex cell("(from )?" + length + R"( in( \*)?\s+(\d+\.\d|under 0\.1) cm)");
   const std::regex group(R"((\d+(?:\.\d+)?) ?% ?x ?(\d+)\s+)" + length + " in");
-  std::vector<std::pair<std::string, RugDesign>> designs{{"example", test::exampleDesign()},
-                                                         {"dense", test::denseDesign()}};
+  struct Case {
+    std::string name;
+    RugDesign design;
+    SheetOptions options;
+  };
+  const SheetOptions joined{.joinAllowance = 1, .takeUp = 15};
+  std::vector<Case> designs{{"example", test::exampleDesign(), {}},
+                            {"dense", test::denseDesign(), {}},
+                            {"example, joins and take-up", test::exampleDesign(), joined},
+                            {"dense, joins and take-up", test::denseDesign(), joined}};
   for (const int count : {1, 7, 12, 13, 40, 500}) {
-    designs.emplace_back(std::to_string(count) + " uneven segments", test::unevenDesign(count));
+    designs.push_back({std::to_string(count) + " uneven segments", test::unevenDesign(count), {}});
   }
-  for (const auto& [name, design] : designs) {
+  for (const auto& [name, design, options] : designs) {
     SCOPED_TRACE(name);
     writeDesign(design);
-    ASSERT_EQ(write(sheetLine()).status, 0);
+    Request line = sheetLine();
+    line.options = options;
+    ASSERT_EQ(write(line).status, 0);
     const auto blocks = stripBlocks(test::pdfPages(runner_.path("sheet.pdf")));
     const auto segments = static_cast<long long>(design.segmentCount);
     ASSERT_EQ(blocks.size(), static_cast<std::size_t>(planStrips(design)->stripCount));
