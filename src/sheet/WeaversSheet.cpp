@@ -271,12 +271,30 @@ void designSection(SheetPages& pages, const SheetFacts& f) {
   } else {
     pages.paragraph(kBodyFont, "No Vortell requested: every strip has the same length");
   }
-  std::string segments = shown(d.segmentCount) + " colour segments in each strip, in percent:";
-  for (int k = 1; k <= f.list.segmentCount; ++k) {
-    segments += (k > 1 ? ", " : " ") + shown(f.list.sizes[static_cast<std::size_t>(k)]) + " " +
-                colourName(f.list, k);
+  if (f.list.segmentCount > kMostSegmentsInFull) {
+    // A long list would push the fabric off page 1: the cutting list's key
+    // gives every segment.
+    std::array<bool, kPaletteColors> used{};
+    float least = f.list.sizes[1];
+    float most = least;
+    for (int k = 1; k <= f.list.segmentCount; ++k) {
+      used[f.list.paletteColors[static_cast<std::size_t>(k)]] = true;
+      least = std::min(least, f.list.sizes[static_cast<std::size_t>(k)]);
+      most = std::max(most, f.list.sizes[static_cast<std::size_t>(k)]);
+    }
+    const auto colours = std::count(used.begin(), used.end(), true);
+    pages.paragraph(kBodyFont, shown(d.segmentCount) + " colour segments in each strip, of " +
+                                   shown(least) + " to " + shown(most) + " %, in " +
+                                   std::to_string(colours) +
+                                   " colours; the cutting list lists them all, in order.");
+  } else {
+    std::string segments = shown(d.segmentCount) + " colour segments in each strip, in percent:";
+    for (int k = 1; k <= f.list.segmentCount; ++k) {
+      segments += (k > 1 ? ", " : " ") + shown(f.list.sizes[static_cast<std::size_t>(k)]) + " " +
+                  colourName(f.list, k);
+    }
+    pages.paragraph(kBodyFont, segments);
   }
-  pages.paragraph(kBodyFont, segments);
 }
 
 // What the lengths to cut carry beyond the woven lengths, or that they
@@ -373,7 +391,18 @@ class FigureTable {
     nameRoom_ = x - left;
   }
 
+  // The head row, drawn again at the top of each page the table goes on to.
+  void head(std::string_view name, const Row& cells) {
+    headName_ = name;
+    head_ = cells;
+    row(kCellNameFont, name, -1, cells);
+  }
+
   void row(const PageFont& font, std::string_view name, int color, const Row& cells) {
+    if (head_ && &cells != &*head_ && pages_.room() < kBodyLeading) {
+      pages_.newPage();
+      row(kCellNameFont, headName_, -1, *head_);
+    }
     const double top = pages_.take(kBodyLeading);
     const double baseline = top + 10.5;
     if (color >= 0) {
@@ -387,6 +416,8 @@ class FigureTable {
 
  private:
   SheetPages& pages_;
+  std::string headName_;
+  std::optional<Row> head_;
   std::array<double, kColumns> ends_{};
   double nameLeft_ = 0;
   double nameRoom_ = 0;
@@ -464,7 +495,7 @@ void colorSection(SheetPages& pages, const SheetFacts& f) {
   rows.push_back(cells(list.totalLength, list.totalArea, f.fabric.byArea, f.fabric.buy, torn));
 
   FigureTable table(pages, rows, kMargin + kSwatch + 6);
-  table.row(kCellNameFont, "colour", -1, head);
+  table.head("colour", head);
   for (std::size_t r = 0; r < colours.size(); ++r) {
     const int c = colours[r];
     table.row(kCellFont, std::to_string(c) + " " + std::string(StandardPaletteNames[c]), c,
@@ -496,7 +527,7 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
     pages.newPage();
   }
   heading(pages, "The plan's picture");
-  const double noteHeight = clipped ? 3 * kMarkFont.size * 1.4 : 0;
+  const double noteHeight = (clipped ? 5 : 2) * kMarkFont.size * 1.4;
   const double height = std::min(pages.room() - 8 - noteHeight, 360.0);
   const double width = std::min(height * columns / rows, pages.right() - kMargin);
   const double top = pages.take(width * rows / columns + 8);
@@ -506,6 +537,9 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
         kScreenWidth};
     pages.pdf().picture(kMargin, top, width, width * rows / columns, picture);
   }
+  pages.paragraph(kMarkFont,
+                  "The first pick is at the bottom edge, laid left to right with segment 1 of "
+                  "strip 1; the last is at the top.");
   if (clipped) {
     const auto shownWidth = static_cast<float>(static_cast<double>(kScreenWidth - kLeft) *
                                                f.design.length / kRugPixels);

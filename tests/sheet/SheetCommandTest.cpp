@@ -533,7 +533,8 @@ TEST_F(SheetCommand, DesignsThatCannotBePlannedWriteNothing) {
       {"NoDesignFile", nullptr,
        "vortell: vortell.txt: no such file in " + folder + " (File not found)\n"},
       {"SizesNotTotalling100", [](RugDesign& d) { d.segmentSizes[1] = 21; },
-       "vortell: vortell.txt: the segment sizes do not add up to 100; correct them in the file (" +
+       "vortell: vortell.txt: the segment sizes do not add up to 100, they add up to 101; correct "
+       "them in the file (" +
            std::string(ParameterFile::kSizesMessage) + ")\n"},
       {"TooManyStrips",
        [](RugDesign& d) {
