@@ -186,7 +186,9 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
            "14 yellow 200.80 5.58 4.57 256 7.12 6.51",
            "all colours 401.60 11.16 9.13 446 12.39 11.33",
            "No margin is included",
+           "Joins and take-up: 0.",
            "The plan's picture",
+           "The first pick is at the bottom edge",
        }) {
     EXPECT_NE(first.find(text), std::string::npos) << text << "\nin: " << first;
   }
@@ -233,6 +235,12 @@ TEST_P(SheetOnPaper, DenseDesignListsTheSegmentsOnceAndEachStripsPiecesAndMarks)
                           "58 yellow (14) 1.5 % 59 white (15) 1.5 % 60 blue (1) 2%"}) {
     EXPECT_NE(all.find(key), std::string::npos) << key;
   }
+  // Page 1 holds the design, summarised, and the whole fabric table.
+  const std::string first = squeezed(pages.front());
+  EXPECT_NE(first.find("60 colour segments in each strip, of 1.5 to 2 %, in 15 colours"),
+            std::string::npos)
+      << first;
+  EXPECT_NE(first.find("all colours"), std::string::npos) << first;
   // Each strip's pieces of each percent, and every tenth segment's mark
   // in both units, each the list's own figure rounded.
   const auto blocks = stripBlocks(pages);
