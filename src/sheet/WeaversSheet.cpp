@@ -236,7 +236,6 @@ struct SheetFacts {
   const Framebuffer& picture;
   const SheetOptions& options;
   LengthFormat lengths;
-  long long shortPieces;  // too short to sew, over all strips
   const FabricPlan& fabric;
 };
 
@@ -360,7 +359,7 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
                   "and the fabric to buy are rounded up. No margin for seams, shrinkage or waste "
                   "is included. The CSV cutting list keeps the exact figures.");
   const long long pieces = static_cast<long long>(count) * list.segmentCount;
-  const long long tooShort = f.shortPieces;
+  const long long tooShort = f.fabric.tooShort;
   pages.paragraph(kBodyFont,
                   tooShort == 0
                       ? "Every piece is at least " + lengths.shortestToSew() + " long."
@@ -653,21 +652,6 @@ std::string shortNote(const CuttingList& list, const LengthFormat& lengths) {
          ", too short to sew on its own.";
 }
 
-// How many pieces of all strips are too short to sew.
-long long shortPiecesOf(const CuttingList& list, const LengthFormat& lengths) {
-  if (!lengths.tooShort(list.shortestPiece())) {
-    return 0;
-  }
-  long long count = 0;
-  std::vector<CutSegment> segments;
-  for (int n = 1; n <= list.stripCount(); ++n) {
-    list.segmentsOf(n, segments);
-    count += std::count_if(segments.begin(), segments.end(),
-                           [&](const CutSegment& s) { return lengths.tooShort(s.length); });
-  }
-  return count;
-}
-
 // A piece's text in the first units, marked where it is too short to sew.
 std::string firstPieceText(const LengthFormat& lengths, const CutSegment& s) {
   std::string text = lengths.pieceFirst(s.start, s.end);
@@ -872,7 +856,8 @@ void groupPieces(const std::vector<CutSegment>& segments, const std::vector<std:
 // the strip; the other units would double the list), and a
 // mark every kMarkInterval segments to check the sewn strip against, all in
 // sewing order, left to right and then the next row.
-void markList(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths) {
+void markList(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths,
+              const std::vector<int>& pieceEntries) {
   pages.paragraph(kMarkFont, "Every strip has the same " + std::to_string(list.segmentCount) +
                                  " colour segments in this order, each the same percent of "
                                  "its strip:");
@@ -934,9 +919,15 @@ void markList(SheetPages& pages, const CuttingList& list, const LengthFormat& le
   std::vector<PieceGroup> firstGroups;
   for (int n = 1; n <= list.stripCount(); ++n) {
     const float length = list.stripLength(n);
-    list.segmentsOf(n, segments);
-    groupPieces(segments, percentOf, lengths, firstGroups);
-    const int firstRows = rowsOf(pieceGrid, firstGroups.size());
+    // The measuring pass takes the count of the strip's entries from the
+    // fabric's pass over the pieces; the drawing pass works them out.
+    const auto entries = static_cast<std::size_t>(pieceEntries[static_cast<std::size_t>(n - 1)]);
+    if (pages.drawing()) {
+      list.segmentsOf(n, segments);
+      groupPieces(segments, percentOf, lengths, firstGroups);
+      assert(firstGroups.size() == entries);
+    }
+    const int firstRows = rowsOf(pieceGrid, entries);
     const int lines = firstRows + 2 * rowsOf(markGrid, marks.size());
     const double stripHeight = std::max(3, lines) * kCellLeading + 6;
     const double top = pages.take(stripHeight);
@@ -1107,7 +1098,7 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
   if (list.segmentCount <= kMostSegmentsInFull) {
     cellList(pages, list, f.lengths);
   } else {
-    markList(pages, list, f.lengths);
+    markList(pages, list, f.lengths, f.fabric.pieceEntries);
   }
 }
 
@@ -1132,8 +1123,7 @@ std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const F
   const CuttingList list = cuttingListOf(design, plan, options);
   const LengthFormat lengths(options.units);
   const FabricPlan fabric = fabricToBuy(list, design.stripWidth, options, lengths);
-  const SheetFacts facts{
-      design, plan, list, picture, options, lengths, shortPiecesOf(list, lengths), fabric};
+  const SheetFacts facts{design, plan, list, picture, options, lengths, fabric};
   const std::unique_ptr<PageWriter> measure = makeWriter(options.paper);
   const int pageCount = compose(nullptr, *measure, facts, 0);
   const std::unique_ptr<PageWriter> writer = makeWriter(options.paper);
