@@ -19,13 +19,15 @@ struct Option {
   Takes takes;
 };
 
-constexpr std::array<Option, 10> kOptions{{
+constexpr std::array<Option, 12> kOptions{{
     {"--sheet", OptionName::Sheet, Takes::OptionalFile},
     {"--cutting-list", OptionName::CuttingList, Takes::OptionalFile},
     {"--paper", OptionName::Paper, Takes::Value},
     {"--fabric-width", OptionName::FabricWidth, Takes::Value},
     {"--tear", OptionName::Tear, Takes::Value},
     {"--units", OptionName::Units, Takes::Value},
+    {"--join-allowance", OptionName::JoinAllowance, Takes::Value},
+    {"--take-up", OptionName::TakeUp, Takes::Value},
     {"--force", OptionName::Force, Takes::Nothing},
     {"--settings", OptionName::Settings, Takes::Value},
     {"--help", OptionName::Help, Takes::Nothing},
@@ -59,6 +61,10 @@ std::string valueWanted(OptionName name) {
       return "a way to tear the strips: across or along";
     case OptionName::Units:
       return "units: in or cm";
+    case OptionName::JoinAllowance:
+      return "a length: inches, or a number and in, cm or m (1, 1in, 2.5cm)";
+    case OptionName::TakeUp:
+      return "a percent from 0 to 100 (15)";
     case OptionName::Settings:
       return "the settings file's name";
     default:
@@ -131,6 +137,28 @@ std::string applyOption(CommandLine& line, OptionName name,
       }
       line.given.units = true;
       break;
+    case OptionName::JoinAllowance: {
+      assert(value);
+      const std::optional<float> join = parseJoinAllowance(*value);
+      if (!join) {
+        return "join allowance '" + *value +
+               "' is not a length from 0 to 12 in: use inches, or a number and in, cm or m (1, "
+               "1in, 2.5cm)";
+      }
+      line.sheet.joinAllowance = *join;
+      line.given.joinAllowance = true;
+      break;
+    }
+    case OptionName::TakeUp: {
+      assert(value);
+      const std::optional<float> takeUp = parseTakeUp(*value);
+      if (!takeUp) {
+        return "take-up '" + *value + "' is not a percent from 0 to 100";
+      }
+      line.sheet.takeUp = *takeUp;
+      line.given.takeUp = true;
+      break;
+    }
     case OptionName::Force:
       line.force = true;
       break;
@@ -143,7 +171,10 @@ std::string applyOption(CommandLine& line, OptionName name,
 
 }  // namespace
 
-std::optional<float> parseFabricWidth(std::string_view text) {
+namespace {
+
+// A plain decimal number and what follows it; nullopt for no digits.
+std::optional<std::pair<double, std::string>> numberAndRest(std::string_view text) {
   // A plain decimal number ("45", "44.5", ".5"), read digit by digit: the
   // web build's library has no floating-point from_chars.
   double number = 0;
@@ -170,25 +201,58 @@ std::optional<float> parseFabricWidth(std::string_view text) {
   if (digits == 0) {
     return std::nullopt;
   }
-  // The unit, in any case, after blanks or none.
-  std::string unit;
-  for (const char c : text.substr(text.find_first_not_of(' ', at) == std::string_view::npos
-                                      ? text.size()
-                                      : text.find_first_not_of(' ', at))) {
-    unit += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  // What follows, in lower case, after blanks or none.
+  std::string rest;
+  const std::size_t from = text.find_first_not_of(' ', at);
+  for (const char c : text.substr(from == std::string_view::npos ? text.size() : from)) {
+    rest += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
+  return std::pair{number, rest};
+}
+
+// A length as inches: a number and in, cm or m, or a bare number of
+// inches up to greatestBare; nullopt for anything else.
+std::optional<double> inchesOf(std::string_view text, double greatestBare) {
+  const auto read = numberAndRest(text);
+  if (!read) {
+    return std::nullopt;
+  }
+  auto [number, unit] = *read;
   constexpr double kCentimetresPerMetre = 100;
   if (unit == "cm") {
     number /= kCentimetresPerInch;
   } else if (unit == "m") {
     number *= kCentimetresPerMetre / kCentimetresPerInch;
-  } else if (unit.empty() ? number > kGreatestBareFabricWidth : unit != "in") {
+  } else if (unit.empty() ? number > greatestBare : unit != "in") {
     return std::nullopt;
   }
-  if (number < kLeastFabricWidth || number > kGreatestFabricWidth) {
+  return number;
+}
+
+}  // namespace
+
+std::optional<float> parseFabricWidth(std::string_view text) {
+  const std::optional<double> inches = inchesOf(text, kGreatestBareFabricWidth);
+  if (!inches || *inches < kLeastFabricWidth || *inches > kGreatestFabricWidth) {
     return std::nullopt;
   }
-  return static_cast<float>(number);
+  return static_cast<float>(*inches);
+}
+
+std::optional<float> parseJoinAllowance(std::string_view text) {
+  const std::optional<double> inches = inchesOf(text, kGreatestJoinAllowance);
+  if (!inches || *inches > kGreatestJoinAllowance) {
+    return std::nullopt;
+  }
+  return static_cast<float>(*inches);
+}
+
+std::optional<float> parseTakeUp(std::string_view text) {
+  const auto read = numberAndRest(text);
+  if (!read || !(read->second.empty() || read->second == "%") || read->first > kGreatestTakeUp) {
+    return std::nullopt;
+  }
+  return static_cast<float>(read->first);
 }
 
 CommandLine parseCommandLine(std::span<const char* const> args) {
@@ -257,7 +321,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
 std::string helpText() {
   return "Usage: vortell [--sheet [FILE.pdf]] [--cutting-list [FILE.csv]] [--paper a4|letter]\n"
          "               [--fabric-width WIDTH] [--tear across|along] [--units in|cm]\n"
-         "               [--force] [--settings FILE]\n"
+         "               [--join-allowance LENGTH] [--take-up PERCENT] [--force]\n"
+         "               [--settings FILE]\n"
          "Plans a weft-faced rag rug from the design in vortell.txt in the working folder.\n"
          "\n"
          "Without options, the interactive planner opens in its window.\n"
@@ -280,6 +345,10 @@ std::string helpText() {
          "                             selvedge (default), or along it\n"
          "  --units in|cm              the units the sheet gives first: inches (default)\n"
          "                             or centimetres, the other in brackets\n"
+         "  --join-allowance LENGTH    the weft one join takes (a sewn diagonal join about\n"
+         "                             a strip width, an overlap 1 to 2 in; default 0)\n"
+         "  --take-up PERCENT          the weft's extra length in the weave (10 to 25 %\n"
+         "                             for rag weft; default 0)\n"
          "  --force                    replace the files named, whatever they hold (else\n"
          "                             only an empty file, or a sheet or cutting list\n"
          "                             Vortell wrote, is replaced)\n"

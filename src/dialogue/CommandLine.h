@@ -45,6 +45,8 @@ enum class OptionName : std::uint8_t {
   FabricWidth,
   Tear,
   Units,
+  JoinAllowance,
+  TakeUp,
   Force,
   Settings,
   Help,
@@ -64,6 +66,14 @@ inline constexpr float kLeastFabricWidth = 1;       // inches
 inline constexpr float kGreatestFabricWidth = 400;  // inches
 // A bare number above this is no width in inches: it wants its unit.
 inline constexpr float kGreatestBareFabricWidth = 120;
+
+// A join allowance as the command line takes it: a length as for a width
+// (a bare number is inches), from 0 to kGreatestJoinAllowance inches; a
+// take-up: a number, with "%" or without, from 0 to kGreatestTakeUp.
+std::optional<float> parseJoinAllowance(std::string_view text);
+std::optional<float> parseTakeUp(std::string_view text);
+inline constexpr float kGreatestJoinAllowance = 12;  // inches
+inline constexpr float kGreatestTakeUp = 100;        // percent
 
 // The text of --help and of --version, each ending in a line end.
 std::string helpText();

@@ -6,6 +6,7 @@
 
 #include "design/ParameterFile.h"
 #include "design/ParameterReader.h"
+#include "sheet/SheetText.h"
 
 namespace vortell {
 
@@ -165,11 +166,20 @@ std::string failureMessage(const DesignSource& source, PlanOutcome outcome) {
                  planMessage(outcome).text);
 }
 
-std::string rejectionMessage(const DesignSource& source, std::string_view own) {
+std::string rejectionMessage(const DesignSource& source, std::string_view own,
+                             std::optional<float> sizesTotal) {
   const int what = own == ParameterFile::kSizesMessage   ? kSizes
                    : own == ParameterFile::kCountMessage ? kCount
                                                          : -1;
-  return message(source, plainText(Key::Rejection, CommandStage::Reading, what), own);
+  const char* plain = plainText(Key::Rejection, CommandStage::Reading, what);
+  if (what == kSizes && sizesTotal) {
+    // The total the sizes do make, as the file's numbers read.
+    std::string text = plain;
+    const std::string before = "100";
+    text.insert(text.find(before) + before.size(), ", they add up to " + sheetNumber(*sizesTotal));
+    return message(source, text.c_str(), own);
+  }
+  return message(source, plain, own);
 }
 
 }  // namespace vortell

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,9 @@ struct DesignSource {
 std::string failureMessage(const DesignSource& source, CommandStage stage, ErrorCode code);
 std::string failureMessage(const DesignSource& source, PlanOutcome outcome);
 // A design the file holds that the program refuses, with its message.
-std::string rejectionMessage(const DesignSource& source, std::string_view own);
+// sizesTotal, where the sizes were read, is what they add up to.
+std::string rejectionMessage(const DesignSource& source, std::string_view own,
+                             std::optional<float> sizesTotal = std::nullopt);
 
 // The line the design reader wanted when the file's bytes ran out: the one
 // after the lines it counts (each ended by CR, or CR LF), up to the

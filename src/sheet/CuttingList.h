@@ -25,6 +25,7 @@
 
 #include "design/RugDesign.h"
 #include "plan/StripPlan.h"
+#include "sheet/SheetOptions.h"
 
 namespace vortell {
 
@@ -46,14 +47,26 @@ struct CuttingList {
   SegmentTable sizes{};                                        // percent, entries 1 to segmentCount
   SegmentTable colors{};                                       // as entered
   std::array<std::uint8_t, kMaxSegments + 1> paletteColors{};  // as drawn
-  std::vector<float> stripLengths;                             // strip n at index n - 1
+  std::vector<float> stripLengths;                             // woven, strip n at index n - 1
   std::array<ColorFabric, kPaletteColors> fabric{};
   float totalLength = 0;  // inches: all strips, unrounded sum stored once
   float totalArea = 0;    // square inches at the strip width
+  // What cutting adds to the woven lengths: the weft's take-up in the
+  // weave, in percent of every piece, and the length one join takes, half
+  // of it at each end of every piece.
+  float takeUp = 0;
+  float joinAllowance = 0;
 
   int stripCount() const { return static_cast<int>(stripLengths.size()); }
+  // The strip as woven, in the rug. REQUIRES: 1 <= strip <= stripCount().
+  float wovenLength(int strip) const { return stripLengths[static_cast<std::size_t>(strip - 1)]; }
+  // The strip as cut: woven, with its pieces' take-up and joins.
   // REQUIRES: 1 <= strip <= stripCount().
-  float stripLength(int strip) const { return stripLengths[static_cast<std::size_t>(strip - 1)]; }
+  float stripLength(int strip) const;
+  // Whether cutting adds anything to the woven lengths.
+  bool allowed() const;
+  // A woven length as cut: with its take-up and joins joins.
+  float cut(float woven, int joins) const;
   // The strip's segments in sewing order, entry k - 1 for segment k.
   // REQUIRES: 1 <= strip <= stripCount().
   void segmentsOf(int strip, std::vector<CutSegment>& segments) const;
@@ -73,7 +86,8 @@ struct CuttingList {
 // segment count must be a whole number from 1 to 500 ("Illegal function
 // call" otherwise); a colour beyond -32768..32767 is "Overflow", as in the
 // picture.
-CuttingList cuttingListOf(const RugDesign& design, const StripPlan& plan);
+CuttingList cuttingListOf(const RugDesign& design, const StripPlan& plan,
+                          const SheetOptions& options = {});
 
 // Inches as centimetres, stored as a single.
 float inchesToCentimetres(float inches);

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <functional>
 #include <queue>
+#include <ranges>
 
 namespace vortell {
 
@@ -89,9 +90,8 @@ FabricLayout packAcross(const PieceCounts& pieces, long long stripSteps) {
   const auto most = static_cast<std::size_t>(2 * (total / stripSteps) + 2);
   OpenStrips open(most);
   std::vector<std::vector<std::pair<long long, long long>>> laid;
-  for (auto it = toLay.rbegin(); it != toLay.rend(); ++it) {
-    const long long length = it->first;
-    long long left = it->second;
+  for (const auto& [length, count] : std::views::reverse(toLay)) {
+    long long left = count;
     while (left > 0) {
       std::size_t strip = open.firstWith(length);
       if (strip == open.count()) {
@@ -123,9 +123,9 @@ FabricLayout packAlong(const PieceCounts& pieces, long long lanes) {
   for (std::size_t lane = 0; lane < laid.size(); ++lane) {
     least.emplace(0, lane);
   }
-  for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-    const long long length = std::max<long long>(it->first, 1);
-    for (long long n = 0; n < it->second; ++n) {
+  for (const auto& [given, count] : std::views::reverse(pieces)) {
+    const long long length = std::max<long long>(given, 1);
+    for (long long n = 0; n < count; ++n) {
       const std::size_t lane = least.top().second;
       least.pop();
       lengths[lane] += length;

@@ -1,5 +1,6 @@
 #include "sheet/FabricToBuy.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -32,13 +33,38 @@ FabricPlan fabricToBuy(const CuttingList& list, float stripWidth, const SheetOpt
     plan.colours[list.paletteColors[static_cast<std::size_t>(k)]].emplace();
   }
   std::vector<CutSegment> segments;
+  // A segment's piece is often as long as in the strip before: its count
+  // is kept at hand (a map's entries stay where they are).
+  std::vector<std::pair<long long, long long*>> last(static_cast<std::size_t>(list.segmentCount),
+                                                     {-1, nullptr});
+  // Segment k + 1's percent, as the first segment of that percent.
+  std::vector<int> percentOf;
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    int first = 1;
+    while (list.sizes[static_cast<std::size_t>(first)] != list.sizes[static_cast<std::size_t>(k)]) {
+      ++first;
+    }
+    percentOf.push_back(first);
+  }
+  std::vector<std::pair<int, long long>> entries;
+  plan.pieceEntries.reserve(static_cast<std::size_t>(list.stripCount()));
   for (int n = 1; n <= list.stripCount(); ++n) {
     list.segmentsOf(n, segments);
-    for (int k = 1; k <= list.segmentCount; ++k) {
-      const CutSegment& s = segments[static_cast<std::size_t>(k - 1)];
-      ++plan.colours[list.paletteColors[static_cast<std::size_t>(k)]]
-            ->pieces[lengths.firstSteps(s.start, s.end)];
+    entries.clear();
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+      const CutSegment& s = segments[k];
+      const long long steps = lengths.firstSteps(s.start, s.end);
+      if (last[k].second == nullptr || last[k].first != steps) {
+        last[k] = {steps, &plan.colours[list.paletteColors[k + 1]]->pieces[steps]};
+      }
+      ++*last[k].second;
+      plan.tooShort += lengths.tooShort(s.length) ? 1 : 0;
+      const std::pair<int, long long> entry{percentOf[k], steps};
+      if (std::find(entries.begin(), entries.end(), entry) == entries.end()) {
+        entries.push_back(entry);
+      }
     }
+    plan.pieceEntries.push_back(static_cast<int>(entries.size()));
   }
   for (std::optional<ColourFabric>& colour : plan.colours) {
     if (!colour) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "sheet/CuttingList.h"
 #include "sheet/FabricPacking.h"
@@ -29,6 +30,10 @@ struct FabricPlan {
   std::array<std::optional<ColourFabric>, kPaletteColors> colours;  // those the design uses
   double buy = 0;                                                   // inches, all colours
   double byArea = 0;                                                // inches, all colours
+  long long tooShort = 0;  // pieces too short to sew on their own (LengthFormat::tooShort)
+  // Per strip, how many lengths its pieces of each percent are cut to,
+  // summed over the percents: the entries of its pieces on the sheet.
+  std::vector<int> pieceEntries;
 };
 
 // REQUIRES: options.fabricWidth > 0.

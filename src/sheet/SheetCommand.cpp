@@ -15,6 +15,7 @@
 #include "plan/StripPlan.h"
 #include "plan/WeftPicture.h"
 #include "platform/OffscreenPlatform.h"
+#include "services/Arithmetic.h"
 #include "services/Console.h"
 #include "services/FatalError.h"
 #include "services/GraphicsScreen.h"
@@ -60,7 +61,16 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
     try {
       file.load(design);
     } catch (const DesignRejected& rejected) {
-      return failed(errors, rejectionMessage(source, rejected.message));
+      std::optional<float> total;
+      if (rejected.message == ParameterFile::kSizesMessage) {
+        // Added as the file's reader adds them.
+        float sum = 0;
+        for (int k = 1; k <= static_cast<int>(design.segmentCount); ++k) {
+          sum = store(Wide(sum) + design.segmentSizes[static_cast<std::size_t>(k)]);
+        }
+        total = sum;
+      }
+      return failed(errors, rejectionMessage(source, rejected.message, total));
     } catch (const FatalError& error) {
       const std::string bytes =
           error.code() == ErrorCode::InputPastEndOfFile ? bytesOf(designFile) : std::string();
@@ -93,7 +103,7 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
       sheet = weaversSheet(design, plan, screen.pixels(), options, makeWriter);
     }
     if (files.cuttingList) {
-      list = cuttingListOf(design, plan);
+      list = cuttingListOf(design, plan, options);
     }
     std::vector<SheetOutput> outputs;
     if (files.sheet) {

@@ -39,7 +39,7 @@ bool replaceableOutput(const std::string& name) {
   }
   // Both writers keep the document's information, its creator among it,
   // near the end.
-  constexpr std::streamoff kTail = 64 * 1024;
+  constexpr std::streamoff kTail = std::streamoff{64} * 1024;
   file.clear();
   file.seekg(0, std::ios::end);
   const std::streamoff size = file.tellg();

@@ -128,11 +128,13 @@ std::optional<double> lengthOf(std::string_view value, double most) {
 }
 
 std::optional<std::string> applyJoinAllowance(SheetSettings& s, std::string_view value) {
-  const std::optional<double> length = lengthOf(value, kMostJoinAllowance);
+  // As on the command line, a bare number is inches.
+  const std::optional<LengthText> length =
+      lengthValue(value, 0, kMostJoinAllowance, LengthUnit::Inch);
   if (!length) {
-    return "join allowance is a length with its unit, up to 12 in (1 in, 2.5 cm)" + refused(value);
+    return "join allowance is a length up to 12 in (1, 1 in, 2.5 cm)" + refused(value);
   }
-  s.joinAllowance = length;
+  s.joinAllowance = length->inches;
   return std::nullopt;
 }
 

@@ -8,7 +8,8 @@
 //                                up to 120)
 //   units = in | cm             the units every length is given in first
 //   tear = across | along       how strips are torn from the fabric
-//   join allowance = 1 in       the weft one join takes
+//   join allowance = 1 in       the weft one join takes (a bare number is
+//                               inches, as on the command line)
 //   take-up = 15 %              the weft's extra length in the weave
 //   colour 4 = red flannel, 54 in, 3 yd
 //                               palette colour 0 to 15 ("color" too): its
@@ -25,7 +26,7 @@
 //   hem = 2 in
 //   loom waste = 27 in
 //
-// Lengths other than fabric widths carry their unit. A setting the program
+// Lengths other than fabric widths and the join allowance carry their unit. A setting the program
 // does not know, a value out of its form or range, a setting given twice
 // are each refused with the line where they stand; nothing of a refused
 // file is used.

@@ -108,7 +108,7 @@ std::string decimalEighths(long long steps) {
 }
 
 std::string plainNumber(float value) {
-  const std::string text = sheetNumber(value);
+  std::string text = sheetNumber(value);
   const std::size_t e = text.find_first_of("ED");
   if (e == std::string::npos) {
     return text;

@@ -242,7 +242,6 @@ struct SheetFacts {
   const Framebuffer& picture;
   const SheetOptions& options;
   LengthFormat lengths;
-  long long shortPieces;  // too short to sew, over all strips
   const FabricPlan& fabric;
   ColoursOnHand onHand;
 };
@@ -298,12 +297,46 @@ void designSection(SheetPages& pages, const SheetFacts& f) {
   } else {
     pages.paragraph(kBodyFont, "No Vortell requested: every strip has the same length");
   }
-  std::string segments = shown(d.segmentCount) + " colour segments in each strip, in percent:";
-  for (int k = 1; k <= f.list.segmentCount; ++k) {
-    segments += (k > 1 ? ", " : " ") + shown(f.list.sizes[static_cast<std::size_t>(k)]) + " " +
-                colourName(f.list, f.options.fabrics, k);
+  if (f.list.segmentCount > kMostSegmentsInFull) {
+    // A long list would push the fabric off page 1: the cutting list's key
+    // gives every segment.
+    std::array<bool, kPaletteColors> used{};
+    float least = f.list.sizes[1];
+    float most = least;
+    for (int k = 1; k <= f.list.segmentCount; ++k) {
+      used[f.list.paletteColors[static_cast<std::size_t>(k)]] = true;
+      least = std::min(least, f.list.sizes[static_cast<std::size_t>(k)]);
+      most = std::max(most, f.list.sizes[static_cast<std::size_t>(k)]);
+    }
+    const auto colours = std::count(used.begin(), used.end(), true);
+    pages.paragraph(kBodyFont, shown(d.segmentCount) + " colour segments in each strip, of " +
+                                   shown(least) + " to " + shown(most) + " %, in " +
+                                   std::to_string(colours) +
+                                   " colours; the cutting list lists them all, in order.");
+  } else {
+    std::string segments = shown(d.segmentCount) + " colour segments in each strip, in percent:";
+    for (int k = 1; k <= f.list.segmentCount; ++k) {
+      segments += (k > 1 ? ", " : " ") + shown(f.list.sizes[static_cast<std::size_t>(k)]) + " " +
+                  colourName(f.list, f.options.fabrics, k);
+    }
+    pages.paragraph(kBodyFont, segments);
   }
-  pages.paragraph(kBodyFont, segments);
+}
+
+// What the lengths to cut carry beyond the woven lengths, or that they
+// carry nothing.
+std::string allowancesText(const SheetFacts& f) {
+  const float takeUp = f.options.takeUp;
+  const float join = f.options.joinAllowance;
+  if (takeUp == 0 && join == 0) {
+    return "Joins and take-up: 0. The lengths to cut are the woven lengths, with nothing added "
+           "for the joins or for the weft's take-up in the weave (--join-allowance, --take-up).";
+  }
+  return "Every length to cut carries the take-up, " + shown(takeUp) +
+         " % (the weft's extra length in the weave), and the joins, " +
+         (join == 0 ? std::string("0") : f.lengths.both(join)) +
+         " a join (half of it at each end of every piece), so that the woven rug matches the "
+         "plan's picture: marks, strip lengths, the banner and the fabric to buy include them.";
 }
 
 // The figures of page 1 are the cutting list's: its strips, first and
@@ -322,8 +355,8 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
                                  ", strip " + std::to_string(count) + " is " + lengths.both(last));
   const double bannerLength = f.plan.bannerLength;
   const auto longestAt = std::max_element(list.stripLengths.begin(), list.stripLengths.end());
-  const float widest = *longestAt;
   const auto longest = static_cast<int>(longestAt - list.stripLengths.begin() + 1);
+  const float widest = list.stripLength(longest);
   const auto bannerLong = lengths.longFigures(bannerLength, Rounding::Up);
   const auto widestLong = lengths.longFigures(widest, Rounding::Up);
   const auto longUnits = lengths.longUnits();
@@ -336,14 +369,16 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
           " " + longUnits[0] + ", " + bannerLong[1] + " by " + widestLong[1] + " " + longUnits[1] +
           "), to cut the " + std::to_string(count) + " strips of " + lengths.typed(d.stripWidth) +
           " from side by side; as wide as the longest strip, strip " + std::to_string(longest));
-  if (f.plan.lastStripLength != last) {
-    pages.paragraph(
-        kBodyFont,
-        "The plan screen's last strip, " + shown(hundredthsDown(f.plan.lastStripLength)) +
-            " inches, is the strip the picture was laying when it reached the top of "
-            "the rug; this sheet cuts the schedule's " +
-            std::to_string(count) + " strips, whose last is " + shown(last) + " inches.");
+  if (const float wovenLast = list.wovenLength(count); f.plan.lastStripLength != wovenLast) {
+    pages.paragraph(kBodyFont,
+                    "The plan screen's last strip, " +
+                        shown(hundredthsDown(f.plan.lastStripLength)) +
+                        " inches, is the strip the picture was laying when it reached the top of "
+                        "the rug; this sheet cuts the schedule's " +
+                        std::to_string(count) + " strips, whose last is " + shown(wovenLast) +
+                        " inches as woven.");
   }
+  pages.paragraph(kBodyFont, allowancesText(f));
   pages.paragraph(kMarkFont,
                   "Marks are rounded to the nearest 1/8 in and the nearest millimetre, each from "
                   "the exact figure, and each piece to cut is the difference of its rounded "
@@ -351,7 +386,7 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
                   "and the fabric to buy are rounded up. No margin for seams, shrinkage or waste "
                   "is included. The CSV cutting list keeps the exact figures.");
   const long long pieces = static_cast<long long>(count) * list.segmentCount;
-  const long long tooShort = f.shortPieces;
+  const long long tooShort = f.fabric.tooShort;
   pages.paragraph(kBodyFont,
                   tooShort == 0
                       ? "Every piece is at least " + lengths.shortestToSew() + " long."
@@ -382,7 +417,18 @@ class FigureTable {
     nameRoom_ = x - left;
   }
 
+  // The head row, drawn again at the top of each page the table goes on to.
+  void head(std::string_view name, const Row& cells) {
+    headName_ = name;
+    head_ = cells;
+    row(kCellNameFont, name, -1, cells);
+  }
+
   void row(const PageFont& font, std::string_view name, int color, const Row& cells) {
+    if (head_ && &cells != &*head_ && pages_.room() < kBodyLeading) {
+      pages_.newPage();
+      row(kCellNameFont, headName_, -1, *head_);
+    }
     const double top = pages_.take(kBodyLeading);
     const double baseline = top + 10.5;
     if (color >= 0) {
@@ -396,6 +442,8 @@ class FigureTable {
 
  private:
   SheetPages& pages_;
+  std::string headName_;
+  std::optional<Row> head_;
   std::array<double, kColumns> ends_{};
   double nameLeft_ = 0;
   double nameRoom_ = 0;
@@ -486,7 +534,7 @@ void colorSection(SheetPages& pages, const SheetFacts& f) {
   rows.push_back(cells(list.totalLength, list.totalArea, f.fabric.byArea, f.fabric.buy, torn));
 
   FigureTable table(pages, rows, kMargin + kSwatch + 6);
-  table.row(kCellNameFont, "colour", -1, head);
+  table.head("colour", head);
   for (std::size_t r = 0; r < colours.size(); ++r) {
     const int c = colours[r];
     table.row(kCellFont, printableText(colourTitle(c, f.options.fabrics)), c, rows[r + 1]);
@@ -584,7 +632,7 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
     pages.newPage();
   }
   heading(pages, "The plan's picture");
-  const double noteHeight = clipped ? 3 * kMarkFont.size * 1.4 : 0;
+  const double noteHeight = (clipped ? 5 : 2) * kMarkFont.size * 1.4;
   const double height = std::min(pages.room() - 8 - noteHeight, 360.0);
   const double width = std::min(height * columns / rows, pages.right() - kMargin);
   const double top = pages.take(width * rows / columns + 8);
@@ -594,6 +642,9 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
         kScreenWidth};
     pages.pdf().picture(kMargin, top, width, width * rows / columns, picture);
   }
+  pages.paragraph(kMarkFont,
+                  "The first pick is at the bottom edge, laid left to right with segment 1 of "
+                  "strip 1; the last is at the top.");
   if (clipped) {
     const auto shownWidth = static_cast<float>(static_cast<double>(kScreenWidth - kLeft) *
                                                f.design.length / kRugPixels);
@@ -705,21 +756,6 @@ std::string shortNote(const CuttingList& list, const LengthFormat& lengths) {
   }
   return " A length marked * is shorter than " + lengths.shortestToSew() +
          ", too short to sew on its own.";
-}
-
-// How many pieces of all strips are too short to sew.
-long long shortPiecesOf(const CuttingList& list, const LengthFormat& lengths) {
-  if (!lengths.tooShort(list.shortestPiece())) {
-    return 0;
-  }
-  long long count = 0;
-  std::vector<CutSegment> segments;
-  for (int n = 1; n <= list.stripCount(); ++n) {
-    list.segmentsOf(n, segments);
-    count += std::count_if(segments.begin(), segments.end(),
-                           [&](const CutSegment& s) { return lengths.tooShort(s.length); });
-  }
-  return count;
 }
 
 // A piece's text in the first units, marked where it is too short to sew.
@@ -928,7 +964,7 @@ void groupPieces(const std::vector<CutSegment>& segments, const std::vector<std:
 // mark every kMarkInterval segments to check the sewn strip against, all in
 // sewing order, left to right and then the next row.
 void markList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& fabrics,
-              const LengthFormat& lengths) {
+              const LengthFormat& lengths, const std::vector<int>& pieceEntries) {
   pages.paragraph(kMarkFont, "Every strip has the same " + std::to_string(list.segmentCount) +
                                  " colour segments in this order, each the same percent of "
                                  "its strip:");
@@ -990,9 +1026,15 @@ void markList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& 
   std::vector<PieceGroup> firstGroups;
   for (int n = 1; n <= list.stripCount(); ++n) {
     const float length = list.stripLength(n);
-    list.segmentsOf(n, segments);
-    groupPieces(segments, percentOf, lengths, firstGroups);
-    const int firstRows = rowsOf(pieceGrid, firstGroups.size());
+    // The measuring pass takes the count of the strip's entries from the
+    // fabric's pass over the pieces; the drawing pass works them out.
+    const auto entries = static_cast<std::size_t>(pieceEntries[static_cast<std::size_t>(n - 1)]);
+    if (pages.drawing()) {
+      list.segmentsOf(n, segments);
+      groupPieces(segments, percentOf, lengths, firstGroups);
+      assert(firstGroups.size() == entries);
+    }
+    const int firstRows = rowsOf(pieceGrid, entries);
     const int lines = firstRows + 2 * rowsOf(markGrid, marks.size());
     const double stripHeight = std::max(3, lines) * kCellLeading + 6;
     const double top = pages.take(stripHeight);
@@ -1131,6 +1173,7 @@ void colourCutting(SheetPages& pages, const SheetFacts& f) {
     pages.swatch(kMargin, top + 10.5, static_cast<std::uint8_t>(c));
     pages.text(kMargin + kSwatch + 6, top + 10.5, kStripFont, title);
     std::vector<std::string> sizes;
+    sizes.reserve(shortestFirst.size());
     for (const auto& [steps, n] : shortestFirst) {
       sizes.push_back(lengths.firstOfSteps(steps, true) + " x " + std::to_string(n));
     }
@@ -1165,7 +1208,7 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
   if (list.segmentCount <= kMostSegmentsInFull) {
     cellList(pages, list, f.options.fabrics, f.lengths);
   } else {
-    markList(pages, list, f.options.fabrics, f.lengths);
+    markList(pages, list, f.options.fabrics, f.lengths, f.fabric.pieceEntries);
   }
 }
 
@@ -1190,18 +1233,11 @@ int compose(PageWriter* pdf, PageWriter& measure, const SheetFacts& f, int pageC
 std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const Framebuffer& picture,
                          const SheetOptions& options, const PageWriterMaker& makeWriter) {
   assert(options.fabricWidth > 0);
-  const CuttingList list = cuttingListOf(design, plan);
+  const CuttingList list = cuttingListOf(design, plan, options);
   const LengthFormat lengths(options.units);
   const FabricPlan fabric = fabricWithOwnWidths(list, design.stripWidth, options, lengths);
-  const SheetFacts facts{design,
-                         plan,
-                         list,
-                         picture,
-                         options,
-                         lengths,
-                         shortPiecesOf(list, lengths),
-                         fabric,
-                         onHandOf(list, options, fabric)};
+  const SheetFacts facts{design,  plan,    list,   picture,
+                         options, lengths, fabric, onHandOf(list, options, fabric)};
   const std::unique_ptr<PageWriter> measure = makeWriter(options.paper);
   const int pageCount = compose(nullptr, *measure, facts, 0);
   const std::unique_ptr<PageWriter> writer = makeWriter(options.paper);

@@ -99,6 +99,11 @@ TEST(CommandLine, MistakesSayWhatIsWrong) {
       // No fabric is 150 inches wide: a metric width without its unit.
       {{"--sheet", "--fabric-width", "150"}, "150: give the unit, 150cm or 150in"},
       {{"--units", "mm"}, "unknown units 'mm': use in or cm"},
+      {{"--sheet", "--join-allowance", "13"},
+       "join allowance '13' is not a length from 0 to 12 in: use inches, or a number and in, cm "
+       "or m (1, 1in, 2.5cm)"},
+      {{"--sheet", "--take-up", "-5"}, "take-up '-5' is not a percent from 0 to 100"},
+      {{"--sheet", "--take-up", "101"}, "take-up '101' is not a percent from 0 to 100"},
       {{"--sheet", "--tear", "sideways"}, "unknown way to tear 'sideways': use across or along"},
       {{"--sheet", "--tear"}, "option '--tear' needs a way to tear the strips: across or along"},
       {{"--sheet", "--force=yes"}, "option '--force' takes no value"},
@@ -141,6 +146,16 @@ TEST(CommandLine, FabricWidthInInchesOrCentimetres) {
   EXPECT_FLOAT_EQ(parse({"--sheet"}).sheet.fabricWidth, kDefaultFabricWidth);
   EXPECT_EQ(parse({"--sheet"}).sheet.units, Units::Inches);
   EXPECT_EQ(parse({"--sheet", "--units", "cm"}).sheet.units, Units::Centimetres);
+}
+
+TEST(CommandLine, JoinsAndTakeUp) {
+  EXPECT_EQ(parse({"--sheet"}).sheet.joinAllowance, 0);
+  EXPECT_EQ(parse({"--sheet"}).sheet.takeUp, 0);
+  EXPECT_FLOAT_EQ(parse({"--sheet", "--join-allowance", "1.5"}).sheet.joinAllowance, 1.5F);
+  EXPECT_FLOAT_EQ(parse({"--sheet", "--join-allowance=2.5cm"}).sheet.joinAllowance, 2.5F / 2.54F);
+  EXPECT_FLOAT_EQ(parse({"--sheet", "--join-allowance", "0"}).sheet.joinAllowance, 0);
+  EXPECT_FLOAT_EQ(parse({"--sheet", "--take-up", "15"}).sheet.takeUp, 15);
+  EXPECT_FLOAT_EQ(parse({"--sheet", "--take-up=12.5%"}).sheet.takeUp, 12.5F);
 }
 
 // How the strips are torn and whether outputs are forced: the sheet's

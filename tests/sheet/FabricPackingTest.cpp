@@ -40,6 +40,28 @@ long long totalOf(const PieceCounts& pieces) {
   return total;
 }
 
+// What a layout lays: every piece, the torn strips (or lanes) laid on,
+// and the most any one holds.
+struct Laid {
+  PieceCounts pieces;
+  long long strips = 0;
+  long long fullest = 0;
+};
+Laid laidOf(const FabricLayout& layout) {
+  Laid laid;
+  for (const TornStrips& group : layout.strips) {
+    EXPECT_GE(group.count, 1);
+    long long held = 0;
+    for (const auto& [length, count] : group.pieces) {
+      held += length * count;
+      laid.pieces[length] += count * group.count;
+    }
+    laid.fullest = std::max(laid.fullest, held);
+    laid.strips += group.count;
+  }
+  return laid;
+}
+
 // Checks a layout across: the pieces it holds (each long one as its whole
 // torn strips and its rest) are the pieces given, no torn strip holds more
 // than its length, and it takes no fewer torn strips than the pieces'
@@ -59,19 +81,10 @@ void expectSoundAcross(const PieceCounts& pieces, long long strip, const FabricL
     }
   }
   EXPECT_EQ(layout.joined, joined);
-  PieceCounts laid;
-  long long strips = 0;
-  for (const TornStrips& group : layout.strips) {
-    long long held = 0;
-    for (const auto& [length, count] : group.pieces) {
-      held += length * count;
-      laid[length] += count * group.count;
-    }
-    EXPECT_LE(held, strip) << "an over-full torn strip";
-    EXPECT_GE(group.count, 1);
-    strips += group.count;
-  }
-  EXPECT_EQ(laid, rests) << "not every piece laid once";
+  const Laid laid = laidOf(layout);
+  const long long strips = laid.strips;
+  EXPECT_LE(laid.fullest, strip) << "an over-full torn strip";
+  EXPECT_EQ(laid.pieces, rests) << "not every piece laid once";
   EXPECT_EQ(layout.tornStrips, joined + strips);
   const long long total = totalOf(pieces);
   EXPECT_GE(layout.tornStrips, (total + strip - 1) / strip);
@@ -81,25 +94,16 @@ void expectSoundAcross(const PieceCounts& pieces, long long strip, const FabricL
 }
 
 void expectSoundAlong(const PieceCounts& pieces, long long lanes, const FabricLayout& layout) {
-  PieceCounts laid;
-  long long longestLane = 0;
-  long long used = 0;
-  for (const TornStrips& group : layout.strips) {
-    long long held = 0;
-    for (const auto& [length, count] : group.pieces) {
-      held += length * count;
-      laid[length] += count * group.count;
-    }
-    longestLane = std::max(longestLane, held);
-    used += group.count;
-  }
+  const Laid laid = laidOf(layout);
+  const long long longestLane = laid.fullest;
+  const long long used = laid.strips;
   PieceCounts given;
   long long longest = 0;
   for (const auto& [length, count] : pieces) {
     given[std::max<long long>(length, 1)] += count;
     longest = std::max(longest, std::max<long long>(length, 1));
   }
-  EXPECT_EQ(laid, given) << "not every piece laid once";
+  EXPECT_EQ(laid.pieces, given) << "not every piece laid once";
   EXPECT_EQ(layout.length, longestLane);
   EXPECT_LE(used, lanes);
   const long long total = totalOf(pieces);

@@ -186,7 +186,9 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
            "14 yellow 200.80 5.58 4.57 256 7.12 6.51",
            "all colours 401.60 11.16 9.13 446 12.39 11.33",
            "No margin is included",
+           "Joins and take-up: 0.",
            "The plan's picture",
+           "The first pick is at the bottom edge",
        }) {
     EXPECT_NE(first.find(text), std::string::npos) << text << "\nin: " << first;
   }
@@ -233,6 +235,12 @@ TEST_P(SheetOnPaper, DenseDesignListsTheSegmentsOnceAndEachStripsPiecesAndMarks)
                           "58 yellow (14) 1.5 % 59 white (15) 1.5 % 60 blue (1) 2%"}) {
     EXPECT_NE(all.find(key), std::string::npos) << key;
   }
+  // Page 1 holds the design, summarised, and the whole fabric table.
+  const std::string first = squeezed(pages.front());
+  EXPECT_NE(first.find("60 colour segments in each strip, of 1.5 to 2 %, in 15 colours"),
+            std::string::npos)
+      << first;
+  EXPECT_NE(first.find("all colours"), std::string::npos) << first;
   // Each strip's pieces of each percent, and every tenth segment's mark
   // in both units, each the list's own figure rounded.
   const auto blocks = stripBlocks(pages);
@@ -267,15 +275,25 @@ TEST_F(SheetCommand, EveryStripsPiecesAddUpToItsLength) {
   const std::regex stripCentimetres(R"(^\s*(\d+\.\d) cm)");
   const std::regex cell("(from )?" + length + R"( in( \*)?\s+(\d+\.\d|under 0\.1) cm)");
   const std::regex group(R"((\d+(?:\.\d+)?) ?% ?x ?(\d+)\s+)" + length + " in");
-  std::vector<std::pair<std::string, RugDesign>> designs{{"example", test::exampleDesign()},
-                                                         {"dense", test::denseDesign()}};
+  struct Case {
+    std::string name;
+    RugDesign design;
+    SheetOptions options;
+  };
+  const SheetOptions joined{.joinAllowance = 1, .takeUp = 15};
+  std::vector<Case> designs{{"example", test::exampleDesign(), {}},
+                            {"dense", test::denseDesign(), {}},
+                            {"example, joins and take-up", test::exampleDesign(), joined},
+                            {"dense, joins and take-up", test::denseDesign(), joined}};
   for (const int count : {1, 7, 12, 13, 40, 500}) {
-    designs.emplace_back(std::to_string(count) + " uneven segments", test::unevenDesign(count));
+    designs.push_back({std::to_string(count) + " uneven segments", test::unevenDesign(count), {}});
   }
-  for (const auto& [name, design] : designs) {
+  for (const auto& [name, design, options] : designs) {
     SCOPED_TRACE(name);
     writeDesign(design);
-    ASSERT_EQ(write(sheetLine()).status, 0);
+    Request line = sheetLine();
+    line.options = options;
+    ASSERT_EQ(write(line).status, 0);
     const auto blocks = stripBlocks(test::pdfPages(runner_.path("sheet.pdf")));
     const auto segments = static_cast<long long>(design.segmentCount);
     ASSERT_EQ(blocks.size(), static_cast<std::size_t>(planStrips(design)->stripCount));
@@ -523,7 +541,8 @@ TEST_F(SheetCommand, DesignsThatCannotBePlannedWriteNothing) {
       {"NoDesignFile", nullptr,
        "vortell: vortell.txt: no such file in " + folder + " (File not found)\n"},
       {"SizesNotTotalling100", [](RugDesign& d) { d.segmentSizes[1] = 21; },
-       "vortell: vortell.txt: the segment sizes do not add up to 100; correct them in the file (" +
+       "vortell: vortell.txt: the segment sizes do not add up to 100, they add up to 101; correct "
+       "them in the file (" +
            std::string(ParameterFile::kSizesMessage) + ")\n"},
       {"TooManyStrips",
        [](RugDesign& d) {

@@ -70,6 +70,21 @@ TEST(SheetSettings, NothingGivenIsTheDefaults) {
   }
 }
 
+// The sheet's options read as the command line reads them: a bare join
+// allowance is inches there too.
+TEST(SheetSettings, TheSheetsOptions) {
+  const SheetSettings s =
+      sheetSettingsOf("units = cm\ntear = Along\njoin allowance = 1.5\ntake-up = 15 %\n").settings;
+  EXPECT_EQ(s.units, Units::Centimetres);
+  EXPECT_EQ(s.tearing, Tearing::Along);
+  EXPECT_DOUBLE_EQ(*s.joinAllowance, 1.5);
+  EXPECT_DOUBLE_EQ(*s.takeUp, 15);
+  EXPECT_DOUBLE_EQ(*sheetSettingsOf("join allowance = 2.5 cm").settings.joinAllowance, 2.5 / 2.54);
+  EXPECT_EQ(sheetSettingsOf("units = mm").error, "line 1: units are in or cm, not 'mm'");
+  EXPECT_EQ(sheetSettingsOf("join allowance = 13").error,
+            "line 1: join allowance is a length up to 12 in (1, 1 in, 2.5 cm), not '13'");
+}
+
 struct BadFile {
   std::string_view text;
   std::string_view error;
