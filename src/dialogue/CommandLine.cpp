@@ -77,6 +77,9 @@ std::string valueWanted(OptionName name) {
 // REQUIRES: value is given for an option that takes one.
 std::string applyOption(CommandLine& line, OptionName name,
                         const std::optional<std::string>& value) {
+  // The value as text, for the options that take one (the optional looked
+  // at once).
+  const std::string text = value.value_or(std::string());
   switch (name) {
     case OptionName::Sheet:
       line.sheetFile = value.value_or(kDefaultSheetFile);
@@ -85,26 +88,26 @@ std::string applyOption(CommandLine& line, OptionName name,
       line.cuttingListFile = value.value_or(kDefaultCuttingListFile);
       break;
     case OptionName::Paper:
-      assert(value);
-      if (*value == "a4" || *value == "A4") {
+      assert(value.has_value());
+      if (text == "a4" || text == "A4") {
         line.sheet.paper = Paper::A4;
-      } else if (*value == "letter" || *value == "Letter") {
+      } else if (text == "letter" || text == "Letter") {
         line.sheet.paper = Paper::Letter;
       } else {
-        return "unknown paper size '" + *value + "': use a4 or letter";
+        return "unknown paper size '" + text + "': use a4 or letter";
       }
       line.given.paper = true;
       break;
     case OptionName::FabricWidth: {
-      assert(value);
-      const std::optional<float> width = parseFabricWidth(*value);
-      if (!width && value->find_first_not_of("0123456789.") == std::string::npos &&
-          parseFabricWidth(*value + "cm")) {
+      assert(value.has_value());
+      const std::optional<float> width = parseFabricWidth(text);
+      if (!width && text.find_first_not_of("0123456789.") == std::string::npos &&
+          parseFabricWidth(text + "cm")) {
         // No fabric is that wide in inches: a metric width without its unit.
-        return *value + ": give the unit, " + *value + "cm or " + *value + "in";
+        return text + ": give the unit, " + text + "cm or " + text + "in";
       }
       if (!width) {
-        return "fabric width '" + *value + "' is not a width from 1 to 400 in: use " +
+        return "fabric width '" + text + "' is not a width from 1 to 400 in: use " +
                std::string(kWidthForms);
       }
       line.sheet.fabricWidth = *width;
@@ -112,36 +115,36 @@ std::string applyOption(CommandLine& line, OptionName name,
       break;
     }
     case OptionName::Tear:
-      assert(value);
-      if (*value == "across") {
+      assert(value.has_value());
+      if (text == "across") {
         line.sheet.tearing = Tearing::Across;
-      } else if (*value == "along") {
+      } else if (text == "along") {
         line.sheet.tearing = Tearing::Along;
       } else {
-        return "unknown way to tear '" + *value + "': use across or along";
+        return "unknown way to tear '" + text + "': use across or along";
       }
       line.given.tearing = true;
       break;
     case OptionName::Settings:
-      assert(value);
-      line.settingsFile = *value;
+      assert(value.has_value());
+      line.settingsFile = text;
       break;
     case OptionName::Units:
-      assert(value);
-      if (*value == "in") {
+      assert(value.has_value());
+      if (text == "in") {
         line.sheet.units = Units::Inches;
-      } else if (*value == "cm") {
+      } else if (text == "cm") {
         line.sheet.units = Units::Centimetres;
       } else {
-        return "unknown units '" + *value + "': use in or cm";
+        return "unknown units '" + text + "': use in or cm";
       }
       line.given.units = true;
       break;
     case OptionName::JoinAllowance: {
-      assert(value);
-      const std::optional<float> join = parseJoinAllowance(*value);
+      assert(value.has_value());
+      const std::optional<float> join = parseJoinAllowance(text);
       if (!join) {
-        return "join allowance '" + *value +
+        return "join allowance '" + text +
                "' is not a length from 0 to 12 in: use inches, or a number and in, cm or m (1, "
                "1in, 2.5cm)";
       }
@@ -150,10 +153,10 @@ std::string applyOption(CommandLine& line, OptionName name,
       break;
     }
     case OptionName::TakeUp: {
-      assert(value);
-      const std::optional<float> takeUp = parseTakeUp(*value);
+      assert(value.has_value());
+      const std::optional<float> takeUp = parseTakeUp(text);
       if (!takeUp) {
-        return "take-up '" + *value + "' is not a percent from 0 to 100";
+        return "take-up '" + text + "' is not a percent from 0 to 100";
       }
       line.sheet.takeUp = *takeUp;
       line.given.takeUp = true;
