@@ -290,10 +290,10 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
       if (option->takes == Takes::Nothing) {
         return wrong("option " + quotedName + " takes no value");
       }
-      value = std::string(arg.substr(equals + 1));
-      if (value->empty()) {
+      if (equals + 1 == arg.size()) {
         return wrong("option " + quotedName + " needs a value after '='");
       }
+      value = std::string(arg.substr(equals + 1));
     } else if (i + 1 < args.size() &&
                (option->takes == Takes::Value ||
                 (option->takes == Takes::OptionalFile && !isOption(args[i + 1])))) {
@@ -307,8 +307,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
       return wrong(std::move(error));
     }
   }
-  if (line.sheetFile && line.cuttingListFile && *line.sheetFile == *line.cuttingListFile) {
-    return wrong("--sheet and --cutting-list both name '" + *line.sheetFile +
+  if (line.sheetFile.has_value() && line.sheetFile == line.cuttingListFile) {
+    return wrong("--sheet and --cutting-list both name '" + line.sheetFile.value_or("") +
                  "': give each its own file");
   }
   if (seen[static_cast<std::size_t>(OptionName::Help)]) {
@@ -319,6 +319,13 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     line.action = CommandLine::Action::WriteFiles;
   }
   return line;
+}
+
+std::optional<std::string> namedSettings(const CommandLine& line) {
+  if (line.settingsFile.empty()) {
+    return std::nullopt;
+  }
+  return line.settingsFile;
 }
 
 std::string helpText() {

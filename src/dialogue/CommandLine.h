@@ -31,10 +31,10 @@ struct CommandLine {
   std::optional<std::string> sheetFile;        // --sheet [FILE.pdf]
   std::optional<std::string> cuttingListFile;  // --cutting-list [FILE.csv]
   bool force = false;                          // --force: replace what the output files hold
-  SheetOptions sheet;       // --paper, --fabric-width, --tear, --units (for the sheet key too)
-  SheetOptionsGiven given;  // which of sheet's the line gave
-  std::optional<std::string> settingsFile;  // --settings FILE
-  std::string error;                        // what is wrong, for Action::Wrong
+  SheetOptions sheet;        // --paper, --fabric-width, --tear, --units (for the sheet key too)
+  SheetOptionsGiven given;   // which of sheet's the line gave
+  std::string settingsFile;  // --settings FILE; empty without it
+  std::string error;         // what is wrong, for Action::Wrong
 };
 
 // The options, each given at most once.
@@ -74,6 +74,9 @@ std::optional<float> parseJoinAllowance(std::string_view text);
 std::optional<float> parseTakeUp(std::string_view text);
 inline constexpr float kGreatestJoinAllowance = 12;  // inches
 inline constexpr float kGreatestTakeUp = 100;        // percent
+
+// The settings file --settings named, or none.
+std::optional<std::string> namedSettings(const CommandLine& line);
 
 // The text of --help and of --version, each ending in a line end.
 std::string helpText();

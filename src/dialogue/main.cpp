@@ -116,7 +116,7 @@ int runCommandLine(const vortell::CommandLine& line) {
   }
   vortell::PosixFileSystem files;
   const vortell::SheetOptionsRead options =
-      vortell::withSettingsFile(files, line.sheet, line.given, line.settingsFile);
+      vortell::withSettingsFile(files, line.sheet, line.given, vortell::namedSettings(line));
   if (!options.error.empty()) {
     std::fprintf(stderr, "vortell: %s\nNothing is written.\n", options.error.c_str());
     return 2;
@@ -207,7 +207,8 @@ int main(int argc, char** argv) {
     const int status = runDialogue(platform, [&](const GraphicsScreen& screen) {
       return [&](const RugDesign& design, const StripPlan& plan) {
         platform.notice(writeSheetOfScreen(design, plan, screen.pixels(), line.sheet, line.given,
-                                           line.settingsFile, pdf.maker(), std::time(nullptr)));
+                                           vortell::namedSettings(line), pdf.maker(),
+                                           std::time(nullptr)));
       };
     });
     if (platform.displayMissing()) {

@@ -181,7 +181,7 @@ TEST(CommandLine, NamesTheSettingsAndMarksTheOptionsGiven) {
   EXPECT_TRUE(line.given.tearing);
   EXPECT_FALSE(line.given.paper || line.given.fabricWidth);
   line = parse({"--sheet", "--paper=letter", "--fabric-width", "60"});
-  EXPECT_EQ(line.settingsFile, std::nullopt);
+  EXPECT_EQ(namedSettings(line), std::nullopt);
   EXPECT_TRUE(line.given.paper && line.given.fabricWidth);
   EXPECT_FALSE(line.given.tearing);
   EXPECT_EQ(parse({"--settings=a.txt", "--settings", "b.txt"}).error,
