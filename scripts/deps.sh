@@ -33,7 +33,7 @@ package_packages=(build-essential debhelper lintian appstream desktop-file-utils
                   shared-mime-info xdg-utils libglib2.0-bin poppler-utils)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-16 clang-tidy-16 libclang-rt-16-dev
                xvfb xdotool x11-apps desktop-file-utils clang-format git acl attr poppler-utils
-               python3 time strace shellcheck libx11-dev)
+               python3 time strace shellcheck libx11-dev libreoffice-calc-nogui)
 web_packages=(emscripten nodejs chromium librsvg2-bin)
 # npm comes with some builds of Node.js; Debian's own is a package of its own.
 command -v npm >/dev/null || web_packages+=(npm)

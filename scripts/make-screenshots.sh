@@ -34,7 +34,9 @@ page_showing() {  # page_showing <pdf> <pattern>
   local pages page
   pages=$(pdfinfo "$1" | sed -n 's/^Pages: *//p')
   for ((page = 1; page <= pages; ++page)); do
-    if pdftotext -f "$page" -l "$page" -layout "$1" - | grep -qE "$2"; then
+    # grep reads it all: with -q it would end the pipe early, and pipefail
+    # would take pdftotext's broken pipe for no match.
+    if pdftotext -f "$page" -l "$page" -layout "$1" - | grep -E "$2" >/dev/null; then
       echo "$page"
       return
     fi
@@ -58,5 +60,5 @@ render_page "$work/sheet.pdf" "^Cutting list" "$root/docs/sheet-cutting-list"
 mkdir "$work/many"
 cp "$root/examples/many-segments/vortell.txt" "$work/many/"
 (cd "$work/many" && "$build/src/vortell" --sheet sheet.pdf)
-render_page "$work/many/sheet.pdf" "^Strip 1 " "$root/docs/sheet-many-segments"
+render_page "$work/many/sheet.pdf" "^ *Strip 1 " "$root/docs/sheet-many-segments"
 echo "docs/editing-colors.png, docs/plan.png and the three sheet pages remade."

@@ -19,11 +19,17 @@ struct Option {
   Takes takes;
 };
 
-constexpr std::array<Option, 6> kOptions{{
+constexpr std::array<Option, 12> kOptions{{
     {"--sheet", OptionName::Sheet, Takes::OptionalFile},
     {"--cutting-list", OptionName::CuttingList, Takes::OptionalFile},
     {"--paper", OptionName::Paper, Takes::Value},
     {"--fabric-width", OptionName::FabricWidth, Takes::Value},
+    {"--tear", OptionName::Tear, Takes::Value},
+    {"--units", OptionName::Units, Takes::Value},
+    {"--join-allowance", OptionName::JoinAllowance, Takes::Value},
+    {"--take-up", OptionName::TakeUp, Takes::Value},
+    {"--force", OptionName::Force, Takes::Nothing},
+    {"--settings", OptionName::Settings, Takes::Value},
     {"--help", OptionName::Help, Takes::Nothing},
     {"--version", OptionName::Version, Takes::Nothing},
 }};
@@ -43,12 +49,27 @@ const Option* optionNamed(std::string_view text) {
 }
 
 // The forms a fabric width takes.
-constexpr std::string_view kWidthForms = "inches, or a number and in or cm (45, 45in, 150cm)";
+constexpr std::string_view kWidthForms =
+    "inches up to 120, or a number and in, cm or m (45, 45 in, 150cm, 1.5m)";
 
 // What a value-taking option says when its value is missing.
 std::string valueWanted(OptionName name) {
-  return name == OptionName::Paper ? "a paper size: a4 or letter"
-                                   : "a width: " + std::string(kWidthForms);
+  switch (name) {
+    case OptionName::Paper:
+      return "a paper size: a4 or letter";
+    case OptionName::Tear:
+      return "a way to tear the strips: across or along";
+    case OptionName::Units:
+      return "units: in or cm";
+    case OptionName::JoinAllowance:
+      return "a length: inches, or a number and in, cm or m (1, 1in, 2.5cm)";
+    case OptionName::TakeUp:
+      return "a percent from 0 to 100 (15)";
+    case OptionName::Settings:
+      return "the settings file's name";
+    default:
+      return "a width: " + std::string(kWidthForms);
+  }
 }
 
 // Sets what the option with its value (if one was given) stands for;
@@ -56,6 +77,9 @@ std::string valueWanted(OptionName name) {
 // REQUIRES: value is given for an option that takes one.
 std::string applyOption(CommandLine& line, OptionName name,
                         const std::optional<std::string>& value) {
+  // The value as text, for the options that take one (the optional looked
+  // at once).
+  const std::string text = value.value_or(std::string());
   switch (name) {
     case OptionName::Sheet:
       line.sheetFile = value.value_or(kDefaultSheetFile);
@@ -64,25 +88,83 @@ std::string applyOption(CommandLine& line, OptionName name,
       line.cuttingListFile = value.value_or(kDefaultCuttingListFile);
       break;
     case OptionName::Paper:
-      assert(value);
-      if (*value == "a4" || *value == "A4") {
+      assert(value.has_value());
+      if (text == "a4" || text == "A4") {
         line.sheet.paper = Paper::A4;
-      } else if (*value == "letter" || *value == "Letter") {
+      } else if (text == "letter" || text == "Letter") {
         line.sheet.paper = Paper::Letter;
       } else {
-        return "unknown paper size '" + *value + "': use a4 or letter";
+        return "unknown paper size '" + text + "': use a4 or letter";
       }
+      line.given.paper = true;
       break;
     case OptionName::FabricWidth: {
-      assert(value);
-      const std::optional<float> width = parseFabricWidth(*value);
+      assert(value.has_value());
+      const std::optional<float> width = parseFabricWidth(text);
+      if (!width && text.find_first_not_of("0123456789.") == std::string::npos &&
+          parseFabricWidth(text + "cm")) {
+        // No fabric is that wide in inches: a metric width without its unit.
+        return text + ": give the unit, " + text + "cm or " + text + "in";
+      }
       if (!width) {
-        return "fabric width '" + *value + "' is not a width from 1 to 400 in: use " +
+        return "fabric width '" + text + "' is not a width from 1 to 400 in: use " +
                std::string(kWidthForms);
       }
       line.sheet.fabricWidth = *width;
+      line.given.fabricWidth = true;
       break;
     }
+    case OptionName::Tear:
+      assert(value.has_value());
+      if (text == "across") {
+        line.sheet.tearing = Tearing::Across;
+      } else if (text == "along") {
+        line.sheet.tearing = Tearing::Along;
+      } else {
+        return "unknown way to tear '" + text + "': use across or along";
+      }
+      line.given.tearing = true;
+      break;
+    case OptionName::Settings:
+      assert(value.has_value());
+      line.settingsFile = text;
+      break;
+    case OptionName::Units:
+      assert(value.has_value());
+      if (text == "in") {
+        line.sheet.units = Units::Inches;
+      } else if (text == "cm") {
+        line.sheet.units = Units::Centimetres;
+      } else {
+        return "unknown units '" + text + "': use in or cm";
+      }
+      line.given.units = true;
+      break;
+    case OptionName::JoinAllowance: {
+      assert(value.has_value());
+      const std::optional<float> join = parseJoinAllowance(text);
+      if (!join) {
+        return "join allowance '" + text +
+               "' is not a length from 0 to 12 in: use inches, or a number and in, cm or m (1, "
+               "1in, 2.5cm)";
+      }
+      line.sheet.joinAllowance = *join;
+      line.given.joinAllowance = true;
+      break;
+    }
+    case OptionName::TakeUp: {
+      assert(value.has_value());
+      const std::optional<float> takeUp = parseTakeUp(text);
+      if (!takeUp) {
+        return "take-up '" + text + "' is not a percent from 0 to 100";
+      }
+      line.sheet.takeUp = *takeUp;
+      line.given.takeUp = true;
+      break;
+    }
+    case OptionName::Force:
+      line.force = true;
+      break;
     case OptionName::Help:
     case OptionName::Version:
       break;
@@ -92,7 +174,10 @@ std::string applyOption(CommandLine& line, OptionName name,
 
 }  // namespace
 
-std::optional<float> parseFabricWidth(std::string_view text) {
+namespace {
+
+// A plain decimal number and what follows it; nullopt for no digits.
+std::optional<std::pair<double, std::string>> numberAndRest(std::string_view text) {
   // A plain decimal number ("45", "44.5", ".5"), read digit by digit: the
   // web build's library has no floating-point from_chars.
   double number = 0;
@@ -119,16 +204,58 @@ std::optional<float> parseFabricWidth(std::string_view text) {
   if (digits == 0) {
     return std::nullopt;
   }
-  const std::string_view unit = text.substr(at);
+  // What follows, in lower case, after blanks or none.
+  std::string rest;
+  const std::size_t from = text.find_first_not_of(' ', at);
+  for (const char c : text.substr(from == std::string_view::npos ? text.size() : from)) {
+    rest += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return std::pair{number, rest};
+}
+
+// A length as inches: a number and in, cm or m, or a bare number of
+// inches up to greatestBare; nullopt for anything else.
+std::optional<double> inchesOf(std::string_view text, double greatestBare) {
+  const auto read = numberAndRest(text);
+  if (!read) {
+    return std::nullopt;
+  }
+  auto [number, unit] = *read;
+  constexpr double kCentimetresPerMetre = 100;
   if (unit == "cm") {
     number /= kCentimetresPerInch;
-  } else if (!unit.empty() && unit != "in") {
+  } else if (unit == "m") {
+    number *= kCentimetresPerMetre / kCentimetresPerInch;
+  } else if (unit.empty() ? number > greatestBare : unit != "in") {
     return std::nullopt;
   }
-  if (number < kLeastFabricWidth || number > kGreatestFabricWidth) {
+  return number;
+}
+
+}  // namespace
+
+std::optional<float> parseFabricWidth(std::string_view text) {
+  const std::optional<double> inches = inchesOf(text, kGreatestBareFabricWidth);
+  if (!inches || *inches < kLeastFabricWidth || *inches > kGreatestFabricWidth) {
     return std::nullopt;
   }
-  return static_cast<float>(number);
+  return static_cast<float>(*inches);
+}
+
+std::optional<float> parseJoinAllowance(std::string_view text) {
+  const std::optional<double> inches = inchesOf(text, kGreatestJoinAllowance);
+  if (!inches || *inches > kGreatestJoinAllowance) {
+    return std::nullopt;
+  }
+  return static_cast<float>(*inches);
+}
+
+std::optional<float> parseTakeUp(std::string_view text) {
+  const auto read = numberAndRest(text);
+  if (!read || !(read->second.empty() || read->second == "%") || read->first > kGreatestTakeUp) {
+    return std::nullopt;
+  }
+  return static_cast<float>(read->first);
 }
 
 CommandLine parseCommandLine(std::span<const char* const> args) {
@@ -173,10 +300,10 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
       if (option->takes == Takes::Nothing) {
         return wrong("option " + quotedName + " takes no value");
       }
-      value = std::string(arg.substr(equals + 1));
-      if (value->empty()) {
+      if (equals + 1 == arg.size()) {
         return wrong("option " + quotedName + " needs a value after '='");
       }
+      value = std::string(arg.substr(equals + 1));
     } else if (i + 1 < args.size() &&
                (option->takes == Takes::Value ||
                 (option->takes == Takes::OptionalFile && !isOption(args[i + 1])))) {
@@ -190,8 +317,8 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
       return wrong(std::move(error));
     }
   }
-  if (line.sheetFile && line.cuttingListFile && *line.sheetFile == *line.cuttingListFile) {
-    return wrong("--sheet and --cutting-list both name '" + *line.sheetFile +
+  if (line.sheetFile.has_value() && line.sheetFile == line.cuttingListFile) {
+    return wrong("--sheet and --cutting-list both name '" + line.sheetFile.value_or("") +
                  "': give each its own file");
   }
   if (seen[static_cast<std::size_t>(OptionName::Help)]) {
@@ -204,9 +331,18 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
   return line;
 }
 
+std::optional<std::string> namedSettings(const CommandLine& line) {
+  if (line.settingsFile.empty()) {
+    return std::nullopt;
+  }
+  return line.settingsFile;
+}
+
 std::string helpText() {
   return "Usage: vortell [--sheet [FILE.pdf]] [--cutting-list [FILE.csv]] [--paper a4|letter]\n"
-         "               [--fabric-width WIDTH] [[--] PATH]\n"
+         "               [--fabric-width WIDTH] [--tear across|along] [--units in|cm]\n"
+         "               [--join-allowance LENGTH] [--take-up PERCENT] [--force]\n"
+         "               [--settings FILE] [[--] PATH]\n"
          "Plans a weft-faced rag rug from the design in vortell.txt in the working folder,\n"
          "or in PATH (a vortell.txt, or a folder holding one) as if started in its folder.\n"
          "\n"
@@ -224,8 +360,22 @@ std::string helpText() {
          "  --paper a4|letter          the sheet's paper size (default a4); alone, the\n"
          "                             size of the sheets the planner's F9 key writes\n"
          "  --fabric-width WIDTH       the width of the fabric the sheet works out the\n"
-         "                             yardage for: inches, or a number and in or cm\n"
-         "                             (45, 45in, 150cm; default 44 in)\n"
+         "                             yardage for: inches up to 120, or a number and\n"
+         "                             in, cm or m (45, 45 in, 150cm, 1.5m; default 44 in)\n"
+         "  --tear across|along        tear the strips across the fabric, selvedge to\n"
+         "                             selvedge (default), or along it\n"
+         "  --units in|cm              the units the sheet gives first: inches (default)\n"
+         "                             or centimetres, the other in brackets\n"
+         "  --join-allowance LENGTH    the weft one join takes (a sewn diagonal join about\n"
+         "                             a strip width, an overlap 1 to 2 in; default 0)\n"
+         "  --take-up PERCENT          the weft's extra length in the weave (10 to 25 %\n"
+         "                             for rag weft; default 0)\n"
+         "  --force                    replace the files named, whatever they hold (else\n"
+         "                             only an empty file, or a sheet or cutting list\n"
+         "                             Vortell wrote, is replaced)\n"
+         "  --settings FILE            the sheet's settings file, in place of\n"
+         "                             vortell-sheet.txt beside the design; the options\n"
+         "                             given here stand over its settings\n"
          "  -h, --help                 show this help and end\n"
          "  --version                  show the program's version and licence and end\n"
          "\n"

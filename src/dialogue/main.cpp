@@ -41,7 +41,9 @@
 #include "desktop/PdfModuleLoader.h"
 #include "desktop/WindowModuleLoader.h"
 #include "files/OutputFile.h"
+#include "files/PosixFileSystem.h"
 #include "sheet/SheetCommand.h"
+#include "sheet/SheetSettingsFile.h"
 #endif
 #include "services/Console.h"
 #include "services/FatalError.h"
@@ -183,14 +185,21 @@ int runCommandLine(const vortell::CommandLine& line, bool outputClosed) {
     std::fputs("vortell: -: standard output is closed; nothing written\n", stderr);
     return 1;
   }
+  vortell::PosixFileSystem files;
+  const vortell::SheetOptionsRead options =
+      vortell::withSettingsFile(files, line.sheet, line.given, vortell::namedSettings(line));
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "vortell: %s\nNothing is written.\n", options.error.c_str());
+    return 2;
+  }
   std::string errors;
   int status = 1;
   {
     // cairo is loaded only when a sheet is asked for, and its caches given
     // back when the loader goes.
     vortell::PdfModuleLoader pdf;
-    status = vortell::writeSheetFiles({line.sheetFile, line.cuttingListFile}, line.sheet,
-                                      "vortell.txt", pdf.maker(), errors);
+    status = vortell::writeSheetFiles({line.sheetFile, line.cuttingListFile, line.force},
+                                      options.options, "vortell.txt", pdf.maker(), errors);
   }
   std::fputs(errors.c_str(), stderr);
   // A report that cannot be written (standard error a closed pipe) is a
@@ -320,6 +329,7 @@ int main(int argc, char** argv) {
         runDialogue(*platform, [&](const GraphicsScreen& screen) {
           return [&](const RugDesign& design, const StripPlan& plan) {
             platform->notice(writeSheetOfScreen(design, plan, screen.pixels(), line.sheet,
+                                                line.given, vortell::namedSettings(line),
                                                 pdf.maker(), std::time(nullptr)));
           };
         }).status;

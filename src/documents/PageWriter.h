@@ -57,6 +57,8 @@ struct PalettePicture {
   int stride = 0;  // colour numbers from one row to the next
 };
 
+inline constexpr std::string_view kDocumentCreator = "Vortell";
+
 class PageWriter {
  public:
   virtual ~PageWriter() = default;
@@ -80,6 +82,10 @@ class PageWriter {
                        const PalettePicture& picture) = 0;
 
   virtual void nextPage() = 0;
+  // The document's title, kept in its information beside its creator,
+  // kDocumentCreator, by which the program knows a document it made.
+  // Printable ASCII; any other byte becomes "?".
+  virtual void setTitle(std::string_view ascii) = 0;
   // Ends the document and returns its bytes. Throws std::runtime_error when
   // the document could not be made.
   virtual std::string finish() = 0;

@@ -142,6 +142,13 @@ void PlainPdfPageWriter::text(double x, double y, const PageFont& font, std::str
   content_ += " Tj ET\n";
 }
 
+void PlainPdfPageWriter::setTitle(std::string_view ascii) {
+  title_.clear();
+  for (const char ch : ascii) {
+    title_ += static_cast<char>(drawable(ch));
+  }
+}
+
 double PlainPdfPageWriter::textWidth(const PageFont& font, std::string_view ascii) {
   const StandardFontWidths& widths = widthsOf(font.style);
   long thousandths = 0;
@@ -303,7 +310,14 @@ std::string PlainPdfPageWriter::finish() {
 
   const int catalog =
       document_.add("<< /Type /Catalog /Pages " + numberText(pagesObject_) + " 0 R >>");
-  return document_.finish(catalog);
+  std::string info = "<< /Creator ";
+  appendPdfString(info, kDocumentCreator);
+  if (!title_.empty()) {
+    info += " /Title ";
+    appendPdfString(info, title_);
+  }
+  info += " >>";
+  return document_.finish(catalog, document_.add(std::move(info)));
 }
 
 std::unique_ptr<PageWriter> makePlainPdfPageWriter(Paper paper) {

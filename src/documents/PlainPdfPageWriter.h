@@ -38,6 +38,7 @@ class PlainPdfPageWriter final : public PageWriter {
   // Throws std::runtime_error when a drawing had a coordinate that is not a
   // finite number a PDF reader takes, and when the document is finished
   // already.
+  void setTitle(std::string_view ascii) override;
   std::string finish() override;
 
  private:
@@ -73,6 +74,7 @@ class PlainPdfPageWriter final : public PageWriter {
   PageState state_;
   bool numbersFailed_ = false;
   bool finished_ = false;
+  std::string title_;
 };
 
 std::unique_ptr<PageWriter> makePlainPdfPageWriter(Paper paper);

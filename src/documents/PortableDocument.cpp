@@ -57,7 +57,7 @@ int PortableDocument::add(std::string body) {
   return number;
 }
 
-std::string PortableDocument::finish(int root) const {
+std::string PortableDocument::finish(int root, int info) const {
   std::size_t size = kHeader.size();
   for (const std::string& body : bodies_) {
     size += body.size() + 32;
@@ -93,6 +93,10 @@ std::string PortableDocument::finish(int root) const {
   appendDigits(file, bodies_.size() + 1);
   file += " /Root ";
   appendDigits(file, static_cast<unsigned long long>(root));
+  if (info > 0) {
+    file += " 0 R /Info ";
+    appendDigits(file, static_cast<unsigned long long>(info));
+  }
   file += " 0 R >>\nstartxref\n";
   appendDigits(file, table);
   file += "\n%%EOF\n";

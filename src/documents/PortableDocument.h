@@ -24,7 +24,7 @@ class PortableDocument {
   // The file, with the object root as the document's catalogue. Throws
   // std::runtime_error when an object has no body or the file is too large
   // for the cross-reference table.
-  std::string finish(int root) const;
+  std::string finish(int root, int info = 0) const;
 
  private:
   std::vector<std::string> bodies_;  // object number n at n - 1

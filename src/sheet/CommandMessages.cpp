@@ -8,6 +8,7 @@
 #include "design/ParameterReader.h"
 #include "files/Files.h"
 #include "files/PosixFileSystem.h"
+#include "sheet/SheetText.h"
 
 namespace vortell {
 
@@ -179,11 +180,20 @@ std::string failureExplained(const DesignSource& source, PlanOutcome outcome) {
                    planMessage(outcome).text);
 }
 
-std::string rejectionExplained(const DesignSource& source, std::string_view own) {
+std::string rejectionExplained(const DesignSource& source, std::string_view own,
+                               std::optional<float> sizesTotal) {
   const int what = own == ParameterFile::kSizesMessage   ? kSizes
                    : own == ParameterFile::kCountMessage ? kCount
                                                          : -1;
-  return explained(source, plainText(Key::Rejection, CommandStage::Reading, what), own);
+  const char* plain = plainText(Key::Rejection, CommandStage::Reading, what);
+  if (what == kSizes && sizesTotal) {
+    // The total the sizes do make, as the file's numbers read.
+    std::string text = plain;
+    const std::string before = "100";
+    text.insert(text.find(before) + before.size(), ", they add up to " + sheetNumber(*sizesTotal));
+    return explained(source, text.c_str(), own);
+  }
+  return explained(source, plain, own);
 }
 
 std::string endExplained(const DesignSource& source, std::string_view own) {
@@ -203,8 +213,9 @@ std::string failureMessage(const DesignSource& source, PlanOutcome outcome) {
   return named(source, failureExplained(source, outcome));
 }
 
-std::string rejectionMessage(const DesignSource& source, std::string_view own) {
-  return named(source, rejectionExplained(source, own));
+std::string rejectionMessage(const DesignSource& source, std::string_view own,
+                             std::optional<float> sizesTotal) {
+  return named(source, rejectionExplained(source, own, sizesTotal));
 }
 
 }  // namespace vortell

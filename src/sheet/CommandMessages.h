@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,9 @@ struct DesignSource {
 std::string failureExplained(const DesignSource& source, CommandStage stage, ErrorCode code);
 std::string failureExplained(const DesignSource& source, PlanOutcome outcome);
 // A design the file holds that the program refuses, with its message.
-std::string rejectionExplained(const DesignSource& source, std::string_view own);
+// sizesTotal, where the sizes were read, is what they add up to.
+std::string rejectionExplained(const DesignSource& source, std::string_view own,
+                               std::optional<float> sizesTotal = std::nullopt);
 // The message a run ended on over a design it cannot plan (a plan
 // outcome's or a refused design's, as ProgramEnd::message holds it),
 // explained; the message alone where it is neither.
@@ -39,7 +42,10 @@ std::string endExplained(const DesignSource& source, std::string_view own);
 // message)", without the program's name.
 std::string failureMessage(const DesignSource& source, CommandStage stage, ErrorCode code);
 std::string failureMessage(const DesignSource& source, PlanOutcome outcome);
-std::string rejectionMessage(const DesignSource& source, std::string_view own);
+// A design the file holds that the program refuses, with its message.
+// sizesTotal, where the sizes were read, is what they add up to.
+std::string rejectionMessage(const DesignSource& source, std::string_view own,
+                             std::optional<float> sizesTotal = std::nullopt);
 
 // The design file's bytes up to its end-of-file byte, for a message that
 // counts its lines; none where it cannot be read.

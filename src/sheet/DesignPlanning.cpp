@@ -6,6 +6,7 @@
 #include "plan/PlanOutcome.h"
 #include "plan/WeftPicture.h"
 #include "platform/OffscreenPlatform.h"
+#include "services/Arithmetic.h"
 #include "services/Console.h"
 #include "services/FatalError.h"
 #include "services/GraphicsScreen.h"
@@ -29,7 +30,16 @@ std::string planDesignFile(const std::string& designFile,
     try {
       file.load(design);
     } catch (const DesignRejected& rejected) {
-      return rejectionExplained(source, rejected.message);
+      std::optional<float> total;
+      if (rejected.message == ParameterFile::kSizesMessage) {
+        // Added as the file's reader adds them.
+        float sum = 0;
+        for (int k = 1; k <= static_cast<int>(design.segmentCount); ++k) {
+          sum = store(Wide(sum) + design.segmentSizes[static_cast<std::size_t>(k)]);
+        }
+        total = sum;
+      }
+      return rejectionExplained(source, rejected.message, total);
     } catch (const FatalError& error) {
       if (const std::string why = file.failureReason(); !why.empty()) {
         return why + " (" + std::string(errorMessage(error.code())) + ")";

@@ -17,7 +17,54 @@ std::array<std::string, 2> ordered(bool metric, std::string imperial, std::strin
   return {std::move(imperial), std::move(metricText)};
 }
 
+std::string inchPiece(long long steps, bool nonzero) {
+  return steps == 0 && nonzero ? "under 1/8 in" : eighthsText(steps) + " in";
+}
+
+std::string centimetrePiece(long long steps, bool nonzero) {
+  return steps == 0 && nonzero ? "under 0.1 cm" : centimetresOfMillimetres(steps) + " cm";
+}
+
+constexpr double kEighth = 0.125;                                 // inches
+constexpr double kMillimetre = 0.1 / kCentimetresPerInch;         // inches
+constexpr double kShortestToSew = 2;                              // inches
+constexpr double kShortestToSewMetric = 5 / kCentimetresPerInch;  // 5 cm
+
 }  // namespace
+
+long long LengthFormat::firstSteps(double start, double end) const {
+  return metric() ? millimetresBetween(start, end) : eighthsBetween(start, end);
+}
+
+long long LengthFormat::secondSteps(double start, double end) const {
+  return metric() ? eighthsBetween(start, end) : millimetresBetween(start, end);
+}
+
+std::string LengthFormat::firstOfSteps(long long steps, bool nonzero) const {
+  return metric() ? centimetrePiece(steps, nonzero) : inchPiece(steps, nonzero);
+}
+
+std::string LengthFormat::secondOfSteps(long long steps, bool nonzero) const {
+  return metric() ? inchPiece(steps, nonzero) : centimetrePiece(steps, nonzero);
+}
+
+std::string LengthFormat::pieceFirst(double start, double end) const {
+  return firstOfSteps(firstSteps(start, end), end > start);
+}
+
+std::string LengthFormat::pieceSecond(double start, double end) const {
+  return secondOfSteps(secondSteps(start, end), end > start);
+}
+
+double LengthFormat::firstStep() const { return metric() ? kMillimetre : kEighth; }
+
+double LengthFormat::secondStep() const { return metric() ? kEighth : kMillimetre; }
+
+bool LengthFormat::tooShort(double length) const {
+  return length < (metric() ? kShortestToSewMetric : kShortestToSew);
+}
+
+std::string LengthFormat::shortestToSew() const { return metric() ? "5 cm" : "2 in"; }
 
 std::string LengthFormat::first(double inches, Rounding rounding) const {
   return metric() ? centimetresText(inches, rounding) : inchesText(inches, rounding);

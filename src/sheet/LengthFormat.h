@@ -25,6 +25,28 @@ class LengthFormat {
   std::string second(double inches, Rounding rounding = Rounding::Nearest) const;
   // Both: "9 1/8 in (23.2 cm)".
   std::string both(double inches, Rounding rounding = Rounding::Nearest) const;
+  // A piece of a strip from mark start to mark end, as the difference of
+  // the rounded marks (eighthsBetween, millimetresBetween), in the first
+  // units and in the other: "1 5/8 in"; "under 1/8 in" (or "under 0.1 cm")
+  // for a piece that rounds to nothing, never "0".
+  std::string pieceFirst(double start, double end) const;
+  std::string pieceSecond(double start, double end) const;
+  // The same in steps (eighths or millimetres), and the steps as text;
+  // nonzero says whether the exact piece is longer than nothing.
+  long long firstSteps(double start, double end) const;
+  long long secondSteps(double start, double end) const;
+  std::string firstOfSteps(long long steps, bool nonzero) const;
+  std::string secondOfSteps(long long steps, bool nonzero) const;
+  // The step pieces are rounded to in the first units and in the other,
+  // in inches: an eighth, or a millimetre.
+  double firstStep() const;
+  double secondStep() const;
+  // Whether a piece of that exact length is too short to sew on its own:
+  // under 2 in, or under 5 cm where centimetres come first.
+  bool tooShort(double length) const;
+  // "2 in" or "5 cm": the shortest piece that can be sewn.
+  std::string shortestToSew() const;
+
   // A typed figure as it was typed, in inches, with its other units:
   // "30 in (76.2 cm)", or "76.2 cm (30 in)".
   std::string entered(float inches) const;

@@ -43,7 +43,7 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
                 weaversSheet(planned.design, planned.plan, planned.picture, options, makeWriter);
           }
           if (files.cuttingList) {
-            list = cuttingListOf(planned.design, planned.plan);
+            list = cuttingListOf(planned.design, planned.plan, options);
           }
           std::vector<SheetOutput> outputs;
           if (files.sheet) {
@@ -51,12 +51,16 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
           }
           if (files.cuttingList) {
             outputs.push_back(
-                {*files.cuttingList, FileContent{[&list](const FileContent::Take& take) {
-                                                   writeCuttingListCsv(*list, take);
-                                                 },
-                                                 [&list] { return cuttingListCsvSize(*list); }}});
+                {*files.cuttingList,
+                 FileContent{[&list, &options](const FileContent::Take& take) {
+                               writeCuttingListCsv(*list, take, options.fabrics);
+                             },
+                             [&list, &options] {
+                               return cuttingListCsvSize(*list, options.fabrics);
+                             }}});
           }
-          status = writeSheetOutputs(outputs, planned.file.loadedFile(), designFile, errors);
+          status = writeSheetOutputs(outputs, planned.file.loadedFile(), designFile, errors,
+                                     files.force);
         },
         [&](const std::string& record) {
           errors += "vortell: " + designFile +

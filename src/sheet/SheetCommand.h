@@ -18,6 +18,7 @@ namespace vortell {
 struct SheetFiles {
   std::optional<std::string> sheet;        // the weaver's sheet, a PDF
   std::optional<std::string> cuttingList;  // the cutting list, a CSV
+  bool force = false;                      // replace a file at either name, whatever it holds
 };
 
 // REQUIRES: files names at least one output.

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "files/NewFile.h"
+#include "files/PosixFileSystem.h"
 #include "platform/TimestampedName.h"
 #include "services/FatalError.h"
 #include "sheet/WeaversSheet.h"
@@ -40,6 +41,19 @@ std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
                               [](const std::string& name, const std::string& bytes) {
                                 return writeNewFile(name, bytes, NameTaken::NextFree);
                               });
+}
+
+std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
+                               const Framebuffer& picture, const SheetOptions& given,
+                               const SheetOptionsGiven& which,
+                               const std::optional<std::string>& settingsFile,
+                               const PageWriterMaker& makeWriter, std::time_t when) {
+  PosixFileSystem files;
+  const SheetOptionsRead read = withSettingsFile(files, given, which, settingsFile);
+  if (!read.error.empty()) {
+    return "sheet not saved: " + read.error;
+  }
+  return writeSheetOfScreen(design, plan, picture, read.options, makeWriter, when);
 }
 
 }  // namespace vortell

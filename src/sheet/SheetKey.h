@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "design/RugDesign.h"
@@ -15,6 +16,7 @@
 #include "plan/StripPlan.h"
 #include "platform/Platform.h"
 #include "sheet/SheetOptions.h"
+#include "sheet/SheetSettingsFile.h"
 
 namespace vortell {
 
@@ -41,6 +43,16 @@ std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
 // name ("...-2.pdf"), which the notice gives.
 std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
                                const Framebuffer& picture, const SheetOptions& options,
+                               const PageWriterMaker& makeWriter, std::time_t when);
+
+// The same with the settings file read at the key's press (see
+// SheetSettingsFile): given's options, those which says were given, over
+// the file's. A file that is refused writes nothing, and the notice says
+// why: "sheet not saved: vortell-sheet.txt line 4: ...".
+std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
+                               const Framebuffer& picture, const SheetOptions& given,
+                               const SheetOptionsGiven& which,
+                               const std::optional<std::string>& settingsFile,
                                const PageWriterMaker& makeWriter, std::time_t when);
 
 }  // namespace vortell

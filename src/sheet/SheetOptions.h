@@ -4,12 +4,16 @@
 // given in first, and what the weaving adds to every length (the joins
 // between pieces and strips, the weft's take-up in the weave). The command
 // line, the sheet key and the web page each make one and hand it over
-// whole. Lengths are inches, whatever the units they are shown in.
+// whole. Lengths are inches, whatever the units they are shown in. A
+// settings file beside the design can give any of them (SheetSettingsFile).
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "documents/PageWriter.h"
+#include "sheet/Warp.h"
+#include "sheet/WeaversFabric.h"
 
 namespace vortell {
 
@@ -32,6 +36,12 @@ struct SheetOptions {
   Tearing tearing = Tearing::Across;
   float joinAllowance = 0;  // inches of weft one join takes
   float takeUp = 0;         // percent the weft is longer in the weave
+  // From the settings file (SheetSettings): the weaver's own fabrics, the
+  // warp (with a sett) and the hem, and what page 1 says of the settings
+  // used (empty: the sheet's defaults).
+  WeaversFabrics fabrics{};
+  WarpSettings warp{};
+  std::string settingsUsed{};
 };
 
 }  // namespace vortell

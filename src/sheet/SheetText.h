@@ -35,6 +35,24 @@ std::string inchesText(double inches, Rounding rounding = Rounding::Nearest);
 std::string centimetresToMillimetre(double inches, Rounding rounding = Rounding::Nearest);
 // The same with " cm".
 std::string centimetresText(double inches, Rounding rounding = Rounding::Nearest);
+// A piece of a strip, from the mark from to the mark to (inches from the
+// strip's start), as the difference of the two marks each rounded to the
+// nearest step: eighths of an inch, or millimetres. The pieces of a strip
+// so add up to its rounded length exactly, as its rounded marks say.
+long long eighthsBetween(double from, double to);
+long long millimetresBetween(double from, double to);
+// Eighths as the tape measure shows them, "9 1/8"; millimetres as
+// centimetres, "23.0".
+std::string eighthsText(long long steps);
+std::string centimetresOfMillimetres(long long millimetres);
+// The same figures as a spreadsheet reads them, decimals without a
+// fraction: "9.125", "45".
+std::string decimalEighths(long long steps);
+
+// An exact figure as the sheet writes it, without an exponent: "0.06095999"
+// where the screen writes "6.095999E-02".
+std::string plainNumber(float value);
+
 // A figure with decimals places after the point ("401.60").
 // REQUIRES: 0 <= decimals <= 6.
 std::string fixedNumber(double value, int decimals, Rounding rounding = Rounding::Nearest);

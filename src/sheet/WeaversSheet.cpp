@@ -12,8 +12,13 @@
 #include "plan/Summary.h"
 #include "platform/Palette.h"
 #include "sheet/CuttingList.h"
+#include "sheet/FabricOnHand.h"
+#include "sheet/FabricText.h"
+#include "sheet/FabricToBuy.h"
 #include "sheet/LengthFormat.h"
+#include "sheet/OwnFabricWidths.h"
 #include "sheet/SheetText.h"
+#include "sheet/WarpText.h"
 
 namespace vortell {
 
@@ -51,10 +56,10 @@ constexpr int kMarkInterval = 10;
 // A figure of the design as it was typed, or of the plan as it is held.
 std::string shown(float value) { return sheetNumber(value); }
 
-std::string colourName(const CuttingList& list, int k) {
+std::string colourName(const CuttingList& list, const WeaversFabrics& fabrics, int k) {
   const auto i = static_cast<std::size_t>(k);
-  return std::string(StandardPaletteNames[list.paletteColors[i]]) + " (" + shown(list.colors[i]) +
-         ")";
+  return printableText(colourNameOf(list.paletteColors[i], fabrics)) + " (" +
+         shown(list.colors[i]) + ")";
 }
 
 // The page writer: places rows from the top of the content area down and
@@ -142,18 +147,37 @@ class SheetPages {
     }
   }
 
-  // A paragraph wrapped at the right margin, one row per line.
+  // A paragraph wrapped at the right margin, one row per line, broken
+  // between words.
   void paragraph(const PageFont& font, std::string_view s, double indent = 0) {
+    wrap(font, s, indent, std::string_view::npos);
+  }
+
+  // The same, broken by the count of characters a line holds at a width
+  // per character above most texts' (and by the font's widths only where a
+  // line is wider still), so that the lines, and the pages after them, do
+  // not hang on one typeface's widths.
+  void evenParagraph(const PageFont& font, std::string_view s, double indent = 0) {
+    constexpr double kEmsPerCharacter = 0.6;
     const double limit = right() - kMargin - indent;
+    wrap(font, s, indent, static_cast<std::size_t>(limit / (kEmsPerCharacter * font.size)));
+  }
+
+  // Lines of at most most characters that fit the page.
+  void wrap(const PageFont& font, std::string_view s, double indent, std::size_t most) {
+    const double limit = right() - kMargin - indent;
+    const auto fits = [&](std::size_t at, std::size_t end) {
+      return end - at <= most && width(font, s.substr(at, end - at)) <= limit;
+    };
     std::size_t at = 0;
     while (at < s.size()) {
       std::size_t end = s.size();
-      if (width(font, s.substr(at)) > limit) {
+      if (!fits(at, end)) {
         // The longest run of whole words that fits.
         std::size_t fit = at;
         for (std::size_t space = s.find(' ', at); space != std::string_view::npos;
              space = s.find(' ', space + 1)) {
-          if (width(font, s.substr(at, space - at)) > limit) {
+          if (!fits(at, space)) {
             break;
           }
           fit = space;
@@ -197,15 +221,17 @@ class SheetPages {
 // not fit, the name is shortened and the number kept, since the number
 // names the colour for certain.
 std::string fittedColour(SheetPages& pages, const PageFont& font, const std::string& prefix,
-                         const CuttingList& list, int k, double room) {
-  std::string whole = prefix + colourName(list, k);
+                         const CuttingList& list, const WeaversFabrics& fabrics, int k,
+                         double room) {
+  std::string whole = prefix + colourName(list, fabrics, k);
   if (pages.width(font, whole) <= room) {
     return whole;
   }
   const auto i = static_cast<std::size_t>(k);
   const std::string number = " (" + shown(list.colors[i]) + ")";
   const double nameRoom = room - pages.width(font, prefix) - pages.width(font, number);
-  return prefix + pages.fitted(font, StandardPaletteNames[list.paletteColors[i]], nameRoom) +
+  return prefix +
+         pages.fitted(font, printableText(colourNameOf(list.paletteColors[i], fabrics)), nameRoom) +
          number;
 }
 
@@ -216,7 +242,29 @@ struct SheetFacts {
   const Framebuffer& picture;
   const SheetOptions& options;
   LengthFormat lengths;
+  const FabricPlan& fabric;
+  ColoursOnHand onHand;
 };
+
+// The colour's fabric width: its own, where the weaver gave one.
+double widthOf(const SheetFacts& f, int colour) { return fabricWidthOf(f.options, colour); }
+
+// The fabric on hand of each colour the weaver gave it for, against the
+// fabric to buy of it.
+ColoursOnHand onHandOf(const CuttingList& list, const SheetOptions& options,
+                       const FabricPlan& fabric) {
+  std::array<std::optional<double>, kPaletteColors> onHand;
+  PerColour need{};
+  for (std::size_t c = 0; c < onHand.size(); ++c) {
+    if (const std::optional<ColourFabric>& colour = fabric.colours[c]; colour.has_value()) {
+      need[c] = colour->buy;
+    }
+    if (const std::optional<WeaversFabric>& own = options.fabrics[c]; own.has_value()) {
+      onHand[c] = own->onHand;
+    }
+  }
+  return coloursOnHandOf(list, onHand, need);
+}
 
 std::string designLine(const RugDesign& design, const StripPlan& plan) {
   return "Vortell: rug " + shown(design.length) + " by " + shown(design.width) + " in, " +
@@ -249,12 +297,46 @@ void designSection(SheetPages& pages, const SheetFacts& f) {
   } else {
     pages.paragraph(kBodyFont, "No Vortell requested: every strip has the same length");
   }
-  std::string segments = shown(d.segmentCount) + " colour segments in each strip, in percent:";
-  for (int k = 1; k <= f.list.segmentCount; ++k) {
-    segments += (k > 1 ? ", " : " ") + shown(f.list.sizes[static_cast<std::size_t>(k)]) + " " +
-                colourName(f.list, k);
+  if (f.list.segmentCount > kMostSegmentsInFull) {
+    // A long list would push the fabric off page 1: the cutting list's key
+    // gives every segment.
+    std::array<bool, kPaletteColors> used{};
+    float least = f.list.sizes[1];
+    float most = least;
+    for (int k = 1; k <= f.list.segmentCount; ++k) {
+      used[f.list.paletteColors[static_cast<std::size_t>(k)]] = true;
+      least = std::min(least, f.list.sizes[static_cast<std::size_t>(k)]);
+      most = std::max(most, f.list.sizes[static_cast<std::size_t>(k)]);
+    }
+    const auto colours = std::count(used.begin(), used.end(), true);
+    pages.paragraph(kBodyFont, shown(d.segmentCount) + " colour segments in each strip, of " +
+                                   shown(least) + " to " + shown(most) + " %, in " +
+                                   std::to_string(colours) +
+                                   " colours; the cutting list lists them all, in order.");
+  } else {
+    std::string segments = shown(d.segmentCount) + " colour segments in each strip, in percent:";
+    for (int k = 1; k <= f.list.segmentCount; ++k) {
+      segments += (k > 1 ? ", " : " ") + shown(f.list.sizes[static_cast<std::size_t>(k)]) + " " +
+                  colourName(f.list, f.options.fabrics, k);
+    }
+    pages.paragraph(kBodyFont, segments);
   }
-  pages.paragraph(kBodyFont, segments);
+}
+
+// What the lengths to cut carry beyond the woven lengths, or that they
+// carry nothing.
+std::string allowancesText(const SheetFacts& f) {
+  const float takeUp = f.options.takeUp;
+  const float join = f.options.joinAllowance;
+  if (takeUp == 0 && join == 0) {
+    return "Joins and take-up: 0. The lengths to cut are the woven lengths, with nothing added "
+           "for the joins or for the weft's take-up in the weave (--join-allowance, --take-up).";
+  }
+  return "Every length to cut carries the take-up, " + shown(takeUp) +
+         " % (the weft's extra length in the weave), and the joins, " +
+         (join == 0 ? std::string("0") : f.lengths.both(join)) +
+         " a join (half of it at each end of every piece), so that the woven rug matches the "
+         "plan's picture: marks, strip lengths, the banner and the fabric to buy include them.";
 }
 
 // The figures of page 1 are the cutting list's: its strips, first and
@@ -273,8 +355,8 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
                                  ", strip " + std::to_string(count) + " is " + lengths.both(last));
   const double bannerLength = f.plan.bannerLength;
   const auto longestAt = std::max_element(list.stripLengths.begin(), list.stripLengths.end());
-  const float widest = *longestAt;
   const auto longest = static_cast<int>(longestAt - list.stripLengths.begin() + 1);
+  const float widest = list.stripLength(longest);
   const auto bannerLong = lengths.longFigures(bannerLength, Rounding::Up);
   const auto widestLong = lengths.longFigures(widest, Rounding::Up);
   const auto longUnits = lengths.longUnits();
@@ -287,19 +369,30 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
           " " + longUnits[0] + ", " + bannerLong[1] + " by " + widestLong[1] + " " + longUnits[1] +
           "), to cut the " + std::to_string(count) + " strips of " + lengths.typed(d.stripWidth) +
           " from side by side; as wide as the longest strip, strip " + std::to_string(longest));
-  if (f.plan.lastStripLength != last) {
-    pages.paragraph(
-        kBodyFont,
-        "The plan screen's last strip, " + shown(hundredthsDown(f.plan.lastStripLength)) +
-            " inches, is the strip the picture was laying when it reached the top of "
-            "the rug; this sheet cuts the schedule's " +
-            std::to_string(count) + " strips, whose last is " + shown(last) + " inches.");
+  if (const float wovenLast = list.wovenLength(count); f.plan.lastStripLength != wovenLast) {
+    pages.paragraph(kBodyFont,
+                    "The plan screen's last strip, " +
+                        shown(hundredthsDown(f.plan.lastStripLength)) +
+                        " inches, is the strip the picture was laying when it reached the top of "
+                        "the rug; this sheet cuts the schedule's " +
+                        std::to_string(count) + " strips, whose last is " + shown(wovenLast) +
+                        " inches as woven.");
   }
+  pages.paragraph(kBodyFont, allowancesText(f));
   pages.paragraph(kMarkFont,
-                  "Lengths to cut and marks are rounded to the nearest 1/8 in and the nearest "
-                  "millimetre, each from the exact figure, so that rounding never adds up along a "
-                  "strip; the banner and the fabric to buy are rounded up. No margin for seams, "
-                  "shrinkage or waste is included. The CSV cutting list keeps the exact figures.");
+                  "Marks are rounded to the nearest 1/8 in and the nearest millimetre, each from "
+                  "the exact figure, and each piece to cut is the difference of its rounded "
+                  "marks, so that the pieces of a strip add up to its rounded length; the banner "
+                  "and the fabric to buy are rounded up. No margin for seams, shrinkage or waste "
+                  "is included. The CSV cutting list keeps the exact figures.");
+  const long long pieces = static_cast<long long>(count) * list.segmentCount;
+  const long long tooShort = f.fabric.tooShort;
+  pages.paragraph(kBodyFont,
+                  tooShort == 0
+                      ? "Every piece is at least " + lengths.shortestToSew() + " long."
+                      : std::to_string(tooShort) + " of the " + std::to_string(pieces) +
+                            " pieces are shorter than " + lengths.shortestToSew() +
+                            ", too short to sew on their own: the cutting list marks them *.");
 }
 
 // Columns of figures set from the right margin leftwards, each as wide as
@@ -324,7 +417,18 @@ class FigureTable {
     nameRoom_ = x - left;
   }
 
+  // The head row, drawn again at the top of each page the table goes on to.
+  void head(std::string_view name, const Row& cells) {
+    headName_ = name;
+    head_ = cells;
+    row(kCellNameFont, name, -1, cells);
+  }
+
   void row(const PageFont& font, std::string_view name, int color, const Row& cells) {
+    if (head_ && &cells != &*head_ && pages_.room() < kBodyLeading) {
+      pages_.newPage();
+      row(kCellNameFont, headName_, -1, *head_);
+    }
     const double top = pages_.take(kBodyLeading);
     const double baseline = top + 10.5;
     if (color >= 0) {
@@ -338,59 +442,171 @@ class FigureTable {
 
  private:
   SheetPages& pages_;
+  std::string headName_;
+  std::optional<Row> head_;
   std::array<double, kColumns> ends_{};
   double nameLeft_ = 0;
   double nameRoom_ = 0;
 };
 
+// How the fabric to buy is worked out, in a sentence for page 1.
+std::string fabricMethod(const SheetFacts& f) {
+  const LengthFormat& lengths = f.lengths;
+  const std::string width = lengths.both(f.options.fabricWidth);
+  const std::string strip = lengths.typed(f.design.stripWidth);
+  if (f.fabric.tearing == Tearing::Across) {
+    return "Buy: each colour's pieces, at their rounded lengths, laid longest first on strips " +
+           strip + " wide torn across fabric " + width +
+           " wide, each piece on the first torn strip with room for it (first fit decreasing); a "
+           "piece longer than a torn strip is torn strips joined. The fabric to buy is the torn "
+           "strips times " +
+           strip +
+           ", rounded up. By area: the pieces' area over the fabric width, the least any cutting "
+           "could use. No margin is included.";
+  }
+  if (f.fabric.lanes == 0) {
+    return "Buy: the strips, " + strip + " wide, are wider than the fabric, " + width +
+           ", so they cannot be torn along it. By area: the pieces' area over the fabric width.";
+  }
+  return "Buy: each colour's pieces, at their rounded lengths, laid longest first on the " +
+         std::to_string(f.fabric.lanes) + " strips " + strip + " wide torn along fabric " + width +
+         " wide, each piece on the strip laid least so far. The fabric to buy is the longest "
+         "strip, rounded up. By area: the pieces' area over the fabric width, the least any "
+         "cutting could use. No margin is included.";
+}
+
 void colorSection(SheetPages& pages, const SheetFacts& f) {
   const CuttingList& list = f.list;
   heading(pages, "Fabric per colour");
-  pages.paragraph(kMarkFont,
-                  "Each colour's strips over the whole rug: their length, their area at the strip "
-                  "width of " +
-                      f.lengths.typed(f.design.stripWidth) + ", and the length of fabric " +
-                      f.lengths.both(f.options.fabricWidth) +
-                      " wide that holds that area, rounded up. No margin is included.");
-  const auto cells = [&f](double length, double area) {
-    const double buy = area / f.options.fabricWidth;
+  std::array<bool, kPaletteColors> used{};
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    used[list.paletteColors[static_cast<std::size_t>(k)]] = true;
+  }
+  std::string ownWidths;
+  for (int c = 0; c < kPaletteColors; ++c) {
+    if (used[static_cast<std::size_t>(c)] && widthOf(f, c) != f.options.fabricWidth) {
+      ownWidths += (ownWidths.empty() ? "" : ", ") +
+                   printableText(colourTitle(c, f.options.fabrics)) + " " +
+                   f.lengths.both(widthOf(f, c));
+    }
+  }
+  pages.paragraph(
+      kMarkFont,
+      "Each colour's strips over the whole rug: their length and their "
+      "area at the strip width of " +
+          f.lengths.typed(f.design.stripWidth) + "; then the fabric. " + fabricMethod(f) +
+          (ownWidths.empty() ? "" : " Colours of a fabric of their own width: " + ownWidths + "."));
+  const bool across = f.fabric.tearing == Tearing::Across;
+  const auto cells = [&f, across](double length, double area, double byArea, double buy,
+                                  long long torn) {
     const auto strips = f.lengths.longFigures(length);
     const auto areas = f.lengths.areaFigures(area);
+    const auto least = f.lengths.longFigures(byArea, Rounding::Up);
     const auto bought = f.lengths.longFigures(buy, Rounding::Up);
-    return FigureTable::Row{strips[0], strips[1], areas[0], areas[1], bought[0], bought[1]};
+    const bool cannot = !across && f.fabric.lanes == 0;
+    return FigureTable::Row{strips[0],
+                            areas[0],
+                            least[0],
+                            across ? std::to_string(torn) : std::string(),
+                            cannot ? "-" : bought[0],
+                            cannot ? "-" : bought[1]};
   };
   const auto longUnits = f.lengths.longUnits();
   const auto areaUnits = f.lengths.areaUnits();
   const auto inBrackets = [](const std::string& name, const std::string& unit) {
     return name + " (" + unit + ")";
   };
-  const FigureTable::Row head{
-      inBrackets("strips", longUnits[0]), inBrackets("strips", longUnits[1]),
-      inBrackets("area", areaUnits[0]),   inBrackets("area", areaUnits[1]),
-      inBrackets("buy", longUnits[0]),    inBrackets("buy", longUnits[1])};
-  std::array<bool, kPaletteColors> used{};
-  for (int k = 1; k <= list.segmentCount; ++k) {
-    used[list.paletteColors[static_cast<std::size_t>(k)]] = true;
-  }
+  const FigureTable::Row head{inBrackets("strips", longUnits[0]),  inBrackets("area", areaUnits[0]),
+                              inBrackets("by area", longUnits[0]), across ? "torn strips" : "",
+                              inBrackets("buy", longUnits[0]),     inBrackets("buy", longUnits[1])};
   std::vector<FigureTable::Row> rows{head};
   std::vector<int> colours;
+  long long torn = 0;
   for (int c = 0; c < kPaletteColors; ++c) {
     const auto i = static_cast<std::size_t>(c);
-    if (used[i]) {
+    if (const std::optional<ColourFabric>& fabric = f.fabric.colours[i]) {
       colours.push_back(c);
-      rows.push_back(cells(list.fabric[i].length, list.fabric[i].area));
+      rows.push_back(cells(list.fabric[i].length, list.fabric[i].area, fabric->byArea, fabric->buy,
+                           fabric->layout.tornStrips));
+      torn += fabric->layout.tornStrips;
     }
   }
-  rows.push_back(cells(list.totalLength, list.totalArea));
+  rows.push_back(cells(list.totalLength, list.totalArea, f.fabric.byArea, f.fabric.buy, torn));
 
   FigureTable table(pages, rows, kMargin + kSwatch + 6);
-  table.row(kCellNameFont, "colour", -1, head);
+  table.head("colour", head);
   for (std::size_t r = 0; r < colours.size(); ++r) {
     const int c = colours[r];
-    table.row(kCellFont, std::to_string(c) + " " + std::string(StandardPaletteNames[c]), c,
-              rows[r + 1]);
+    table.row(kCellFont, printableText(colourTitle(c, f.options.fabrics)), c, rows[r + 1]);
   }
   table.row(kCellNameFont, "all colours", -1, rows.back());
+}
+
+// Page 1's lines of the settings used, the colours short of fabric and the
+// hem, each a line of its own.
+void settingsSection(SheetPages& pages, const SheetFacts& f) {
+  if (!f.options.settingsUsed.empty()) {
+    pages.paragraph(kMarkFont, printableText(f.options.settingsUsed));
+  }
+  const std::string shortColours = shortColoursLine(f.onHand, f.options.fabrics);
+  if (!shortColours.empty()) {
+    pages.paragraph(kBodyFont, printableText(shortColours));
+  }
+  const WarpSettings& warp = f.options.warp;
+  if (warp.hem > 0) {
+    const RugDesign& d = f.design;
+    const double width = std::max(0.0, static_cast<double>(d.width));
+    const double picks = std::max(0.0, static_cast<double>(d.picksPerInch));
+    pages.paragraph(kBodyFont, hemLine(warp.hem, hemOf(warp.hem, picks, width, f.options.takeUp),
+                                       picks, width, f.options.takeUp, f.lengths));
+  }
+}
+
+// A heading and its first lines stand on one page: where the page has no
+// room for them, the next begins.
+void keptWithItsLines(SheetPages& pages) {
+  constexpr int kLinesAfter = 3;
+  if (pages.room() < 6 + kHeadingFont.size * 1.6 + kLinesAfter * kBodyFont.size * 1.4) {
+    pages.newPage();
+  }
+}
+
+// The fabric on hand of each colour it was given for.
+void onHandSection(SheetPages& pages, const SheetFacts& f) {
+  const std::vector<std::string> lines = onHandLines(f.onHand, f.options.fabrics, f.lengths);
+  if (lines.empty()) {
+    return;
+  }
+  keptWithItsLines(pages);
+  heading(pages, "Fabric on hand");
+  for (const std::string& line : lines) {
+    pages.paragraph(kBodyFont, printableText(line));
+  }
+}
+
+// The warp, with a sett: its ends, its length and the yarn to buy.
+void warpSection(SheetPages& pages, const SheetFacts& f) {
+  const WarpSettings& warp = f.options.warp;
+  if (!warp.sett) {
+    return;
+  }
+  keptWithItsLines(pages);
+  heading(pages, "The warp");
+  if (f.design.width <= 0 || f.design.length <= 0) {
+    pages.paragraph(kBodyFont, "No warp: the rug's width and length must be more than 0.");
+    return;
+  }
+  const std::optional<WarpFigures> figures = warpOf(warp, f.design.width, f.design.length);
+  if (!figures.has_value()) {
+    return;
+  }
+  for (const std::string& line : warpLines(warp, *figures, f.design.length, f.lengths)) {
+    pages.paragraph(kBodyFont, line);
+  }
+  pages.paragraph(kMarkFont,
+                  "The warp's ends are the rug's width times the sett, with any edge ends doubled "
+                  "at each side; its length takes every rug on it with its take-up and the fringe "
+                  "or hem at each end, and the loom waste once.");
 }
 
 // The rug as the screen shows it: from the rug's left edge at pixel 300 to
@@ -416,7 +632,7 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
     pages.newPage();
   }
   heading(pages, "The plan's picture");
-  const double noteHeight = clipped ? 3 * kMarkFont.size * 1.4 : 0;
+  const double noteHeight = (clipped ? 5 : 2) * kMarkFont.size * 1.4;
   const double height = std::min(pages.room() - 8 - noteHeight, 360.0);
   const double width = std::min(height * columns / rows, pages.right() - kMargin);
   const double top = pages.take(width * rows / columns + 8);
@@ -426,6 +642,9 @@ void pictureSection(SheetPages& pages, const SheetFacts& f) {
         kScreenWidth};
     pages.pdf().picture(kMargin, top, width, width * rows / columns, picture);
   }
+  pages.paragraph(kMarkFont,
+                  "The first pick is at the bottom edge, laid left to right with segment 1 of "
+                  "strip 1; the last is at the top.");
   if (clipped) {
     const auto shownWidth = static_cast<float>(static_cast<double>(kScreenWidth - kLeft) *
                                                f.design.length / kRugPixels);
@@ -484,15 +703,68 @@ void stripHead(SheetPages& pages, const LengthFormat& lengths, int strip, float 
 struct WidestFigures {
   std::string first;
   std::string second;
+  // A piece's texts, the widest of a long one and one under a step, with
+  // the mark of a piece too short to sew.
+  std::array<std::string, 2> firstPieces;
+  std::array<std::string, 2> secondPieces;
 };
+constexpr std::string_view kShortMark = " *";
 WidestFigures widestFigures(const CuttingList& list, const LengthFormat& lengths) {
   const double longest = std::fabs(static_cast<double>(list.longestStrip()));
-  std::string inches = fixedNumber(std::floor(longest), 0) + " 7/8 in";
-  std::string centimetres = fixedNumber(longest * kCentimetresPerInch + 1, 1) + " cm";
-  if (lengths.units() == Units::Centimetres) {
-    return {centimetres, inches};
+  const std::string inches = fixedNumber(std::floor(longest), 0) + " 7/8 in";
+  const std::string centimetres = fixedNumber(longest * kCentimetresPerInch + 1, 1) + " cm";
+  const bool metric = lengths.units() == Units::Centimetres;
+  const std::string& first = metric ? centimetres : inches;
+  const std::string& second = metric ? inches : centimetres;
+  // The longest piece, which can be no longer than its largest percent of
+  // the longest strip; one under a step, or too short to sew, only where
+  // the list has one.
+  double largest = 0;
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    largest = std::max(largest, std::fabs(static_cast<double>(list.sizes[k])));
   }
-  return {inches, centimetres};
+  const double piece = std::min(longest, largest * longest / 100);
+  const std::string pieceInches = fixedNumber(std::floor(piece), 0) + " 7/8 in";
+  const std::string pieceCentimetres = fixedNumber(piece * kCentimetresPerInch + 1, 1) + " cm";
+  const double shortest = list.shortestPiece();
+  const std::string mark = lengths.tooShort(shortest) ? std::string(kShortMark) : "";
+  const auto under = [shortest](double step, const std::string& text) {
+    return shortest < step ? text : std::string();
+  };
+  return {
+      first, second,
+      std::array<std::string, 2>{under(lengths.firstStep(), lengths.firstOfSteps(0, true) + mark),
+                                 (metric ? pieceCentimetres : pieceInches) + mark},
+      std::array<std::string, 2>{under(lengths.secondStep(), lengths.secondOfSteps(0, true)),
+                                 metric ? pieceInches : pieceCentimetres}};
+}
+
+// The widest of texts in font.
+template <std::size_t N>
+double widestOf(SheetPages& pages, const PageFont& font, const std::array<std::string, N>& texts) {
+  double widest = 0;
+  for (const std::string& text : texts) {
+    widest = std::max(widest, pages.width(font, text));
+  }
+  return widest;
+}
+
+// What the mark of a piece too short to sew says, where some piece is.
+std::string shortNote(const CuttingList& list, const LengthFormat& lengths) {
+  if (!lengths.tooShort(list.shortestPiece())) {
+    return {};
+  }
+  return " A length marked * is shorter than " + lengths.shortestToSew() +
+         ", too short to sew on its own.";
+}
+
+// A piece's text in the first units, marked where it is too short to sew.
+std::string firstPieceText(const LengthFormat& lengths, const CutSegment& s) {
+  std::string text = lengths.pieceFirst(s.start, s.end);
+  if (lengths.tooShort(s.length)) {
+    text += kShortMark;
+  }
+  return text;
 }
 
 // The strip column's width: room for the tick box, "Strip 9999" and the
@@ -536,19 +808,26 @@ CellGrid cellGridOf(SheetPages& pages, const CuttingList& list, const LengthForm
 // inches and centimetres, and its mark in both; left to right in sewing
 // order, then the next row; for designs whose segments fit the width of the
 // page or little more.
-void cellList(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths) {
+void cellList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& fabrics,
+              const LengthFormat& lengths) {
   pages.paragraph(
       kMarkFont,
       "Each strip: a box to tick when it is cut, its number and length, then its colour "
       "segments in sewing order, left to right and then the next row. For each "
       "segment: its number, colour, the length to cut, and \"from\", the mark where "
-      "the colour begins, measured from the strip's start.");
+      "the colour begins, measured from the strip's start." +
+          shortNote(list, lengths));
   pages.skip(4);
 
   // "from " and a mark on the left of a cell's third line, its
   // centimetres on the right; the length itself on the second line.
+  // The length to cut on the left of the second line, in the other units
+  // on the right.
+  const WidestFigures w = widestFigures(list, lengths);
+  const double pieceNeed = widestOf(pages, kCellFont, w.firstPieces) + kCellGap +
+                           widestOf(pages, kCellFont, w.secondPieces) + kCellGap;
   const CellGrid grid =
-      cellGridOf(pages, list, lengths, pages.width(kMarkFont, "from "), kMarkFont);
+      cellGridOf(pages, list, lengths, pages.width(kMarkFont, "from "), kMarkFont, pieceNeed);
   const int segmentRows = (list.segmentCount + grid.perRow - 1) / grid.perRow;
   constexpr double kSegmentRow = 3 * kCellLeading + 3;
   const double stripHeight = std::max(3 * kCellLeading, segmentRows * kSegmentRow - 3) + 6;
@@ -557,7 +836,7 @@ void cellList(SheetPages& pages, const CuttingList& list, const LengthFormat& le
   std::vector<std::string> names;
   for (int k = 1; k <= list.segmentCount; ++k) {
     names.push_back(
-        fittedColour(pages, kCellNameFont, std::to_string(k) + ". ", list, k, nameRoom));
+        fittedColour(pages, kCellNameFont, std::to_string(k) + ". ", list, fabrics, k, nameRoom));
   }
 
   std::vector<CutSegment> segments;
@@ -579,8 +858,9 @@ void cellList(SheetPages& pages, const CuttingList& list, const LengthFormat& le
       const double y = base + grid.row(k - 1) * kSegmentRow;
       const double cellRight = x + grid.width - kCellGap;
       pdf.text(x + kSwatch + 3, y, kCellNameFont, names[static_cast<std::size_t>(k - 1)]);
-      pdf.text(x, y + kCellLeading, kCellFont, lengths.first(s.length));
-      pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, lengths.second(s.length));
+      pdf.text(x, y + kCellLeading, kCellFont, firstPieceText(lengths, s));
+      pages.textEndingAt(cellRight, y + kCellLeading, kCellFont,
+                         lengths.pieceSecond(s.start, s.end));
       pdf.text(x, y + 2 * kCellLeading, kMarkFont, "from " + lengths.first(s.start));
       pages.textEndingAt(cellRight, y + 2 * kCellLeading, kMarkFont, lengths.second(s.start));
     }
@@ -590,7 +870,7 @@ void cellList(SheetPages& pages, const CuttingList& list, const LengthFormat& le
 // The segments every strip shares, once: segment number, colour sample,
 // colour name and number, and the percent of the strip, in sewing order,
 // left to right and then the next row.
-void segmentKey(SheetPages& pages, const CuttingList& list) {
+void segmentKey(SheetPages& pages, const CuttingList& list, const WeaversFabrics& fabrics) {
   constexpr int kColumns = 3;
   const double columnWidth = (pages.right() - kMargin + kCellGap) / kColumns;
   const int rows = (list.segmentCount + kColumns - 1) / kColumns;
@@ -615,7 +895,7 @@ void segmentKey(SheetPages& pages, const CuttingList& list) {
       pages.textEndingAt(x + numberRoom, base, kCellFont, std::to_string(k));
       pages.swatch(x + numberRoom + 6, base, list.paletteColors[i]);
       pages.text(x + nameLeft, base, kCellNameFont,
-                 fittedColour(pages, kCellNameFont, "", list, k, nameRoom));
+                 fittedColour(pages, kCellNameFont, "", list, fabrics, k, nameRoom));
       pages.textEndingAt(x + columnWidth - kCellGap, base, kCellFont, shown(list.sizes[i]) + " %");
     }
   }
@@ -636,8 +916,8 @@ std::vector<int> firstOfEachPercent(const CuttingList& list) {
   return firsts;
 }
 
-// One entry of a strip in the list of many segments: a bold label, a length
-// in inches at the right and, below it, the same in centimetres.
+// One mark of a strip in the list of many segments: a bold label, the
+// mark in the first units at the right and, below it, in the other.
 void markCell(SheetPages& pages, const LengthFormat& lengths, double x, double y, double cellWidth,
               std::string_view label, double inchesValue) {
   const double cellRight = x + cellWidth - kCellGap;
@@ -646,93 +926,289 @@ void markCell(SheetPages& pages, const LengthFormat& lengths, double x, double y
   pages.textEndingAt(cellRight, y + kCellLeading, kCellFont, lengths.second(inchesValue));
 }
 
+// The pieces of one percent that round to one length.
+struct PieceGroup {
+  std::size_t percent;  // into the strip's list of percents
+  long long steps;      // eighths or millimetres
+  int count;
+  bool nonzero;   // longer than nothing, exactly
+  bool tooShort;  // to sew on its own
+};
+
+// A strip's pieces grouped by percent and rounded length in the first
+// units, by percent and then in the order they first come.
+void groupPieces(const std::vector<CutSegment>& segments, const std::vector<std::size_t>& percentOf,
+                 const LengthFormat& lengths, std::vector<PieceGroup>& groups) {
+  groups.clear();
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    const CutSegment& s = segments[k];
+    const long long steps = lengths.firstSteps(s.start, s.end);
+    const auto same = std::find_if(groups.begin(), groups.end(), [&](const PieceGroup& g) {
+      return g.percent == percentOf[k] && g.steps == steps;
+    });
+    if (same != groups.end()) {
+      ++same->count;
+      same->tooShort = same->tooShort || lengths.tooShort(s.length);
+    } else {
+      groups.push_back({percentOf[k], steps, 1, s.end > s.start, lengths.tooShort(s.length)});
+    }
+  }
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const PieceGroup& a, const PieceGroup& b) { return a.percent < b.percent; });
+}
+
 // A design of many segments: the segments once, then per strip its length,
-// the length of its segments of each percent, and a mark every
-// kMarkInterval segments to check the sewn strip against, all in sewing
-// order, left to right and then the next row.
-void markList(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths) {
+// how many pieces of each percent are cut to which length in the first
+// units (each the difference of its rounded marks, so that they add up to
+// the strip; the other units would double the list), and a
+// mark every kMarkInterval segments to check the sewn strip against, all in
+// sewing order, left to right and then the next row.
+void markList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& fabrics,
+              const LengthFormat& lengths, const std::vector<int>& pieceEntries) {
   pages.paragraph(kMarkFont, "Every strip has the same " + std::to_string(list.segmentCount) +
                                  " colour segments in this order, each the same percent of "
                                  "its strip:");
   pages.skip(2);
-  segmentKey(pages, list);
+  segmentKey(pages, list, fabrics);
   pages.skip(6);
   pages.paragraph(
       kMarkFont,
-      "Each strip: a box to tick when it is cut, its number and length, then the length to cut "
-      "for each of its segments of a percent, and every " +
-          std::to_string(kMarkInterval) +
+      "Each strip: a box to tick when it is cut, its number and length; then for each percent "
+      "how many of its pieces are cut to which length (\"2 % x 12\"), each piece the difference "
+      "of its rounded marks, so that the pieces add up to the strip (the cutting list's CSV has "
+      "them in " +
+          lengths.longUnits()[1] + " too); and every " + std::to_string(kMarkInterval) +
           " segments the mark where that segment begins (\"segment 11 at\"), measured from the "
-          "strip's start, left to right and then the next row.");
+          "strip's start, left to right and then the next row." +
+          shortNote(list, lengths));
   pages.skip(4);
 
   const std::vector<int> percents = firstOfEachPercent(list);
+  std::vector<std::size_t> percentOf;  // segment k - 1's entry in percents
+  for (int k = 1; k <= list.segmentCount; ++k) {
+    const auto same = std::find_if(percents.begin(), percents.end(), [&](int j) {
+      return list.sizes[static_cast<std::size_t>(j)] == list.sizes[static_cast<std::size_t>(k)];
+    });
+    percentOf.push_back(static_cast<std::size_t>(same - percents.begin()));
+  }
   std::vector<int> marks;
   for (int k = kMarkInterval + 1; k <= list.segmentCount; k += kMarkInterval) {
     marks.push_back(k);
   }
-  double labelRoom = 0;
-  for (const int k : percents) {
-    labelRoom = std::max(
-        labelRoom,
-        pages.width(kCellNameFont, shown(list.sizes[static_cast<std::size_t>(k)]) + " % each"));
+  const auto pieceLabel = [&](std::size_t percent, int count) {
+    return shown(list.sizes[static_cast<std::size_t>(percents[percent])]) + " % x " +
+           std::to_string(count);
+  };
+  // The pieces' cells and the marks' cells each in a grid of their own:
+  // a cell's label beside its length, a mark's other units on the line
+  // below.
+  double pieceLabelRoom = 0;
+  for (std::size_t i = 0; i < percents.size(); ++i) {
+    pieceLabelRoom =
+        std::max(pieceLabelRoom, pages.width(kCellNameFont, pieceLabel(i, list.segmentCount)));
   }
-  if (!marks.empty()) {
-    labelRoom = std::max(
-        labelRoom, pages.width(kCellNameFont, "segment " + std::to_string(marks.back()) + " at"));
-  }
-  // A cell's label stands beside its inches; its centimetres on the line
-  // below, under the inches.
   const WidestFigures w = widestFigures(list, lengths);
-  const double need = labelRoom + kCellGap +
-                      std::max(pages.width(kCellFont, w.first), pages.width(kCellFont, w.second)) +
-                      kCellGap;
-  const CellGrid grid = cellGridOf(pages, list, lengths, 0, kCellFont, need);
-  const auto rowsOf = [&grid](std::size_t count) {
+  const CellGrid pieceGrid =
+      cellGridOf(pages, list, lengths, 0, kCellFont,
+                 pieceLabelRoom + kCellGap + widestOf(pages, kCellFont, w.firstPieces) + kCellGap);
+  const double markLabelRoom =
+      marks.empty() ? 0
+                    : pages.width(kCellNameFont, "segment " + std::to_string(marks.back()) + " at");
+  const CellGrid markGrid = cellGridOf(
+      pages, list, lengths, 0, kCellFont,
+      markLabelRoom + kCellGap +
+          std::max(pages.width(kCellFont, w.first), pages.width(kCellFont, w.second)) + kCellGap);
+  const auto rowsOf = [](const CellGrid& grid, std::size_t count) {
     return (static_cast<int>(count) + grid.perRow - 1) / grid.perRow;
   };
-  const int lines = 2 * rowsOf(percents.size()) + 2 * rowsOf(marks.size());
-  const double stripHeight = std::max(3, lines) * kCellLeading + 6;
-  const double marksTop = 2 * rowsOf(percents.size()) * kCellLeading;
 
   std::vector<CutSegment> segments;
+  std::vector<PieceGroup> firstGroups;
   for (int n = 1; n <= list.stripCount(); ++n) {
     const float length = list.stripLength(n);
+    // The measuring pass takes the count of the strip's entries from the
+    // fabric's pass over the pieces; the drawing pass works them out.
+    const auto entries = static_cast<std::size_t>(pieceEntries[static_cast<std::size_t>(n - 1)]);
+    if (pages.drawing()) {
+      list.segmentsOf(n, segments);
+      groupPieces(segments, percentOf, lengths, firstGroups);
+      assert(firstGroups.size() == entries);
+    }
+    const int firstRows = rowsOf(pieceGrid, entries);
+    const int lines = firstRows + 2 * rowsOf(markGrid, marks.size());
+    const double stripHeight = std::max(3, lines) * kCellLeading + 6;
     const double top = pages.take(stripHeight);
     if (!pages.drawing()) {
       continue;
     }
-    list.segmentsOf(n, segments);
     stripBand(pages, n, top, stripHeight);
     const double base = top + 9.5;
     stripHead(pages, lengths, n, length, base);
-    for (std::size_t i = 0; i < percents.size(); ++i) {
-      const int k = percents[i];
+    for (std::size_t i = 0; i < firstGroups.size(); ++i) {
+      const PieceGroup& g = firstGroups[i];
       const auto cell = static_cast<int>(i);
-      markCell(pages, lengths, grid.x(cell), base + grid.row(cell) * 2 * kCellLeading, grid.width,
-               shown(list.sizes[static_cast<std::size_t>(k)]) + " % each",
-               segments[static_cast<std::size_t>(k - 1)].length);
+      const double x = pieceGrid.x(cell);
+      const double y = base + pieceGrid.row(cell) * kCellLeading;
+      std::string value = lengths.firstOfSteps(g.steps, g.nonzero);
+      if (g.tooShort) {
+        value += kShortMark;
+      }
+      pages.text(x, y, kCellNameFont, pieceLabel(g.percent, g.count));
+      pages.textEndingAt(x + pieceGrid.width - kCellGap, y, kCellFont, value);
     }
+    const double marksTop = base + firstRows * kCellLeading;
     for (std::size_t i = 0; i < marks.size(); ++i) {
       const int k = marks[i];
       const auto cell = static_cast<int>(i);
-      markCell(pages, lengths, grid.x(cell), base + marksTop + grid.row(cell) * 2 * kCellLeading,
-               grid.width, "segment " + std::to_string(k) + " at",
+      markCell(pages, lengths, markGrid.x(cell), marksTop + markGrid.row(cell) * 2 * kCellLeading,
+               markGrid.width, "segment " + std::to_string(k) + " at",
                segments[static_cast<std::size_t>(k - 1)].start);
     }
   }
 }
 
-void cuttingList(SheetPages& pages, const SheetFacts& f) {
-  const CuttingList& list = f.list;
+// A colour's pieces as "22 1/2 in x 3", or "2 x 22 1/2 in" on a torn
+// strip.
+std::string piecesText(const LengthFormat& lengths,
+                       const std::vector<std::pair<long long, long long>>& pieces) {
+  std::string text;
+  for (const auto& [steps, count] : pieces) {
+    if (!text.empty()) {
+      text += " + ";
+    }
+    if (count > 1) {
+      text += std::to_string(count) + " x ";
+    }
+    text += lengths.firstOfSteps(steps, true);
+  }
+  return text;
+}
+
+// Lines of text in columns, left to right and then the next row: as many
+// columns as lines of the most characters stand side by side at a width
+// per character above the font's widest figures, so that the columns do
+// not hang on one typeface's widths, and fewer where the widest line still
+// does not fit; a line too wide for the page wraps.
+void columnLines(SheetPages& pages, const std::vector<std::string>& lines, double indent) {
+  constexpr int kMostColumns = 6;
+  constexpr double kEmsPerCharacter = 0.66;
+  const double left = kMargin + indent;
+  const double room = pages.right() - left;
+  std::size_t most = 0;
+  double widest = 0;
+  for (const std::string& line : lines) {
+    most = std::max(most, line.size());
+    widest = std::max(widest, pages.width(kCellFont, line));
+  }
+  const double estimate = static_cast<double>(most) * kEmsPerCharacter * kCellFont.size;
+  int columns =
+      std::clamp(static_cast<int>((room + kCellGap) / (estimate + kCellGap)), 1, kMostColumns);
+  while (columns > 1 && widest + kCellGap > (room + kCellGap) / columns) {
+    --columns;
+  }
+  if (columns == 1) {
+    for (const std::string& line : lines) {
+      pages.evenParagraph(kCellFont, line, indent);
+    }
+    return;
+  }
+  const double columnWidth = (room + kCellGap) / columns;
+  for (std::size_t i = 0; i < lines.size(); i += static_cast<std::size_t>(columns)) {
+    const double top = pages.take(kCellLeading + 1);
+    for (std::size_t j = i; j < std::min(lines.size(), i + static_cast<std::size_t>(columns));
+         ++j) {
+      pages.text(left + static_cast<double>(j - i) * columnWidth, top + 9, kCellFont, lines[j]);
+    }
+  }
+}
+
+// Cut by colour: per colour its pieces from shortest to longest, and the
+// torn strips they come from, so that a weaver cuts one fabric in one go
+// and then sews by the strip pages.
+void colourCutting(SheetPages& pages, const SheetFacts& f) {
+  const LengthFormat& lengths = f.lengths;
+  const FabricPlan& fabric = f.fabric;
+  const bool across = fabric.tearing == Tearing::Across;
   if (pages.page() == 1) {
     pages.newPage();
   }
+  heading(pages, "Cutting by colour");
+  pages.evenParagraph(
+      kMarkFont,
+      std::string("Each colour's pieces, shortest first, each length and how many; then the "
+                  "strips torn ") +
+          (across ? "across the fabric, " + lengths.first(f.options.fabricWidth) +
+                        " long, in order: which pieces each holds (\"1-3\": torn strips 1 to 3, "
+                        "each holding the same)."
+                  : "along the fabric: which pieces each holds, as long as the fabric bought.") +
+          " Cut a colour's pieces in one go, then sew them by the strip pages.");
+  for (int c = 0; c < kPaletteColors; ++c) {
+    const std::optional<ColourFabric>& colour = fabric.colours[static_cast<std::size_t>(c)];
+    if (!colour) {
+      continue;
+    }
+    long long count = 0;
+    std::vector<std::pair<long long, long long>> shortestFirst;
+    for (const auto& [steps, n] : colour->pieces) {
+      count += n;
+      shortestFirst.emplace_back(steps, n);
+    }
+    pages.skip(4);
+    const auto bought = lengths.longFigures(colour->buy, Rounding::Up);
+    const auto units = lengths.longUnits();
+    std::string title = printableText(colourTitle(c, f.options.fabrics)) + ": " +
+                        std::to_string(count) + " pieces; ";
+    if (widthOf(f, c) != f.options.fabricWidth) {
+      title += "fabric " + lengths.first(widthOf(f, c)) + " wide; ";
+    }
+    if (across) {
+      title += std::to_string(colour->layout.tornStrips) + " torn strips, buy " + bought[0] + " " +
+               units[0] + " (" + bought[1] + " " + units[1] + ")";
+    } else if (fabric.lanes > 0) {
+      title += "buy " + bought[0] + " " + units[0] + " (" + bought[1] + " " + units[1] + ")";
+    } else {
+      title += "the strips are wider than the fabric";
+    }
+    const double top = pages.take(kBodyLeading);
+    pages.swatch(kMargin, top + 10.5, static_cast<std::uint8_t>(c));
+    pages.text(kMargin + kSwatch + 6, top + 10.5, kStripFont, title);
+    std::vector<std::string> sizes;
+    sizes.reserve(shortestFirst.size());
+    for (const auto& [steps, n] : shortestFirst) {
+      sizes.push_back(lengths.firstOfSteps(steps, true) + " x " + std::to_string(n));
+    }
+    pages.evenParagraph(kCellNameFont, "Pieces, shortest first:", kSwatch + 6);
+    columnLines(pages, sizes, kSwatch + 6);
+    pages.evenParagraph(kCellNameFont,
+                        across ? "Torn strips:" : "Strips along the fabric:", kSwatch + 6);
+    long long first = 1;
+    if (colour->layout.joined > 0) {
+      pages.evenParagraph(kCellFont,
+                          std::to_string(first) + "-" + std::to_string(colour->layout.joined) +
+                              ": whole, joined into the pieces longer than a torn strip",
+                          kSwatch + 6);
+      first += colour->layout.joined;
+    }
+    std::vector<std::string> lines;
+    for (const TornStrips& strips : colour->layout.strips) {
+      const long long last = first + strips.count - 1;
+      const std::string which = (across ? "" : "strip ") + std::to_string(first) +
+                                (last > first ? "-" + std::to_string(last) : std::string());
+      lines.push_back(which + ": " + piecesText(lengths, strips.pieces));
+      first = last + 1;
+    }
+    columnLines(pages, lines, kSwatch + 6);
+  }
+}
+
+void cuttingList(SheetPages& pages, const SheetFacts& f) {
+  const CuttingList& list = f.list;
+  pages.newPage();
   heading(pages, "Cutting list");
   if (list.segmentCount <= kMostSegmentsInFull) {
-    cellList(pages, list, f.lengths);
+    cellList(pages, list, f.options.fabrics, f.lengths);
   } else {
-    markList(pages, list, f.lengths);
+    markList(pages, list, f.options.fabrics, f.lengths, f.fabric.pieceEntries);
   }
 }
 
@@ -742,8 +1218,12 @@ int compose(PageWriter* pdf, PageWriter& measure, const SheetFacts& f, int pageC
   pages.text(kMargin, top + kTitleFont.size, kTitleFont, "Weaver's sheet");
   designSection(pages, f);
   requirementsSection(pages, f);
+  settingsSection(pages, f);
   colorSection(pages, f);
+  onHandSection(pages, f);
+  warpSection(pages, f);
   pictureSection(pages, f);
+  colourCutting(pages, f);
   cuttingList(pages, f);
   return pages.page();
 }
@@ -753,11 +1233,15 @@ int compose(PageWriter* pdf, PageWriter& measure, const SheetFacts& f, int pageC
 std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const Framebuffer& picture,
                          const SheetOptions& options, const PageWriterMaker& makeWriter) {
   assert(options.fabricWidth > 0);
-  const CuttingList list = cuttingListOf(design, plan);
-  const SheetFacts facts{design, plan, list, picture, options, LengthFormat(options.units)};
+  const CuttingList list = cuttingListOf(design, plan, options);
+  const LengthFormat lengths(options.units);
+  const FabricPlan fabric = fabricWithOwnWidths(list, design.stripWidth, options, lengths);
+  const SheetFacts facts{design,  plan,    list,   picture,
+                         options, lengths, fabric, onHandOf(list, options, fabric)};
   const std::unique_ptr<PageWriter> measure = makeWriter(options.paper);
   const int pageCount = compose(nullptr, *measure, facts, 0);
   const std::unique_ptr<PageWriter> writer = makeWriter(options.paper);
+  writer->setTitle("Weaver's sheet: " + designLine(design, plan).substr(sizeof "Vortell: " - 1));
   compose(writer.get(), *writer, facts, pageCount);
   return writer->finish();
 }

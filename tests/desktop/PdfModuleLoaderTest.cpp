@@ -14,6 +14,7 @@
 #include "DesktopTestSupport.h"
 #include "desktop/PdfModuleLoader.h"
 #include "desktop/ProgramModule.h"
+#include "desktop/cairo/PdfModuleEntry.h"
 
 namespace vortell {
 namespace {
@@ -63,7 +64,8 @@ TEST(PdfModuleLoader, AModuleThatDoesNotServeSaysWhy) {
       {kStandIns / "no-entry/vortell-pdf.so",
        (kStandIns / "no-entry/vortell-pdf.so").string() + " has no vortell_pdf_module_entry"},
       {kStandIns / "other-version/vortell-pdf.so",
-       (kStandIns / "other-version/vortell-pdf.so").string() + " is version 0, the program's is 1"},
+       (kStandIns / "other-version/vortell-pdf.so").string() + " is version 0, the program's is " +
+           std::to_string(kPdfModuleVersion)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

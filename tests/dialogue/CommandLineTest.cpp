@@ -98,11 +98,22 @@ TEST(CommandLine, MistakesSayWhatIsWrong) {
       {{"--sheet="}, "option '--sheet' needs a value after '='"},
       {{"--shet=x.pdf"}, "unknown option '--shet'"},
       {{"--fabric-width"},
-       "option '--fabric-width' needs a width: inches, or a number and in or cm (45, 45in, "
-       "150cm)"},
+       "option '--fabric-width' needs a width: inches up to 120, or a number and in, cm or m "
+       "(45, 45 in, 150cm, 1.5m)"},
+      // No fabric is 150 inches wide: a metric width without its unit.
+      {{"--sheet", "--fabric-width", "150"}, "150: give the unit, 150cm or 150in"},
+      {{"--units", "mm"}, "unknown units 'mm': use in or cm"},
+      {{"--sheet", "--join-allowance", "13"},
+       "join allowance '13' is not a length from 0 to 12 in: use inches, or a number and in, cm "
+       "or m (1, 1in, 2.5cm)"},
+      {{"--sheet", "--take-up", "-5"}, "take-up '-5' is not a percent from 0 to 100"},
+      {{"--sheet", "--take-up", "101"}, "take-up '101' is not a percent from 0 to 100"},
+      {{"--sheet", "--tear", "sideways"}, "unknown way to tear 'sideways': use across or along"},
+      {{"--sheet", "--tear"}, "option '--tear' needs a way to tear the strips: across or along"},
+      {{"--sheet", "--force=yes"}, "option '--force' takes no value"},
       {{"--fabric-width", "wide"},
-       "fabric width 'wide' is not a width from 1 to 400 in: use inches, or a number and in or "
-       "cm (45, 45in, 150cm)"},
+       "fabric width 'wide' is not a width from 1 to 400 in: use inches up to 120, or a number "
+       "and in, cm or m (45, 45 in, 150cm, 1.5m)"},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse(c.args);
@@ -145,10 +156,14 @@ TEST(CommandLine, FabricWidthInInchesOrCentimetres) {
     std::optional<float> inches;
   };
   const Case cases[] = {
-      {"45", 45.0F},         {"45in", 45.0F},         {"150cm", 150 / 2.54F}, {"44.5", 44.5F},
-      {"=45", std::nullopt}, {"45 in", std::nullopt}, {"45yd", std::nullopt}, {"0", std::nullopt},
-      {"-45", std::nullopt}, {"401", std::nullopt},   {"nan", std::nullopt},  {"inf", std::nullopt},
-      {"", std::nullopt},    {"cm", std::nullopt},    {"1e2", std::nullopt},
+      {"45", 45.0F},           {"45in", 45.0F},          {"150cm", 150 / 2.54F},
+      {"44.5", 44.5F},         {"45 in", 45.0F},         {"45IN", 45.0F},
+      {"150 CM", 150 / 2.54F}, {"1.5m", 150 / 2.54F},    {"120", 120.0F},
+      {"121", std::nullopt},   {"150", std::nullopt},    {"150in", 150.0F},
+      {"=45", std::nullopt},   {"45yd", std::nullopt},   {"0", std::nullopt},
+      {"-45", std::nullopt},   {"401in", std::nullopt},  {"nan", std::nullopt},
+      {"inf", std::nullopt},   {"", std::nullopt},       {"cm", std::nullopt},
+      {"1e2", std::nullopt},   {"45 i n", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -161,13 +176,55 @@ TEST(CommandLine, FabricWidthInInchesOrCentimetres) {
   EXPECT_FLOAT_EQ(parse({"--sheet", "--fabric-width=150cm"}).sheet.fabricWidth, 150 / 2.54F);
   EXPECT_FLOAT_EQ(parse({"--fabric-width", "60", "--sheet"}).sheet.fabricWidth, 60.0F);
   EXPECT_FLOAT_EQ(parse({"--sheet"}).sheet.fabricWidth, kDefaultFabricWidth);
+  EXPECT_EQ(parse({"--sheet"}).sheet.units, Units::Inches);
+  EXPECT_EQ(parse({"--sheet", "--units", "cm"}).sheet.units, Units::Centimetres);
+}
+
+TEST(CommandLine, JoinsAndTakeUp) {
+  EXPECT_EQ(parse({"--sheet"}).sheet.joinAllowance, 0);
+  EXPECT_EQ(parse({"--sheet"}).sheet.takeUp, 0);
+  EXPECT_FLOAT_EQ(parse({"--sheet", "--join-allowance", "1.5"}).sheet.joinAllowance, 1.5F);
+  EXPECT_FLOAT_EQ(parse({"--sheet", "--join-allowance=2.5cm"}).sheet.joinAllowance, 2.5F / 2.54F);
+  EXPECT_FLOAT_EQ(parse({"--sheet", "--join-allowance", "0"}).sheet.joinAllowance, 0);
+  EXPECT_FLOAT_EQ(parse({"--sheet", "--take-up", "15"}).sheet.takeUp, 15);
+  EXPECT_FLOAT_EQ(parse({"--sheet", "--take-up=12.5%"}).sheet.takeUp, 12.5F);
+}
+
+// How the strips are torn and whether outputs are forced: the sheet's
+// options, which the planner's sheet key takes too.
+TEST(CommandLine, TearingAndForce) {
+  EXPECT_EQ(parse({"--sheet"}).sheet.tearing, Tearing::Across);
+  EXPECT_EQ(parse({"--sheet", "--tear", "along"}).sheet.tearing, Tearing::Along);
+  EXPECT_EQ(parse({"--tear=across", "--sheet"}).sheet.tearing, Tearing::Across);
+  const CommandLine planner = parse({"--tear", "along", "--fabric-width", "60"});
+  EXPECT_EQ(planner.action, CommandLine::Action::Interactive);
+  EXPECT_EQ(planner.sheet.tearing, Tearing::Along);
+  EXPECT_FALSE(parse({"--sheet"}).force);
+  EXPECT_TRUE(parse({"--sheet", "--force"}).force);
+}
+
+// The settings file named, and which sheet options the line gave, so that
+// they stand over the file's and the others do not.
+TEST(CommandLine, NamesTheSettingsAndMarksTheOptionsGiven) {
+  CommandLine line = parse({"--settings", "hall.txt", "--tear", "along"});
+  EXPECT_EQ(line.action, CommandLine::Action::Interactive);
+  EXPECT_EQ(line.settingsFile, "hall.txt");
+  EXPECT_TRUE(line.given.tearing);
+  EXPECT_FALSE(line.given.paper || line.given.fabricWidth);
+  line = parse({"--sheet", "--paper=letter", "--fabric-width", "60"});
+  EXPECT_EQ(namedSettings(line), std::nullopt);
+  EXPECT_TRUE(line.given.paper && line.given.fabricWidth);
+  EXPECT_FALSE(line.given.tearing);
+  EXPECT_EQ(parse({"--settings=a.txt", "--settings", "b.txt"}).error,
+            "option '--settings' is given twice");
 }
 
 // Every option --help lists is one the parser takes, in both spellings.
 TEST(CommandLine, HelpListsEveryOptionItTakes) {
   const std::string help = helpText();
-  for (const char* option :
-       {"--sheet", "--cutting-list", "--paper", "--fabric-width", "-h, --help", "--version"}) {
+  for (const char* option : {"--sheet", "--cutting-list", "--paper", "--fabric-width", "--tear",
+                             "--units", "--join-allowance", "--take-up", "--force", "--settings",
+                             "-h, --help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
 }

@@ -89,6 +89,67 @@ TEST_F(CommandLineRun, HelpVersionAndMistakes) {
 
 // The outputs never destroy the design they are made from, whatever name
 // leads to it.
+// The settings beside the design, or the file --settings names: the
+// command line's options over the file's, and a refused file writing
+// nothing, with the line where it is wrong.
+TEST_F(CommandLineRun, SettingsFilesAndTheCommandLineOverThem) {
+  runner_.writeFile("vortell.txt", std::string(kExampleFile));
+  runner_.writeFile("vortell-sheet.txt",
+                    "fabric width = 60 in\ncolour 14 = yellow sheeting, , 2.5 yd\nsett = 12\n");
+  runner_.writeFile("other.txt", "colour 14 = mustard linen\n");
+  runner_.writeFile("bad.txt", "# a\nsett = 12\nsett = 10\n");
+  const auto text = [&](const std::string& pdf) {
+    return runShell("pdftotext " + quoted(runner_.path(pdf)) + " - | tr -s ' \\n' ' '").output;
+  };
+  struct Case {
+    const char* arguments;
+    const char* says;  // on the sheet
+  };
+  const Case cases[] = {
+      {"--sheet a.pdf", "Settings: vortell-sheet.txt (fabric width, colour 14 and sett)."},
+      {"--sheet a.pdf", "fabric 60 in (152.4 cm) wide"},
+      // Yellow's 256 pieces, 22 1/2 to 34 in, laid longest first on strips
+      // torn across fabric 60 in wide, take 128 torn strips of 1 in: 3.56 yd.
+      // Strips 1 to n take their share of it by the length of their yellow,
+      // 22.5 n + 0.0225 n (n - 1) of all 7,228.8 in: the 90 in on hand last
+      // to strip 189 (89.45 in) and run out at strip 190 (90.004 in).
+      {"--sheet a.pdf",
+       "14 yellow: yellow sheeting: 2.50 yd (2.29 m) on hand, 3.56 yd (3.26 m) needed: short; it "
+       "runs out at strip 190 (cutting in the sheet's order); buy 1.06 yd (0.97 m) more"},
+      {"--sheet a.pdf", "Ends: 30 in x 12 per in = 360 ends"},
+      {"--sheet a.pdf --fabric-width 45",
+       "the command line's fabric width stands over the file's."},
+      {"--sheet a.pdf --fabric-width 45", "fabric 45 in (114.3 cm) wide"},
+      {"--settings other.txt --sheet a.pdf", "50 mustard linen (14)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ShellResult result = run(c.arguments);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(text("a.pdf").find(c.says), std::string::npos);
+    std::filesystem::remove(runner_.path("a.pdf"));
+  }
+
+  const Case refused[] = {
+      {"--settings bad.txt --sheet a.pdf --cutting-list a.csv",
+       "--stderr--\nvortell: bad.txt line 3: 'sett' is given twice (first on line 2)\n"
+       "Nothing is written.\n"},
+      {"--settings missing.txt --sheet a.pdf",
+       "--stderr--\nvortell: missing.txt: no such file\nNothing is written.\n"},
+      {"--sheet a.pdf --settings",
+       "--stderr--\nvortell: option '--settings' needs the settings file's name\n"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.arguments);
+    const ShellResult result = run(c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output.substr(0, std::string(c.says).size()), c.says);
+    EXPECT_FALSE(std::filesystem::exists(runner_.path("a.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(runner_.path("a.csv")));
+  }
+  EXPECT_EQ(runner_.readFile("vortell.txt"), kExampleFile);
+}
+
 TEST_F(CommandLineRun, NoOutputIsWrittenOverTheDesign) {
   runner_.writeFile("vortell.txt", std::string(kExampleFile));
   std::filesystem::create_symlink("vortell.txt", runner_.path("c.csv"));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "desktop/cairo/PdfModuleEntry.h"
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
 #include "support/SheetFiles.h"
@@ -93,7 +94,8 @@ TEST_F(ProgramCopy, WithoutAModuleThatServesTheSheetFailsAndNothingIsWritten) {
       {"without an entry", kStandIns / "no-entry/vortell-pdf.so", beside, "",
        "vortell: " + (beside / "vortell-pdf.so").string() + " has no vortell_pdf_module_entry\n"},
       {"of another version", kStandIns / "other-version/vortell-pdf.so", beside, "",
-       "vortell: " + (beside / "vortell-pdf.so").string() + " is version 0, the program's is 1\n"},
+       "vortell: " + (beside / "vortell-pdf.so").string() + " is version 0, the program's is " +
+           std::to_string(kPdfModuleVersion) + "\n"},
       // What the module's writer throws reaches the program's own failure.
       {"whose writer throws", kStandIns / "throwing/vortell-pdf.so", beside, "",
        "vortell: the stand-in writer cannot finish\n"},

@@ -339,6 +339,49 @@ TEST_F(WindowSession, TheSheetKeyTakesTheCommandLinesSheetOptions) {
   EXPECT_NE(pages.front().find("fabric 60 in"), std::string::npos) << pages.front();
 }
 
+// F9 reads the settings file beside the design at each press: a refused
+// file writes nothing and the title says where it is wrong; once mended,
+// the sheet names the weaver's fabric and works out the warp.
+TEST_F(WindowSession, TheSheetKeyReadsTheSettingsBesideTheDesign) {
+  ASSERT_NE(x_.display(), "") << "Xvfb did not start";
+  runner_.setEnv("DISPLAY", x_.display());
+  runner_.writeFile("vortell-sheet.txt", "colour 4 = red flannel, 54 in\nsett = twelve\n");
+
+  std::string refused;
+  const RunResult result = runner_.runWhile([&] {
+    ASSERT_TRUE(atPrompt(1)) << "no first prompt";
+    window_ = x_.findWindow("Vortell  \\(F9: weaver's sheet, F12 or Print Screen: picture\\)",
+                            seconds(20));
+    ASSERT_NE(window_, "") << "no window named with its keys";
+    toSavePrompt();
+    x_.keys({"F9"});
+    refused = x_.findWindow(
+        "Vortell  \\(.*\\) - sheet not saved: vortell-sheet.txt line 2: sett is .*", seconds(20));
+    runner_.writeFile("vortell-sheet.txt", "colour 4 = red flannel, 54 in\nsett = 12\n");
+    x_.keys({"F9"});
+    x_.findWindow("Vortell  \\(.*\\) - sheet saved: .*", seconds(20));
+    endAtSavePrompt();
+  });
+
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(refused, window_) << "no notice of the refused settings in the title";
+  const std::vector<std::filesystem::path> sheets = sheetsWritten();
+  ASSERT_EQ(sheets.size(), 1U);
+  const std::vector<std::string> pages = pdfPages(sheets[0]);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_NE(pages.front().find("Settings: vortell-sheet.txt (colour 4 and sett)."),
+            std::string::npos)
+      << pages.front();
+  EXPECT_NE(pages.front().find("30 red flannel (4)"), std::string::npos);
+  std::string all;
+  for (const std::string& page : pages) {
+    all += page;
+  }
+  EXPECT_NE(all.find("Ends: 30 in x 12 per in = 360 ends"), std::string::npos) << all;
+  EXPECT_NE(pages.back().find("red flannel (4)"), std::string::npos);
+  EXPECT_EQ(runner_.readFile("vortell.txt"), exampleFile());
+}
+
 TEST_F(WindowSession, WithoutThePdfModuleTheSheetKeySaysWhyInTheTitle) {
   ASSERT_NE(x_.display(), "") << "Xvfb did not start";
   runner_.setEnv("DISPLAY", x_.display());

@@ -28,6 +28,7 @@ class FailingWriter final : public PageWriter {
   void drawSampleGroup(int, double, double) override {}
   void picture(double, double, double, double, const PalettePicture&) override {}
   void nextPage() override {}
+  void setTitle(std::string_view) override {}
   std::string finish() override { throw std::runtime_error("the stand-in writer cannot finish"); }
 };
 

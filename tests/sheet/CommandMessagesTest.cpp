@@ -42,6 +42,11 @@ TEST(CommandMessages, SayWhatIsWrongAndKeepTheProgramsMessage) {
                       ErrorCode::InputPastEndOfFile),
        "vortell.txt: its lines end in a line feed alone, which the program reads as one line; "
        "save it with CR LF line ends (Input past end of file)"},
+      // The sizes' message gives what they do add up to.
+      {rejectionMessage(source, ParameterFile::kSizesMessage, 90.5F),
+       "vortell.txt: the segment sizes do not add up to 100, they add up to 90.5; correct them "
+       "in the file (" +
+           std::string(ParameterFile::kSizesMessage) + ")"},
       // A message the table does not know stands alone.
       {rejectionMessage(source, "Something else"), "vortell.txt: Something else"},
       // A run's end is explained from its message by the same table, no name before it.

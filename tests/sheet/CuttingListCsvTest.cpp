@@ -2,16 +2,21 @@
 // and segment, every field where a spreadsheet expects it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plan/PlanFixtures.h"
 #include "plan/StripPlan.h"
 #include "sheet/CuttingList.h"
 #include "sheet/CuttingListCsv.h"
+#include "support/DenseDesign.h"
+#include "support/ExampleDesign.h"
+#include "support/UnevenDesign.h"
 
 namespace vortell {
 namespace {
@@ -43,22 +48,31 @@ double number(const std::string& field) {
   return value;
 }
 
-// "9 1/8", "7/8" or "12" as a number; a fraction in lowest eighths.
-double eighthsValue(const std::string& field) {
-  int whole = 0;
-  int part = 0;
-  int parts = 1;
-  const bool mixed = std::sscanf(field.c_str(), "%d %d/%d", &whole, &part, &parts) == 3;
-  if (!mixed && field.find('/') != std::string::npos) {
-    EXPECT_EQ(std::sscanf(field.c_str(), "%d/%d", &part, &parts), 2) << field;
-    whole = 0;
-  } else if (!mixed) {
-    EXPECT_EQ(std::sscanf(field.c_str(), "%d", &whole), 1) << field;
+// Digits with at most one point among them and a sign before: no fraction,
+// no exponent, nothing a spreadsheet could take for a date or text.
+bool plainDecimal(const std::string& field) {
+  std::size_t at = field.starts_with('-') ? 1 : 0;
+  bool point = false;
+  bool digit = false;
+  for (; at < field.size(); ++at) {
+    const char c = field[at];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
   }
-  if (part != 0) {
-    EXPECT_TRUE((parts == 2 || parts == 4 || parts == 8) && part % 2 == 1 && part < parts) << field;
-  }
-  return whole + static_cast<double>(part) / parts;
+  return digit && !field.ends_with('.');
+}
+
+// A rounded figure as a whole number of steps (8 to the inch, 10 to the
+// centimetre); the figure must be a whole number of them.
+long long stepsOf(const std::string& field, double perUnit) {
+  const double steps = number(field) * perUnit;
+  EXPECT_NEAR(steps, std::nearbyint(steps), 1e-6) << field;
+  return std::llround(steps);
 }
 
 TEST(CuttingListCsv, WorkedExampleHasARowPerStripAndSegment) {
@@ -71,9 +85,11 @@ TEST(CuttingListCsv, WorkedExampleHasARowPerStripAndSegment) {
   EXPECT_EQ(rows[1],
             (std::vector<std::string>{"1", "45", "114.3", "1", "20", "1", "blue", "0", "9", "0",
                                       "22.86", "45", "0", "9", "114.3", "0.0", "22.9"}));
+  // Yellow begins at 22.5 in, 571.5 mm, rounded to 572 mm: its piece is
+  // 1143 - 572 mm, so that the three add up to the strip's 114.3 cm.
   EXPECT_EQ(rows[3], (std::vector<std::string>{"1", "45", "114.3", "3", "50", "14", "yellow",
-                                               "22.5", "22.5", "57.15", "57.15", "45", "22 1/2",
-                                               "22 1/2", "114.3", "57.2", "57.2"}));
+                                               "22.5", "22.5", "57.15", "57.15", "45", "22.5",
+                                               "22.5", "114.3", "57.2", "57.1"}));
   // The exact figures, then those a tape measure shows: 67.94987 in is
   // 68 in to the eighth; its yellow starts at 33.97494 in, 34 in, 86.3 cm.
   EXPECT_EQ(rows.back(),
@@ -94,16 +110,66 @@ TEST(CuttingListCsv, WorkedExampleHasARowPerStripAndSegment) {
     const double length = number(rows[r][8]);
     EXPECT_NEAR(number(rows[r][9]), start * 2.54, 1e-4 * (1 + start));
     EXPECT_NEAR(number(rows[r][10]), length * 2.54, 1e-4 * (1 + length));
-    // Each rounded figure is its exact one to the nearest eighth and
-    // millimetre, never the sum of rounded pieces.
-    EXPECT_NEAR(eighthsValue(rows[r][12]), start, 1 / 16.0 + 1e-6);
-    EXPECT_NEAR(eighthsValue(rows[r][13]), length, 1 / 16.0 + 1e-6);
-    EXPECT_NEAR(number(rows[r][15]), start * 2.54, 0.05 + 1e-6);
-    EXPECT_NEAR(number(rows[r][16]), length * 2.54, 0.05 + 1e-6);
     if (segment == 3) {
       EXPECT_NEAR(start + length, number(rows[r][1]), 1e-4);
     } else {
       EXPECT_NEAR(start + length, number(rows[r + 1][7]), 1e-4);
+    }
+  }
+}
+
+// In every strip of designs of 1 to 500 segments, each rounded mark is its
+// exact mark to the nearest eighth and millimetre, each rounded piece the
+// difference of its rounded marks, and so the pieces add up to the rounded
+// strip exactly; no piece is off its exact length by a step or more. Every
+// figure is a plain decimal number.
+TEST(CuttingListCsv, RoundedPiecesAddUpToTheirStripInEveryStrip) {
+  std::vector<std::pair<std::string, RugDesign>> designs{{"example", test::exampleDesign()},
+                                                         {"dense", test::denseDesign()}};
+  for (const int count : {1, 2, 3, 13, 40, 101, 500}) {
+    designs.emplace_back(std::to_string(count) + " uneven segments", test::unevenDesign(count));
+  }
+  for (const auto& [name, design] : designs) {
+    SCOPED_TRACE(name);
+    const CuttingList list = cuttingListOf(design, *planStrips(design));
+    const std::string csv = cuttingListCsv(list);
+    const auto rows = parseCsv(csv);
+    ASSERT_EQ(rows.size(), 1 + static_cast<std::size_t>(list.stripCount()) * list.segmentCount);
+    int wrong = 0;
+    for (std::size_t r = 1; r < rows.size() && wrong < 5; ++r) {
+      const auto& row = rows[r];
+      for (std::size_t f = 0; f < row.size(); ++f) {
+        if (f != 6 && !plainDecimal(row[f])) {
+          ++wrong;
+          ADD_FAILURE() << "row " << r << ": not a plain decimal number: " << row[f];
+        }
+      }
+      const bool last = (r - 1) % static_cast<std::size_t>(list.segmentCount) ==
+                        static_cast<std::size_t>(list.segmentCount - 1);
+      const double start = number(row[7]);
+      const double end = last ? number(row[1]) : number(rows[r + 1][7]);
+      struct Units {
+        std::size_t strip, start, length;
+        double perInch, perUnit;
+      };
+      for (const Units u : {Units{11, 12, 13, 8, 8}, Units{14, 15, 16, 25.4, 10}}) {
+        const long long markSteps = stepsOf(row[u.start], u.perUnit);
+        const long long endSteps =
+            last ? stepsOf(row[u.strip], u.perUnit) : stepsOf(rows[r + 1][u.start], u.perUnit);
+        const long long pieceSteps = stepsOf(row[u.length], u.perUnit);
+        // The exact figure's text holds 7 digits: a mark within that of
+        // half a step may have been rounded either way.
+        const double slack = 0.5 + 1e-6 * start * u.perInch;
+        const bool ok = std::fabs(static_cast<double>(markSteps) - start * u.perInch) <= slack &&
+                        pieceSteps == endSteps - markSteps &&
+                        std::fabs(static_cast<double>(pieceSteps) - (end - start) * u.perInch) < 1;
+        if (!ok) {
+          ++wrong;
+          ADD_FAILURE() << "row " << r << ": " << row[u.start] << ", " << row[u.length] << " mark "
+                        << markSteps << " end " << endSteps << " piece " << pieceSteps << " exact "
+                        << start << " to " << end;
+        }
+      }
     }
   }
 }

@@ -41,7 +41,7 @@ void expectRelativelyNear(double actual, double expected) {
 void expectSumsAgree(const CuttingList& list, const RugDesign& design) {
   double strips = 0;
   for (int n = 1; n <= list.stripCount(); ++n) {
-    const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
+    const float length = list.stripLength(n);
     strips += length;
     double segments = 0;
     std::vector<CutSegment> cut;
@@ -94,6 +94,44 @@ TEST(CuttingList, WorkedExampleHasTheScheduleStrips) {
         << c;
   }
   expectSumsAgree(list, design);
+}
+
+// Joins and take-up: every piece carries its take-up and one join (half
+// at each end), every mark the joins before it, every strip all of them;
+// the woven lengths stay the plan's, and with none the list is the same.
+TEST(CuttingList, JoinsAndTakeUpAreInEveryLengthToCut) {
+  const RugDesign design = exampleDesign();
+  const StripPlan plan = *planStrips(design);
+  const CuttingList list =
+      cuttingListOf(design, plan, SheetOptions{.joinAllowance = 1, .takeUp = 15});
+  EXPECT_EQ(list.wovenLength(1), 45);
+  EXPECT_FLOAT_EQ(list.stripLength(1), 45 * 1.15F + 3);
+  EXPECT_FLOAT_EQ(list.segment(1, 1).length, 9 * 1.15F + 1);
+  EXPECT_FLOAT_EQ(list.segment(1, 2).start, 9 * 1.15F + 1);
+  EXPECT_FLOAT_EQ(list.segment(1, 3).start, 22.5F * 1.15F + 2);
+  EXPECT_FLOAT_EQ(list.segment(1, 3).end, list.stripLength(1));
+  EXPECT_FLOAT_EQ(list.longestStrip(), 67.94987F * 1.15F + 3);
+  EXPECT_NEAR(list.fabric[1].length, 80.32 * 36 * 1.15 + 256, 0.5);  // blue: a join a strip
+  expectSumsAgree(list, design);
+  for (const RugDesign& d : {exampleDesign(), test::denseDesign()}) {
+    const StripPlan p = *planStrips(d);
+    const CuttingList none = cuttingListOf(d, p, SheetOptions{});
+    const CuttingList plain = cuttingListOf(d, p);
+    std::vector<CutSegment> a;
+    std::vector<CutSegment> b;
+    for (const int n : {1, none.stripCount()}) {
+      none.segmentsOf(n, a);
+      plain.segmentsOf(n, b);
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a[k].length),
+                  std::bit_cast<std::uint32_t>(b[k].length));
+      }
+      EXPECT_EQ(none.stripLength(n), plain.wovenLength(n));
+    }
+    const CuttingList allowed =
+        cuttingListOf(d, p, SheetOptions{.joinAllowance = 1.5F, .takeUp = 20});
+    expectSumsAgree(allowed, d);
+  }
 }
 
 TEST(CuttingList, FollowsTheScheduleForEveryIncrement) {

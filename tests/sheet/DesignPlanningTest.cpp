@@ -70,7 +70,7 @@ TEST_F(DesignPlanning, EveryOtherFileIsExplainedAsTheRunWouldEndOnIt) {
   };
   const Case cases[] = {
       {"sizes totalling 90", withLine(kExample, 13, " 20 , 30 , 40 "),
-       "the segment sizes do not add up to 100; correct them in the file (" +
+       "the segment sizes do not add up to 100, they add up to 90; correct them in the file (" +
            std::string(ParameterFile::kSizesMessage) + ")"},
       {"a count of 0", withLine(kExample, 11, " 0 "),
        "the number of segments is not a whole number from 1 to 500; correct it in the file (" +

@@ -54,5 +54,22 @@ TEST(LengthFormat, RoundingUpIsKeptInBothUnits) {
   EXPECT_EQ(lengths.longFigures(36.01, Rounding::Up), (std::array<std::string, 2>{"0.92", "1.01"}));
 }
 
+// A piece that rounds to no step says it is under one, never "0"; a piece
+// too short to sew is under 2 in, or 5 cm in centimetres.
+TEST(LengthFormat, PiecesUnderAStepAndTooShortToSew) {
+  const LengthFormat inches(Units::Inches);
+  const LengthFormat centimetres(Units::Centimetres);
+  EXPECT_EQ(inches.pieceFirst(10.01, 10.04), "under 1/8 in");
+  EXPECT_EQ(inches.pieceSecond(10, 10.01), "under 0.1 cm");
+  EXPECT_EQ(centimetres.pieceFirst(10, 10.01), "under 0.1 cm");
+  EXPECT_EQ(inches.pieceFirst(10, 10), "0 in");  // nothing at all
+  EXPECT_EQ(inches.pieceFirst(0, 1.9), "1 7/8 in");
+  EXPECT_EQ(centimetres.pieceFirst(0, 1.9), "4.8 cm");
+  EXPECT_TRUE(inches.tooShort(1.99));
+  EXPECT_FALSE(inches.tooShort(2));
+  EXPECT_TRUE(centimetres.tooShort(4.99 / 2.54));
+  EXPECT_FALSE(centimetres.tooShort(5.01 / 2.54));
+}
+
 }  // namespace
 }  // namespace vortell

@@ -5,9 +5,14 @@
 // designs that write nothing.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/ParameterFile.h"
@@ -22,6 +27,7 @@
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
 #include "support/SheetFiles.h"
+#include "support/UnevenDesign.h"
 
 namespace vortell {
 namespace {
@@ -86,6 +92,47 @@ class SheetCommand : public ::testing::Test {
   PageWriterMaker makeWriter_ = makePdfPageWriter;
 };
 
+// A length as the sheet prints it, "9 1/8", "7/8", "12" or "under 1/8",
+// in eighths; a length in centimetres, "22.9" or "under 0.1", in
+// millimetres. Under a step counts as none.
+long long eighthsOf(const std::string& text) {
+  if (text.starts_with("under")) {
+    return 0;
+  }
+  int whole = 0;
+  int part = 0;
+  int parts = 1;
+  if (std::sscanf(text.c_str(), "%d %d/%d", &whole, &part, &parts) == 3) {
+    return whole * 8LL + part * (8 / parts);
+  }
+  if (std::sscanf(text.c_str(), "%d/%d", &part, &parts) == 2) {
+    return part * (8 / parts);
+  }
+  return std::stoll(text) * 8;
+}
+long long millimetresOf(const std::string& text) {
+  return text.starts_with("under") ? 0 : std::llround(std::stod(text) * 10);
+}
+
+// The lines of each strip of the cutting list, from its "Strip n" line to
+// the next strip's.
+std::vector<std::vector<std::string>> stripBlocks(const std::vector<std::string>& pages) {
+  std::vector<std::vector<std::string>> blocks;
+  const std::regex head(R"(^\s*Strip \d+\b)");
+  for (const std::string& page : pages) {
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) {
+      if (std::regex_search(line, head)) {
+        blocks.emplace_back();
+      }
+      if (!blocks.empty() && line.find("Page ") == std::string::npos) {
+        blocks.back().push_back(line);
+      }
+    }
+  }
+  return blocks;
+}
+
 struct SheetWriter {
   const char* name;
   PageWriterMaker make;
@@ -134,10 +181,14 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
            // The fabric per colour: the strips' length in yards and metres,
            // their area, and the fabric 44 in wide to buy: 2891.52 in of
            // strip 1 in wide is 65.72 in of it, 1.826 yd, 1.669 m.
-           "1 blue 80.32 73.44 2.23 1.87 1.83 1.67",
-           "all colours 401.60 367.22 11.16 9.33 9.13 8.35",
+           // Yellow's 256 pieces of 22 1/2 to 34 in take a torn strip each.
+           "1 blue 80.32 2.23 1.83 73 2.03 1.86",
+           "14 yellow 200.80 5.58 4.57 256 7.12 6.51",
+           "all colours 401.60 11.16 9.13 446 12.39 11.33",
            "No margin is included",
+           "Joins and take-up: 0.",
            "The plan's picture",
+           "The first pick is at the bottom edge",
        }) {
     EXPECT_NE(first.find(text), std::string::npos) << text << "\nin: " << first;
   }
@@ -152,8 +203,9 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
   }());
   // Sewing order left to right, each length and mark to the 1/8 in and
   // the millimetre.
+  // Yellow's mark is 57.2 cm, its piece 114.3 - 57.2 cm.
   EXPECT_NE(all.find("Strip 1 1. blue (1) 2. red (4) 3. yellow (14) 45 in 9 in 22.9 cm 13 1/2 in "
-                     "34.3 cm 22 1/2 in 57.2 cm 114.3 cm from 0 in 0.0 cm from 9 in 22.9 cm "
+                     "34.3 cm 22 1/2 in 57.1 cm 114.3 cm from 0 in 0.0 cm from 9 in 22.9 cm "
                      "from 22 1/2 in 57.2 cm"),
             std::string::npos);
   // Strip 256 is 67.94987 in; its yellow begins at 33.97494 in.
@@ -183,23 +235,193 @@ TEST_P(SheetOnPaper, DenseDesignListsTheSegmentsOnceAndEachStripsPiecesAndMarks)
                           "58 yellow (14) 1.5 % 59 white (15) 1.5 % 60 blue (1) 2%"}) {
     EXPECT_NE(all.find(key), std::string::npos) << key;
   }
-  // Each strip's lines as the layout keeps them: the first with the pieces
-  // in inches, the third with the first three marks, in order.
-  const auto in = [](float v) { return inchesText(v); };
-  const auto cm = [](float v) { return centimetresText(v); };
+  // Page 1 holds the design, summarised, and the whole fabric table.
+  const std::string first = squeezed(pages.front());
+  EXPECT_NE(first.find("60 colour segments in each strip, of 1.5 to 2 %, in 15 colours"),
+            std::string::npos)
+      << first;
+  EXPECT_NE(first.find("all colours"), std::string::npos) << first;
+  // Each strip's pieces of each percent, and every tenth segment's mark
+  // in both units, each the list's own figure rounded.
+  const auto blocks = stripBlocks(pages);
+  ASSERT_EQ(blocks.size(), 6247U);
+  EXPECT_NE(squeezed(blocks[0][0]).find("Strip 1 1.5 % x 40 7/8 in * 2 % x 20 1 1/4 in *"),
+            std::string::npos)
+      << blocks[0][0];
   for (const int n : {1, 2, 3127, 6247}) {
-    const std::string pieces = "Strip " + std::to_string(n) + " 1.5 % each " +
-                               in(list.segment(n, 1).length) + " 2 % each " +
-                               in(list.segment(n, 3).length);
-    const float length = list.stripLengths[static_cast<std::size_t>(n - 1)];
-    const std::string marks =
-        cm(length) + " segment 11 at " + in(list.segment(n, 11).start) + " segment 21 at " +
-        in(list.segment(n, 21).start) + " segment 31 at " + in(list.segment(n, 31).start) + " " +
-        cm(list.segment(n, 11).start) + " " + cm(list.segment(n, 21).start) + " " +
-        cm(list.segment(n, 31).start) + " segment 41 at " + in(list.segment(n, 41).start) +
-        " segment 51 at " + in(list.segment(n, 51).start) + " ";
-    EXPECT_NE(all.find(pieces), std::string::npos) << pieces;
-    EXPECT_NE(all.find(marks), std::string::npos) << marks;
+    std::string block;
+    for (const std::string& line : blocks[static_cast<std::size_t>(n - 1)]) {
+      block += line + "\n";
+    }
+    block = squeezed(block);
+    EXPECT_TRUE(block.starts_with(" Strip " + std::to_string(n) + " ")) << block;
+    for (int k = 11; k <= 51; k += 10) {
+      const std::string mark =
+          "segment " + std::to_string(k) + " at " + inchesText(list.segment(n, k).start);
+      EXPECT_NE(block.find(mark), std::string::npos) << mark << " in " << block;
+      EXPECT_NE(block.find(centimetresText(list.segment(n, k).start)), std::string::npos);
+    }
+  }
+}
+
+// Read off the pages as a weaver reads them: in every strip of designs of
+// 1 to 500 segments, the pieces to cut add up to the strip's length, in
+// eighths and in millimetres, and each is the distance between its marks;
+// a design of many segments counts every segment in its pieces of each
+// percent, which add up to the strip in the same way.
+TEST_F(SheetCommand, EveryStripsPiecesAddUpToItsLength) {
+  const std::string length = R"((\d+ \d+/\d+|\d+/\d+|\d+|under 1/8))";
+  const std::regex stripLength(R"(^\s*)" + length + " in");
+  const std::regex stripCentimetres(R"(^\s*(\d+\.\d) cm)");
+  const std::regex cell("(from )?" + length + R"( in( \*)?\s+(\d+\.\d|under 0\.1) cm)");
+  const std::regex group(R"((\d+(?:\.\d+)?) ?% ?x ?(\d+)\s+)" + length + " in");
+  struct Case {
+    std::string name;
+    RugDesign design;
+    SheetOptions options;
+  };
+  const SheetOptions joined{.joinAllowance = 1, .takeUp = 15};
+  std::vector<Case> designs{{"example", test::exampleDesign(), {}},
+                            {"dense", test::denseDesign(), {}},
+                            {"example, joins and take-up", test::exampleDesign(), joined},
+                            {"dense, joins and take-up", test::denseDesign(), joined}};
+  for (const int count : {1, 7, 12, 13, 40, 500}) {
+    designs.push_back({std::to_string(count) + " uneven segments", test::unevenDesign(count), {}});
+  }
+  for (const auto& [name, design, options] : designs) {
+    SCOPED_TRACE(name);
+    writeDesign(design);
+    Request line = sheetLine();
+    line.options = options;
+    ASSERT_EQ(write(line).status, 0);
+    const auto blocks = stripBlocks(test::pdfPages(runner_.path("sheet.pdf")));
+    const auto segments = static_cast<long long>(design.segmentCount);
+    ASSERT_EQ(blocks.size(), static_cast<std::size_t>(planStrips(design)->stripCount));
+    int wrong = 0;
+    for (std::size_t n = 0; n < blocks.size() && wrong < 3; ++n) {
+      const std::vector<std::string>& lines = blocks[n];
+      std::smatch m;
+      ASSERT_GE(lines.size(), 3U);
+      ASSERT_TRUE(std::regex_search(lines[1], m, stripLength)) << lines[1];
+      const long long stripEighths = eighthsOf(m[1]);
+      ASSERT_TRUE(std::regex_search(lines[2], m, stripCentimetres)) << lines[2];
+      const long long stripMillimetres = millimetresOf(m[1]);
+      std::string text;
+      for (const std::string& line : lines) {
+        text += line + "\n";
+      }
+      std::ostringstream found;
+      if (segments <= 12) {
+        std::vector<std::array<long long, 2>> pieces;
+        std::vector<std::array<long long, 2>> marks;
+        for (std::sregex_iterator it(text.begin(), text.end(), cell), end; it != end; ++it) {
+          const std::array<long long, 2> figure{eighthsOf((*it)[2]), millimetresOf((*it)[4])};
+          ((*it)[1].matched ? marks : pieces).push_back(figure);
+        }
+        if (pieces.size() != static_cast<std::size_t>(segments) || marks.size() != pieces.size()) {
+          found << pieces.size() << " pieces and " << marks.size() << " marks";
+        } else {
+          for (std::size_t k = 0; k < pieces.size(); ++k) {
+            for (std::size_t u = 0; u < 2; ++u) {
+              const long long next = k + 1 < marks.size()
+                                         ? marks[k + 1][u]
+                                         : (u == 0 ? stripEighths : stripMillimetres);
+              if (pieces[k][u] != next - marks[k][u]) {
+                found << "piece " << k + 1 << " is not the distance between its marks; ";
+              }
+            }
+          }
+        }
+      } else {
+        long long counted = 0;
+        long long eighths = 0;
+        for (std::sregex_iterator it(text.begin(), text.end(), group), end; it != end; ++it) {
+          counted += std::stoll((*it)[2]);
+          eighths += std::stoll((*it)[2]) * eighthsOf((*it)[3]);
+        }
+        if (counted != segments || eighths != stripEighths) {
+          found << counted << " pieces of " << eighths << " eighths";
+        }
+      }
+      if (!found.str().empty()) {
+        ++wrong;
+        ADD_FAILURE() << "strip " << n + 1 << ": " << found.str() << "\n" << text;
+      }
+    }
+  }
+}
+
+// The sheet's own cutting by colour is the proof of its fabric to buy:
+// read off the pages, every piece of each colour stands on one torn strip,
+// no torn strip holds more than the fabric's width, the torn strips are
+// numbered in turn to the count the colour's line gives, and that count
+// times the strip width is the fabric to buy.
+TEST_F(SheetCommand, EveryPieceStandsOnATornStripOfTheSheet) {
+  const std::string length = R"((\d+ \d+/\d+|\d+/\d+|\d+|under 1/8))";
+  const std::regex title(R"((\d+) [a-z ]+: (\d+) pieces; (\d+) torn strips, buy (\d+\.\d\d) yd)");
+  const std::regex size(length + R"( in x (\d+))");
+  const std::regex piece(R"((?:(\d+) x )?)" + length + " in");
+  const std::regex torn(R"((?:^|\s)(\d+)(?:-(\d+))?: ((?:\d+ x )?)" + length +
+                        R"( in(?: \+ (?:\d+ x )?)" + length + R"( in)*))");
+  for (const RugDesign& design : {test::exampleDesign(), test::unevenDesign(40)}) {
+    writeDesign(design);
+    ASSERT_EQ(write(sheetLine()).status, 0);
+    const auto pages = test::pdfPages(runner_.path("sheet.pdf"));
+    std::string section;
+    for (const std::string& page : pages) {
+      section += page;
+    }
+    section = section.substr(section.find("Cutting by colour"));
+    section = section.substr(0, section.find("Cutting list"));
+    std::istringstream lines(section);
+    int colours = 0;
+    long long pieces = 0;
+    long long sizes = 0;
+    long long onStrips = 0;
+    long long tornStrips = 0;
+    long long numbered = 0;
+    const auto finish = [&] {
+      if (colours > 0) {
+        EXPECT_EQ(sizes, pieces) << "colour " << colours;
+        EXPECT_EQ(onStrips, pieces) << "colour " << colours;
+        EXPECT_EQ(numbered, tornStrips) << "colour " << colours;
+      }
+    };
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch m;
+      if (std::regex_search(line, m, title)) {
+        finish();
+        ++colours;
+        pieces = std::stoll(m[2]);
+        tornStrips = std::stoll(m[3]);
+        EXPECT_EQ(m[4].str(), fixedNumber(tornStrips * design.stripWidth / 36.0, 2, Rounding::Up));
+        sizes = 0;
+        onStrips = 0;
+        numbered = 0;
+        continue;
+      }
+      for (std::sregex_iterator it(line.begin(), line.end(), size), end; it != end; ++it) {
+        sizes += std::stoll((*it)[2]);
+      }
+      for (std::sregex_iterator it(line.begin(), line.end(), torn), end; it != end; ++it) {
+        const long long from = std::stoll((*it)[1]);
+        const long long to = (*it)[2].matched ? std::stoll((*it)[2]) : from;
+        EXPECT_EQ(from, numbered + 1) << line;
+        numbered = to;
+        const std::string held = (*it)[3];
+        long long eighths = 0;
+        long long count = 0;
+        for (std::sregex_iterator p(held.begin(), held.end(), piece), e; p != e; ++p) {
+          const long long n = (*p)[1].matched ? std::stoll((*p)[1]) : 1;
+          count += n;
+          eighths += n * std::max(1LL, eighthsOf((*p)[2]));
+        }
+        EXPECT_LE(eighths, 44 * 8) << "an over-full torn strip: " << held;
+        onStrips += count * (to - from + 1);
+      }
+    }
+    finish();
+    EXPECT_EQ(colours, design.segmentCount > 3 ? 16 : 3);
   }
 }
 
@@ -260,8 +482,14 @@ TEST_P(SheetOnPaper, ThePictureAndTheSamplesAreInThePaletteColours) {
   EXPECT_LT(count({0, 170, 0}), 50);  // green is not in the design
 
   // The cutting list shows each segment's colour beside it: a sample of
-  // each of the three colours for every strip on the page.
-  const test::RenderedPage list = test::renderPage(runner_.path("sheet.pdf"), 2);
+  // each of the three colours for every strip on its first page.
+  const auto texts = test::pdfPages(runner_.path("sheet.pdf"));
+  const auto listPage = std::find_if(texts.begin(), texts.end(), [](const std::string& text) {
+    return text.find("Cutting list") != std::string::npos;
+  });
+  ASSERT_NE(listPage, texts.end());
+  const test::RenderedPage list =
+      test::renderPage(runner_.path("sheet.pdf"), static_cast<int>(listPage - texts.begin()) + 1);
   ASSERT_GT(list.width, 0);
   const auto samples = [&list](std::array<unsigned char, 3> color) {
     return std::count(list.pixels.begin(), list.pixels.end(), color);
@@ -313,7 +541,8 @@ TEST_F(SheetCommand, DesignsThatCannotBePlannedWriteNothing) {
       {"NoDesignFile", nullptr,
        "vortell: vortell.txt: no such file in " + folder + " (File not found)\n"},
       {"SizesNotTotalling100", [](RugDesign& d) { d.segmentSizes[1] = 21; },
-       "vortell: vortell.txt: the segment sizes do not add up to 100; correct them in the file (" +
+       "vortell: vortell.txt: the segment sizes do not add up to 100, they add up to 101; correct "
+       "them in the file (" +
            std::string(ParameterFile::kSizesMessage) + ")\n"},
       {"TooManyStrips",
        [](RugDesign& d) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "design/ParameterFile.h"
 #include "desktop/cairo/PdfPageWriter.h"
 #include "documents/PlainPdfPageWriter.h"
+#include "platform/Palette.h"
 #include "sheet/SheetCommand.h"
 #include "support/ProgramRunner.h"
 #include "support/SheetFiles.h"
@@ -126,21 +128,23 @@ class SheetLayout : public ::testing::TestWithParam<Layout> {
   void TearDown() override { releasePdfResources(); }
 
   // The sheet of the design, or an empty list of pages when none was made.
-  std::vector<std::vector<WordBox>> sheetOf(const RugDesign& design) {
+  std::vector<std::vector<WordBox>> sheetOf(const RugDesign& design,
+                                            const SheetOptions& options = {}) {
     runner_.writeFile("vortell.txt", ParameterFile::write(design));
     const SheetFiles files{.sheet = runner_.path("sheet.pdf").string(), .cuttingList = {}};
     std::string errors;
-    if (writeSheetFiles(files, SheetOptions{}, runner_.path("vortell.txt").string(),
-                        GetParam().make, errors) != 0) {
+    if (writeSheetFiles(files, options, runner_.path("vortell.txt").string(), GetParam().make,
+                        errors) != 0) {
       ADD_FAILURE() << errors;
       return {};
     }
     return wordBoxes(runner_.path("sheet.pdf"));
   }
 
-  void expectNoOverlap(const RugDesign& design, const std::string& what) {
+  void expectNoOverlap(const RugDesign& design, const std::string& what,
+                       const SheetOptions& options = {}) {
     SCOPED_TRACE(what);
-    const auto pages = sheetOf(design);
+    const auto pages = sheetOf(design, options);
     ASSERT_GE(pages.size(), 2U);
     const std::vector<std::string> found = overlaps(pages);
     EXPECT_TRUE(found.empty()) << found.size() << " overlaps, the first " << found.front();
@@ -190,6 +194,39 @@ TEST_P(SheetLayout, NoWordRunsIntoAnotherAtTheEdges) {
   expectNoOverlap(wide, "a rug wider than the screen");
 }
 
+// The weaver's fabrics at their longest, every colour short of fabric,
+// a warp and a hem: page 1 takes their lines, and no name runs into the
+// figures beside it.
+TEST_P(SheetLayout, NoWordRunsIntoAnotherWithTheWeaversFabrics) {
+  SheetOptions options;
+  for (std::size_t c = 0; c < options.fabrics.size(); ++c) {
+    options.fabrics[c] = WeaversFabric{"WWWWWWWWW WWWWWWWWW WWWWWWWWW WWWWWWW " + std::to_string(c),
+                                       c % 2 == 0 ? std::optional<double>(60) : std::nullopt, 1};
+  }
+  options.warp.sett = Sett{12, SettUnit::PerInch};
+  options.warp.edgeEnds = 4;
+  options.warp.rugs = 3;
+  options.warp.hem = 2;
+  options.warp.loomWaste = 27;
+  options.settingsUsed = "Settings: vortell-sheet.txt (every one of them).";
+  for (const int n : {3, 12, 16, 60}) {
+    expectNoOverlap(designOf(n), std::to_string(n) + " segments with fabrics", options);
+  }
+  // The lines are there to run into: the names, the shortage, the warp.
+  const auto pages = sheetOf(designOf(12), options);
+  ASSERT_FALSE(pages.empty());
+  std::string all;
+  for (const auto& page : pages) {
+    for (const WordBox& w : page) {
+      all += w.word + " ";
+    }
+  }
+  for (const char* words : {"WWWWWWW 4 ", "Short of fabric:", "Hem at each end",
+                            "Ends:", "Warp yarn to buy:", "runs out at strip"}) {
+    EXPECT_NE(all.find(words), std::string::npos) << words;
+  }
+}
+
 // A name too long for its room is shortened, never its colour number.
 TEST_P(SheetLayout, AShortenedNameKeepsItsColourNumber) {
   const auto pages = sheetOf(designOf(500));
@@ -226,6 +263,77 @@ TEST_P(SheetLayout, AShortenedNameKeepsItsColourNumber) {
   // (13)" does not fit the segment key's column.
   if (std::string(GetParam().name) == "Cairo") {
     EXPECT_GT(shortened, 0);
+  }
+}
+
+// Each colour swatch stands at its place in its segment's colour: in the
+// key of a design of many segments, beside each segment's number; in the
+// list of a few, beside each segment's name; on page 1 beside each
+// colour's name. Read off the rendered pages pixel by pixel, at the
+// middle of the 8 point square that stands on the text's baseline.
+TEST_P(SheetLayout, EverySwatchStandsInItsSegmentsColour) {
+  constexpr double kPixelsPerPoint = 50.0 / 72;
+  for (const int count : {5, 60}) {
+    SCOPED_TRACE(count);
+    const RugDesign design = designOf(count);
+    const auto pages = sheetOf(design);
+    ASSERT_FALSE(pages.empty());
+    const auto colourOf = [&design](int k) {
+      return StandardPalette[static_cast<std::size_t>(design.segmentColors[k]) & 15U];
+    };
+    // The page with the segments (the key's, for many), rendered, and the
+    // colour at a point.
+    const std::string first = count > 12 ? "Every" : "Strip";
+    const auto segmentPage = std::find_if(pages.begin(), pages.end(), [&first](const auto& words) {
+      return std::any_of(words.begin(), words.end(),
+                         [&first](const WordBox& w) { return w.word == first; });
+    });
+    ASSERT_NE(segmentPage, pages.end());
+    const int pageNumber = static_cast<int>(segmentPage - pages.begin()) + 1;
+    const test::RenderedPage page = test::renderPage(runner_.path("sheet.pdf"), pageNumber);
+    ASSERT_GT(page.width, 0);
+    const auto pixel = [&page, kPixelsPerPoint](double x, double y) {
+      const auto column = static_cast<int>(x * kPixelsPerPoint);
+      const auto row = static_cast<int>(y * kPixelsPerPoint);
+      const auto& p = page.pixels[static_cast<std::size_t>(row) * page.width + column];
+      return Rgb{p[0], p[1], p[2]};
+    };
+    // Words on one line, left to right.
+    std::vector<WordBox> words = *segmentPage;
+    std::sort(words.begin(), words.end(), [](const WordBox& a, const WordBox& b) {
+      return std::fabs(a.y1 - b.y1) > 2 ? a.y1 < b.y1 : a.x0 < b.x0;
+    });
+    if (count > 12) {
+      // The key: from the line that introduces it to the one after it.
+      const auto every = std::find_if(words.begin(), words.end(),
+                                      [](const WordBox& w) { return w.word == "Every"; });
+      ASSERT_NE(every, words.end());
+      const auto from = std::find_if(every, words.end(),
+                                     [&every](const WordBox& w) { return w.y1 > every->y1 + 2; });
+      const auto to =
+          std::find_if(from, words.end(), [](const WordBox& w) { return w.word == "Each"; });
+      words = std::vector<WordBox>(from, to);
+    }
+    int checked = 0;
+    const std::regex number(count > 12 ? R"(\d+)" : R"((\d+)\.)");
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+      std::smatch m;
+      if (!std::regex_match(words[i].word, m, number) || words[i + 1].word == "%" ||
+          std::fabs(words[i + 1].y1 - words[i].y1) > 2) {
+        continue;
+      }
+      const int k = std::stoi(m[count > 12 ? 0 : 1]);
+      if (k < 1 || k > count) {
+        continue;
+      }
+      // The baseline lies a descent above the box's bottom; the swatch
+      // stands left of the name in the list, right of the number in the key.
+      const double baseline = words[i].y1 - 0.24 * (words[i].y1 - words[i].y0) / 1.17;
+      const double x = count > 12 ? words[i].x1 + 6 + 4 : words[i].x0 - 3 - 4;
+      EXPECT_EQ(pixel(x, baseline - 4), colourOf(k)) << "segment " << k << " at " << x;
+      ++checked;
+    }
+    EXPECT_GE(checked, count);
   }
 }
 

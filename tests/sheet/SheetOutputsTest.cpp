@@ -7,12 +7,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "design/ParameterFile.h"
+#include "desktop/cairo/PdfPageWriter.h"
+#include "documents/PlainPdfPageWriter.h"
+#include "sheet/CuttingListCsv.h"
 #include "sheet/SheetOutputs.h"
 #include "support/ExampleDesign.h"
 #include "support/ProgramRunner.h"
@@ -21,6 +25,10 @@ namespace vortell {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The end of a sheet the program wrote: its information names its creator.
+constexpr std::string_view kOwnSheet =
+    "%PDF-1.4\n9 0 obj\n<< /Creator (Vortell) /Title (Weaver's sheet) >>\nendobj\n%%EOF\n";
 
 class SheetOutputs : public ::testing::Test {
  protected:
@@ -32,7 +40,7 @@ class SheetOutputs : public ::testing::Test {
   // Loads the design as a run does and writes the outputs made from it,
   // each a name and its bytes.
   using Named = std::vector<std::pair<std::string, std::string_view>>;
-  int write(const Named& named) {
+  int write(const Named& named, bool force = false) {
     ParameterFile file(design_.string());
     RugDesign design;
     file.load(design);
@@ -40,7 +48,7 @@ class SheetOutputs : public ::testing::Test {
     for (const auto& [name, bytes] : named) {
       outputs.push_back({name, wholeContent(bytes)});
     }
-    return writeSheetOutputs(outputs, file.loadedFile(), "vortell.txt", errors_);
+    return writeSheetOutputs(outputs, file.loadedFile(), "vortell.txt", errors_, force);
   }
   std::string designNow() const { return runner_.readFile("vortell.txt"); }
 
@@ -108,14 +116,68 @@ TEST_F(SheetOutputs, WhenOneIsWrittenAndTheOtherIsNotTheMessageSaysWhich) {
     errors_.clear();
   }
   // Looked at first, the name was fine; it fails only when written.
-  EXPECT_EQ(write({{in("sheet.pdf"), "%PDF"}, {in("full.csv"), "csv"}}), 0);
+  EXPECT_EQ(write({{in("sheet.pdf"), kOwnSheet}, {in("full.csv"), "csv"}}), 0);
   fs::remove(in("full.csv"));
   fs::create_directory(in("full.csv"));  // a folder where the list should go
   errors_.clear();
-  EXPECT_EQ(write({{in("sheet.pdf"), "%PDF-2"}, {in("full.csv"), "csv"}}), 1);
+  const std::string another = std::string(kOwnSheet) + "2";
+  EXPECT_EQ(write({{in("sheet.pdf"), another}, {in("full.csv"), "csv"}}), 1);
   EXPECT_EQ(errors_, "vortell: cannot write " + in("full.csv") + ": Is a directory\nvortell: " +
                          in("sheet.pdf") + " was written; " + in("full.csv") + " was not\n");
-  EXPECT_EQ(runner_.readFile("sheet.pdf"), "%PDF-2");
+  EXPECT_EQ(runner_.readFile("sheet.pdf"), another);
+}
+
+// A file at an output's name is replaced only when the program wrote it (a
+// sheet with its creator, a cutting list with its header) or it is empty;
+// any other is kept, with nothing written at all, unless forced.
+TEST_F(SheetOutputs, OnlyWhatVortellWroteIsReplacedUnlessForced) {
+  const std::string ownList = std::string(kCuttingListCsvHeader) + "\r\n1,45\r\n";
+  const struct {
+    const char* what;
+    std::string held;
+    bool replaced;
+  } cases[] = {
+      {"an empty file", "", true},
+      {"a sheet the program wrote", std::string(kOwnSheet), true},
+      {"a cutting list the program wrote", ownList, true},
+      {"a cutting list with the weaver's fabrics",
+       std::string(kCuttingListCsvHeader) + kFabricColumn + "\r\n1,45\r\n", true},
+      {"a list with a column after the program's",
+       std::string(kCuttingListCsvHeader) + ",notes\r\n1,45\r\n", false},
+      {"the weaver's notes", "buy more yellow\n", false},
+      {"another program's PDF", "%PDF-1.4\n1 0 obj << /Creator (Writer) >>\n%%EOF\n", false},
+      {"a list with another header", "strip,length\r\n1,45\r\n", false},
+      {"a design", std::string(test::kExampleFile), false},
+  };
+  for (const auto& c : cases) {
+    for (const bool force : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (force ? ", forced" : ""));
+      runner_.writeFile("kept.pdf", c.held);
+      errors_.clear();
+      const int status = write({{in("new.csv"), "new list"}, {in("kept.pdf"), "new sheet"}}, force);
+      if (c.replaced || force) {
+        EXPECT_EQ(status, 0) << errors_;
+        EXPECT_EQ(runner_.readFile("kept.pdf"), "new sheet");
+        EXPECT_EQ(runner_.readFile("new.csv"), "new list");
+      } else {
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(errors_, "vortell: " + in("kept.pdf") +
+                               " is not a sheet or cutting list that Vortell wrote: nothing "
+                               "written (give --force to replace it)\n");
+        EXPECT_EQ(runner_.readFile("kept.pdf"), c.held);
+        EXPECT_FALSE(fs::exists(in("new.csv")));
+      }
+      fs::remove(in("new.csv"));
+    }
+  }
+  // A sheet each writer made is known as the program's.
+  for (const PageWriterMaker& make :
+       {PageWriterMaker(makePlainPdfPageWriter), PageWriterMaker(makePdfPageWriter)}) {
+    const std::unique_ptr<PageWriter> writer = make(Paper::A4);
+    writer->text(50, 50, PageFont{}, "A sheet");
+    runner_.writeFile("made.pdf", writer->finish());
+    EXPECT_TRUE(replaceableOutput(in("made.pdf")));
+  }
 }
 
 }  // namespace

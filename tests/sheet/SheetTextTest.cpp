@@ -51,6 +51,41 @@ TEST(SheetText, LengthsToTheEighthAndTheMillimetre) {
   }
 }
 
+// A piece is the difference of its rounded marks: pieces that would each
+// round to 7/8 alone add up, with their marks, to the rounded strip.
+TEST(SheetText, PiecesAreTheDifferencesOfTheirRoundedMarks) {
+  // Marks every 0.9 in: 0, 7/8, 1 3/4, 2 3/4 (2.7 rounds up), 3 5/8.
+  const double marks[] = {0, .9, 1.8, 2.7, 3.6};
+  const long long eighths[] = {7, 7, 8, 7};
+  const long long millimetres[] = {23, 23, 23, 22};  // 0, 22.9, 45.7, 68.6, 91.4 mm
+  long long sum = 0;
+  for (std::size_t k = 0; k + 1 < std::size(marks); ++k) {
+    EXPECT_EQ(eighthsBetween(marks[k], marks[k + 1]), eighths[k]) << k;
+    EXPECT_EQ(millimetresBetween(marks[k], marks[k + 1]), millimetres[k]) << k;
+    sum += eighthsBetween(marks[k], marks[k + 1]);
+  }
+  EXPECT_EQ(sum, 29);  // 3.6 in to the eighth: 3 5/8
+  EXPECT_EQ(eighthsText(29), "3 5/8");
+  EXPECT_EQ(eighthsText(4), "1/2");
+  EXPECT_EQ(eighthsText(0), "0");
+  EXPECT_EQ(centimetresOfMillimetres(914), "91.4");
+}
+
+// The CSV's figures: decimals a spreadsheet reads as numbers, never a
+// fraction or an exponent.
+TEST(SheetText, SpreadsheetFiguresArePlainDecimals) {
+  EXPECT_EQ(decimalEighths(29), "3.625");
+  EXPECT_EQ(decimalEighths(28), "3.5");
+  EXPECT_EQ(decimalEighths(24), "3");
+  EXPECT_EQ(decimalEighths(0), "0");
+  EXPECT_EQ(decimalEighths(-3), "-0.375");
+  EXPECT_EQ(plainNumber(45.09F), "45.09");
+  EXPECT_EQ(plainNumber(6.095999E-02F), "0.06095999");
+  EXPECT_EQ(plainNumber(-1.5E-07F), "-0.00000015");
+  EXPECT_EQ(plainNumber(1.5E+09F), "1500000000");
+  EXPECT_EQ(plainNumber(1.234567E+08F), "123456700");
+}
+
 TEST(SheetText, FixedFigures) {
   EXPECT_EQ(fixedNumber(401.6, 2), "401.60");
   EXPECT_EQ(fixedNumber(1.8254, 2, Rounding::Up), "1.83");

@@ -33,7 +33,7 @@ test('a file no run could plan is not kept: the bar explains it as the command l
        }
        const refused = [
          ['sizes totalling 90', withLine(exampleDesign, 13, ' 20 , 30 , 40 '),
-          'the segment sizes do not add up to 100; correct them in the file ' +
+          'the segment sizes do not add up to 100, they add up to 90; correct them in the file ' +
           '(Segments do not total 100:  correct input file (vortell.txt))'],
          ['3,000 random bytes', random, null],
          ['an empty file', Buffer.alloc(0),

@@ -128,6 +128,16 @@ PdfPageWriter::PdfPageWriter(Paper paper) : state_(std::make_unique<State>()) {
   if (cairo_status(state_->cr) != CAIRO_STATUS_SUCCESS) {
     throw std::runtime_error(cairo_status_to_string(cairo_status(state_->cr)));
   }
+  cairo_pdf_surface_set_metadata(state_->surface, CAIRO_PDF_METADATA_CREATOR,
+                                 std::string(kDocumentCreator).c_str());
+}
+
+void PdfPageWriter::setTitle(std::string_view ascii) {
+  std::string title;
+  for (const char ch : ascii) {
+    title += static_cast<char>(drawable(ch));
+  }
+  cairo_pdf_surface_set_metadata(state_->surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
 }
 
 PdfPageWriter::~PdfPageWriter() {

@@ -31,6 +31,7 @@ class PdfPageWriter final : public PageWriter {
   void picture(double x, double y, double width, double height,
                const PalettePicture& picture) override;
   void nextPage() override;
+  void setTitle(std::string_view ascii) override;
   std::string finish() override;
 
  private:
