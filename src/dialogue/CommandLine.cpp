@@ -72,23 +72,50 @@ std::string valueWanted(OptionName name) {
   }
 }
 
-// Sets what the option with its value (if one was given) stands for;
-// returns what is wrong with the value, or nothing.
-// REQUIRES: value is given for an option that takes one.
-std::string applyOption(CommandLine& line, OptionName name,
-                        const std::optional<std::string>& value) {
-  // The value as text, for the options that take one (the optional looked
-  // at once).
-  const std::string text = value.value_or(std::string());
+// The fabric width of --fabric-width; what is wrong with it, or nothing.
+std::string applyFabricWidth(CommandLine& line, const std::string& text) {
+  const std::optional<float> width = parseFabricWidth(text);
+  if (!width) {
+    if (text.find_first_not_of("0123456789.") == std::string::npos &&
+        parseFabricWidth(text + "cm")) {
+      // No fabric is that wide in inches: a metric width without its unit.
+      return text + ": give the unit, " + text + "cm or " + text + "in";
+    }
+    return "fabric width '" + text + "' is not a width from 1 to 400 in: use " +
+           std::string(kWidthForms);
+  }
+  line.sheet.fabricWidth = *width;
+  line.given.fabricWidth = true;
+  return {};
+}
+
+// The join allowance or the take-up; what is wrong with it, or nothing.
+std::string applyAllowance(CommandLine& line, OptionName name, const std::string& text) {
+  if (name == OptionName::JoinAllowance) {
+    const std::optional<float> join = parseJoinAllowance(text);
+    if (!join) {
+      return "join allowance '" + text +
+             "' is not a length from 0 to 12 in: use inches, or a number and in, cm or m (1, "
+             "1in, 2.5cm)";
+    }
+    line.sheet.joinAllowance = *join;
+    line.given.joinAllowance = true;
+    return {};
+  }
+  const std::optional<float> takeUp = parseTakeUp(text);
+  if (!takeUp) {
+    return "take-up '" + text + "' is not a percent from 0 to 100";
+  }
+  line.sheet.takeUp = *takeUp;
+  line.given.takeUp = true;
+  return {};
+}
+
+// Sets what an option that takes a value stands for, from that value;
+// returns what is wrong with it, or nothing.
+std::string applyValue(CommandLine& line, OptionName name, const std::string& text) {
   switch (name) {
-    case OptionName::Sheet:
-      line.sheetFile = value.value_or(kDefaultSheetFile);
-      break;
-    case OptionName::CuttingList:
-      line.cuttingListFile = value.value_or(kDefaultCuttingListFile);
-      break;
     case OptionName::Paper:
-      assert(value.has_value());
       if (text == "a4" || text == "A4") {
         line.sheet.paper = Paper::A4;
       } else if (text == "letter" || text == "Letter") {
@@ -98,24 +125,9 @@ std::string applyOption(CommandLine& line, OptionName name,
       }
       line.given.paper = true;
       break;
-    case OptionName::FabricWidth: {
-      assert(value.has_value());
-      const std::optional<float> width = parseFabricWidth(text);
-      if (!width && text.find_first_not_of("0123456789.") == std::string::npos &&
-          parseFabricWidth(text + "cm")) {
-        // No fabric is that wide in inches: a metric width without its unit.
-        return text + ": give the unit, " + text + "cm or " + text + "in";
-      }
-      if (!width) {
-        return "fabric width '" + text + "' is not a width from 1 to 400 in: use " +
-               std::string(kWidthForms);
-      }
-      line.sheet.fabricWidth = *width;
-      line.given.fabricWidth = true;
-      break;
-    }
+    case OptionName::FabricWidth:
+      return applyFabricWidth(line, text);
     case OptionName::Tear:
-      assert(value.has_value());
       if (text == "across") {
         line.sheet.tearing = Tearing::Across;
       } else if (text == "along") {
@@ -126,11 +138,9 @@ std::string applyOption(CommandLine& line, OptionName name,
       line.given.tearing = true;
       break;
     case OptionName::Settings:
-      assert(value.has_value());
       line.settingsFile = text;
       break;
     case OptionName::Units:
-      assert(value.has_value());
       if (text == "in") {
         line.sheet.units = Units::Inches;
       } else if (text == "cm") {
@@ -140,36 +150,37 @@ std::string applyOption(CommandLine& line, OptionName name,
       }
       line.given.units = true;
       break;
-    case OptionName::JoinAllowance: {
-      assert(value.has_value());
-      const std::optional<float> join = parseJoinAllowance(text);
-      if (!join) {
-        return "join allowance '" + text +
-               "' is not a length from 0 to 12 in: use inches, or a number and in, cm or m (1, "
-               "1in, 2.5cm)";
-      }
-      line.sheet.joinAllowance = *join;
-      line.given.joinAllowance = true;
-      break;
-    }
-    case OptionName::TakeUp: {
-      assert(value.has_value());
-      const std::optional<float> takeUp = parseTakeUp(text);
-      if (!takeUp) {
-        return "take-up '" + text + "' is not a percent from 0 to 100";
-      }
-      line.sheet.takeUp = *takeUp;
-      line.given.takeUp = true;
-      break;
-    }
-    case OptionName::Force:
-      line.force = true;
-      break;
-    case OptionName::Help:
-    case OptionName::Version:
+    case OptionName::JoinAllowance:
+    case OptionName::TakeUp:
+      return applyAllowance(line, name, text);
+    default:
       break;
   }
   return {};
+}
+
+// Sets what the option with its value (if one was given) stands for;
+// returns what is wrong with the value, or nothing.
+// REQUIRES: value is given for an option that takes one.
+std::string applyOption(CommandLine& line, const Option& option,
+                        const std::optional<std::string>& value) {
+  switch (option.name) {
+    case OptionName::Sheet:
+      line.sheetFile = value.value_or(kDefaultSheetFile);
+      return {};
+    case OptionName::CuttingList:
+      line.cuttingListFile = value.value_or(kDefaultCuttingListFile);
+      return {};
+    case OptionName::Force:
+      line.force = true;
+      return {};
+    case OptionName::Help:
+    case OptionName::Version:
+      return {};
+    default:
+      assert(option.takes == Takes::Value && value.has_value());
+      return applyValue(line, option.name, value.value_or(std::string()));
+  }
 }
 
 }  // namespace
@@ -258,6 +269,54 @@ std::optional<float> parseTakeUp(std::string_view text) {
   return static_cast<float>(read->first);
 }
 
+namespace {
+
+// The value given with the option at args[at] (after '=', or as the next
+// argument where the option takes one), moving at past it; or what is
+// wrong, in error.
+std::optional<std::string> valueGiven(const Option& option, std::span<const char* const> args,
+                                      std::size_t& at, std::string& error) {
+  const std::string_view arg = args[at];
+  const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+  const std::string quotedName = "'" + std::string(option.text) + "'";
+  if (equals != std::string_view::npos) {
+    if (option.takes == Takes::Nothing) {
+      error = "option " + quotedName + " takes no value";
+    } else if (equals + 1 == arg.size()) {
+      error = "option " + quotedName + " needs a value after '='";
+    } else {
+      return std::string(arg.substr(equals + 1));
+    }
+    return std::nullopt;
+  }
+  if (at + 1 < args.size() && (option.takes == Takes::Value ||
+                               (option.takes == Takes::OptionalFile && !isOption(args[at + 1])))) {
+    return std::string(args[++at]);
+  }
+  if (option.takes == Takes::Value) {
+    error = "option " + quotedName + " needs " + valueWanted(option.name);
+  }
+  return std::nullopt;
+}
+
+// What the line asks for, once every argument is read; what is wrong with
+// it as a whole, or nothing.
+std::string settleAction(CommandLine& line, const std::array<bool, kOptions.size()>& seen) {
+  if (line.sheetFile && line.cuttingListFile && *line.sheetFile == *line.cuttingListFile) {
+    return "--sheet and --cutting-list both name '" + *line.sheetFile + "': give each its own file";
+  }
+  if (seen[static_cast<std::size_t>(OptionName::Help)]) {
+    line.action = CommandLine::Action::Help;
+  } else if (seen[static_cast<std::size_t>(OptionName::Version)]) {
+    line.action = CommandLine::Action::Version;
+  } else if (line.sheetFile || line.cuttingListFile) {
+    line.action = CommandLine::Action::WriteFiles;
+  }
+  return {};
+}
+
+}  // namespace
+
 CommandLine parseCommandLine(std::span<const char* const> args) {
   CommandLine line;
   const auto wrong = [&line](std::string error) {
@@ -281,52 +340,28 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
       line.design = std::string(arg);
       continue;
     }
-    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
-    const std::string_view text = arg.substr(0, equals);
+    const std::string_view text =
+        arg.substr(0, arg.starts_with("--") ? arg.find('=') : std::string_view::npos);
     const Option* option = optionNamed(text);
     if (option == nullptr) {
       return wrong("unknown option '" + std::string(text) + "'");
     }
-    std::string quotedName(1, '\'');
-    quotedName.append(option->text).push_back('\'');
     bool& given = seen[static_cast<std::size_t>(option->name)];
     if (given) {
-      return wrong("option " + quotedName + " is given twice");
+      return wrong("option '" + std::string(option->text) + "' is given twice");
     }
     given = true;
-
-    std::optional<std::string> value;
-    if (equals != std::string_view::npos) {
-      if (option->takes == Takes::Nothing) {
-        return wrong("option " + quotedName + " takes no value");
-      }
-      if (equals + 1 == arg.size()) {
-        return wrong("option " + quotedName + " needs a value after '='");
-      }
-      value = std::string(arg.substr(equals + 1));
-    } else if (i + 1 < args.size() &&
-               (option->takes == Takes::Value ||
-                (option->takes == Takes::OptionalFile && !isOption(args[i + 1])))) {
-      value = std::string(args[++i]);
+    std::string error;
+    const std::optional<std::string> value = valueGiven(*option, args, i, error);
+    if (error.empty()) {
+      error = applyOption(line, *option, value);
     }
-    if (option->takes == Takes::Value && !value) {
-      return wrong("option " + quotedName + " needs " + valueWanted(option->name));
-    }
-
-    if (std::string error = applyOption(line, option->name, value); !error.empty()) {
+    if (!error.empty()) {
       return wrong(std::move(error));
     }
   }
-  if (line.sheetFile.has_value() && line.sheetFile == line.cuttingListFile) {
-    return wrong("--sheet and --cutting-list both name '" + line.sheetFile.value_or("") +
-                 "': give each its own file");
-  }
-  if (seen[static_cast<std::size_t>(OptionName::Help)]) {
-    line.action = CommandLine::Action::Help;
-  } else if (seen[static_cast<std::size_t>(OptionName::Version)]) {
-    line.action = CommandLine::Action::Version;
-  } else if (line.sheetFile || line.cuttingListFile) {
-    line.action = CommandLine::Action::WriteFiles;
+  if (std::string error = settleAction(line, seen); !error.empty()) {
+    return wrong(std::move(error));
   }
   return line;
 }

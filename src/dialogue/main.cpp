@@ -325,14 +325,13 @@ int main(int argc, char** argv) {
     WindowModuleLoader window;
     const std::unique_ptr<Platform> platform = window.makePlatform(startedFrom());
     // The sheet key writes the plan on the screen; the title says so.
-    const int status =
-        runDialogue(*platform, [&](const GraphicsScreen& screen) {
-          return [&](const RugDesign& design, const StripPlan& plan) {
-            platform->notice(writeSheetOfScreen(design, plan, screen.pixels(), line.sheet,
-                                                line.given, vortell::namedSettings(line),
-                                                pdf.maker(), std::time(nullptr)));
-          };
-        }).status;
+    const int status = runDialogue(*platform, [&](const GraphicsScreen& screen) {
+                         return [&](const RugDesign& design, const StripPlan& plan) {
+                           platform->notice(writeSheetOfScreen(
+                               design, plan, screen.pixels(), line.sheet, line.given,
+                               vortell::namedSettings(line), pdf.maker(), std::time(nullptr)));
+                         };
+                       }).status;
     if (window.displayMissing(*platform)) {
       tellOfNoDisplay();
     }

@@ -50,14 +50,13 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
             outputs.push_back({*files.sheet, wholeContent(sheet)});
           }
           if (files.cuttingList) {
-            outputs.push_back(
-                {*files.cuttingList,
-                 FileContent{[&list, &options](const FileContent::Take& take) {
-                               writeCuttingListCsv(*list, take, options.fabrics);
-                             },
-                             [&list, &options] {
-                               return cuttingListCsvSize(*list, options.fabrics);
-                             }}});
+            outputs.push_back({*files.cuttingList,
+                               FileContent{[&list, &options](const FileContent::Take& take) {
+                                             writeCuttingListCsv(*list, take, options.fabrics);
+                                           },
+                                           [&list, &options] {
+                                             return cuttingListCsvSize(*list, options.fabrics);
+                                           }}});
           }
           status = writeSheetOutputs(outputs, planned.file.loadedFile(), designFile, errors,
                                      files.force);

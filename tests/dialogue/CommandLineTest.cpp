@@ -222,9 +222,9 @@ TEST(CommandLine, NamesTheSettingsAndMarksTheOptionsGiven) {
 // Every option --help lists is one the parser takes, in both spellings.
 TEST(CommandLine, HelpListsEveryOptionItTakes) {
   const std::string help = helpText();
-  for (const char* option : {"--sheet", "--cutting-list", "--paper", "--fabric-width", "--tear",
-                             "--units", "--join-allowance", "--take-up", "--force", "--settings",
-                             "-h, --help", "--version"}) {
+  for (const char* option :
+       {"--sheet", "--cutting-list", "--paper", "--fabric-width", "--tear", "--units",
+        "--join-allowance", "--take-up", "--force", "--settings", "-h, --help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
 }
