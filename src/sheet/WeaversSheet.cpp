@@ -870,7 +870,8 @@ void markList(SheetPages& pages, const CuttingList& list, const LengthFormat& le
       "how many of its pieces are cut to which length (\"2 % x 12\"), each piece the difference "
       "of its rounded marks, so that the pieces add up to the strip (the cutting list's CSV has "
       "them in " +
-          lengths.longUnits()[1] + " too); and every " + std::to_string(kMarkInterval) +
+          std::string(lengths.units() == Units::Inches ? "centimetres" : "inches") +
+          " too); and every " + std::to_string(kMarkInterval) +
           " segments the mark where that segment begins (\"segment 11 at\"), measured from the "
           "strip's start, left to right and then the next row." +
           shortNote(list, lengths));
