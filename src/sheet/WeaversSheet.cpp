@@ -361,8 +361,10 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
   const long long pieces = static_cast<long long>(count) * list.segmentCount;
   const long long tooShort = f.fabric.tooShort;
   pages.paragraph(kBodyFont,
-                  tooShort == 0
-                      ? "Every piece is at least " + lengths.shortestToSew() + " long."
+                  tooShort == 0 ? "Every piece is at least " + lengths.shortestToSew() + " long."
+                  : tooShort == pieces
+                      ? "All " + std::to_string(pieces) + " pieces are shorter than " +
+                            lengths.shortestToSew() + ", too short to sew on their own."
                       : std::to_string(tooShort) + " of the " + std::to_string(pieces) +
                             " pieces are shorter than " + lengths.shortestToSew() +
                             ", too short to sew on their own: the cutting list marks them *.");
@@ -643,19 +645,25 @@ double widestOf(SheetPages& pages, const PageFont& font, const std::array<std::s
   return widest;
 }
 
-// What the mark of a piece too short to sew says, where some piece is.
-std::string shortNote(const CuttingList& list, const LengthFormat& lengths) {
+// What the mark of a piece too short to sew says, where some piece is;
+// where every piece is, no piece is marked and the note says so.
+std::string shortNote(const CuttingList& list, const LengthFormat& lengths, bool markShort) {
   if (!lengths.tooShort(list.shortestPiece())) {
     return {};
+  }
+  if (!markShort) {
+    return " Every piece is shorter than " + lengths.shortestToSew() +
+           ", too short to sew on its own.";
   }
   return " A length marked * is shorter than " + lengths.shortestToSew() +
          ", too short to sew on its own.";
 }
 
-// A piece's text in the first units, marked where it is too short to sew.
-std::string firstPieceText(const LengthFormat& lengths, const CutSegment& s) {
+// A piece's text in the first units, marked where it is too short to sew
+// and markShort says to.
+std::string firstPieceText(const LengthFormat& lengths, const CutSegment& s, bool markShort) {
   std::string text = lengths.pieceFirst(s.start, s.end);
-  if (lengths.tooShort(s.length)) {
+  if (markShort && lengths.tooShort(s.length)) {
     text += kShortMark;
   }
   return text;
@@ -702,14 +710,15 @@ CellGrid cellGridOf(SheetPages& pages, const CuttingList& list, const LengthForm
 // inches and centimetres, and its mark in both; left to right in sewing
 // order, then the next row; for designs whose segments fit the width of the
 // page or little more.
-void cellList(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths) {
+void cellList(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths,
+              bool markShort) {
   pages.paragraph(
       kMarkFont,
       "Each strip: a box to tick when it is cut, its number and length, then its colour "
       "segments in sewing order, left to right and then the next row. For each "
       "segment: its number, colour, the length to cut, and \"from\", the mark where "
       "the colour begins, measured from the strip's start." +
-          shortNote(list, lengths));
+          shortNote(list, lengths, markShort));
   pages.skip(4);
 
   // "from " and a mark on the left of a cell's third line, its
@@ -751,7 +760,7 @@ void cellList(SheetPages& pages, const CuttingList& list, const LengthFormat& le
       const double y = base + grid.row(k - 1) * kSegmentRow;
       const double cellRight = x + grid.width - kCellGap;
       pdf.text(x + kSwatch + 3, y, kCellNameFont, names[static_cast<std::size_t>(k - 1)]);
-      pdf.text(x, y + kCellLeading, kCellFont, firstPieceText(lengths, s));
+      pdf.text(x, y + kCellLeading, kCellFont, firstPieceText(lengths, s, markShort));
       pages.textEndingAt(cellRight, y + kCellLeading, kCellFont,
                          lengths.pieceSecond(s.start, s.end));
       pdf.text(x, y + 2 * kCellLeading, kMarkFont, "from " + lengths.first(s.start));
@@ -857,7 +866,7 @@ void groupPieces(const std::vector<CutSegment>& segments, const std::vector<std:
 // mark every kMarkInterval segments to check the sewn strip against, all in
 // sewing order, left to right and then the next row.
 void markList(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths,
-              const std::vector<int>& pieceEntries) {
+              const std::vector<int>& pieceEntries, bool markShort) {
   pages.paragraph(kMarkFont, "Every strip has the same " + std::to_string(list.segmentCount) +
                                  " colour segments in this order, each the same percent of "
                                  "its strip:");
@@ -874,7 +883,7 @@ void markList(SheetPages& pages, const CuttingList& list, const LengthFormat& le
           " too); and every " + std::to_string(kMarkInterval) +
           " segments the mark where that segment begins (\"segment 11 at\"), measured from the "
           "strip's start, left to right and then the next row." +
-          shortNote(list, lengths));
+          shortNote(list, lengths, markShort));
   pages.skip(4);
 
   const std::vector<int> percents = firstOfEachPercent(list);
@@ -944,7 +953,7 @@ void markList(SheetPages& pages, const CuttingList& list, const LengthFormat& le
       const double x = pieceGrid.x(cell);
       const double y = base + pieceGrid.row(cell) * kCellLeading;
       std::string value = lengths.firstOfSteps(g.steps, g.nonzero);
-      if (g.tooShort) {
+      if (markShort && g.tooShort) {
         value += kShortMark;
       }
       pages.text(x, y, kCellNameFont, pieceLabel(g.percent, g.count));
@@ -1093,13 +1102,16 @@ void colourCutting(SheetPages& pages, const SheetFacts& f) {
 }
 
 void cuttingList(SheetPages& pages, const SheetFacts& f) {
+  // Only some pieces too short to sew are worth a mark.
+  const long long pieces = static_cast<long long>(f.list.stripCount()) * f.list.segmentCount;
+  const bool markShort = f.fabric.tooShort < pieces;
   const CuttingList& list = f.list;
   pages.newPage();
   heading(pages, "Cutting list");
   if (list.segmentCount <= kMostSegmentsInFull) {
-    cellList(pages, list, f.lengths);
+    cellList(pages, list, f.lengths, markShort);
   } else {
-    markList(pages, list, f.lengths, f.fabric.pieceEntries);
+    markList(pages, list, f.lengths, f.fabric.pieceEntries, markShort);
   }
 }
 
