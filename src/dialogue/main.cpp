@@ -118,8 +118,9 @@ int runCommandLine(const vortell::CommandLine& line) {
     // cairo is loaded only when a sheet is asked for, and its caches given
     // back when the loader goes.
     vortell::PdfModuleLoader pdf;
-    status = vortell::writeSheetFiles({line.sheetFile, line.cuttingListFile, line.force},
-                                      line.sheet, "vortell.txt", pdf.maker(), errors);
+    status =
+        vortell::writeSheetFiles({line.sheetFile, line.cuttingListFile, line.force}, line.sheet,
+                                 "vortell.txt", pdf.maker(), errors, std::time(nullptr));
   }
   std::fputs(errors.c_str(), stderr);
   // A report that cannot be written (standard error a closed pipe) is a

@@ -53,7 +53,7 @@ std::string bytesOf(const std::string& designFile) {
 
 int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
                     const std::string& designFile, const PageWriterMaker& makeWriter,
-                    std::string& errors) {
+                    std::string& errors, std::time_t made) {
   const DesignSource source{designFile, {}};
   try {
     RugDesign design;
@@ -100,7 +100,8 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
     std::string sheet;
     std::optional<CuttingList> list;
     if (files.sheet) {
-      sheet = weaversSheet(design, plan, screen.pixels(), options, makeWriter);
+      sheet = weaversSheet(design, plan, screen.pixels(), options, makeWriter,
+                           SheetOrigin{designFileLabel(designFile), made});
     }
     if (files.cuttingList) {
       list = cuttingListOf(design, plan, options);

@@ -4,13 +4,16 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "plan/Summary.h"
 #include "platform/Palette.h"
+#include "platform/TimestampedName.h"
 #include "sheet/CuttingList.h"
 #include "sheet/FabricToBuy.h"
 #include "sheet/LengthFormat.h"
@@ -64,11 +67,12 @@ std::string colourName(const CuttingList& list, int k) {
 class SheetPages {
  public:
   SheetPages(PageWriter* pdf, PageWriter& measure, Paper paper, std::string designLine,
-             int pageCount)
+             std::string originLine, int pageCount)
       : pdf_(pdf),
         measure_(measure),
         size_(paperSize(paper)),
         designLine_(std::move(designLine)),
+        originLine_(std::move(originLine)),
         pageCount_(pageCount) {
     beginPage();
   }
@@ -201,13 +205,18 @@ class SheetPages {
     pdf_->text(kMargin, kHeaderBaseline, kHeaderFont,
                fitted(kHeaderFont, designLine_, right() - numberWidth - kCellGap - kMargin));
     pdf_->text(right() - numberWidth, kHeaderBaseline, kHeaderFont, number);
-    pdf_->line(kMargin, kHeaderBaseline + 6, right(), kHeaderBaseline + 6, 0.5, kRule);
+    // The design file and the day the sheet was made, on a line of their own.
+    const double originBaseline = kHeaderBaseline + kHeaderFont.size * 1.25;
+    pdf_->text(kMargin, originBaseline, kHeaderFont,
+               fitted(kHeaderFont, originLine_, right() - kMargin));
+    pdf_->line(kMargin, originBaseline + 6, right(), originBaseline + 6, 0.5, kRule);
   }
 
   PageWriter* pdf_;
   PageWriter& measure_;  // font metrics
   PaperSize size_;
   std::string designLine_;
+  std::string originLine_;
   int pageCount_;
   int page_ = 1;
   double y_ = kContentTop;
@@ -237,13 +246,19 @@ struct SheetFacts {
   const SheetOptions& options;
   LengthFormat lengths;
   const FabricPlan& fabric;
+  const SheetOrigin& origin;
 };
 
-std::string designLine(const RugDesign& design, const StripPlan& plan) {
-  return "Vortell: rug " + shown(design.length) + " by " + shown(design.width) + " in, " +
-         shown(design.picksPerInch) + " picks/in, " + shown(design.segmentCount) +
-         " segments, increment " + shown(design.increment) + " %, " + shown(plan.stripCount) +
-         " strips";
+// The rug's figures, its size in the first units.
+std::string designLine(const RugDesign& design, const StripPlan& plan,
+                       const LengthFormat& lengths) {
+  const std::string size =
+      lengths.units() == Units::Inches
+          ? shown(design.length) + " by " + shown(design.width) + " in"
+          : lengths.typed(design.length) + " by " + lengths.typed(design.width);
+  return "Vortell: rug " + size + ", " + shown(design.picksPerInch) + " picks/in, " +
+         shown(design.segmentCount) + " segments, increment " + shown(design.increment) + " %, " +
+         shown(plan.stripCount) + " strips";
 }
 
 void heading(SheetPages& pages, std::string_view title) {
@@ -1116,7 +1131,10 @@ void cuttingList(SheetPages& pages, const SheetFacts& f) {
 }
 
 int compose(PageWriter* pdf, PageWriter& measure, const SheetFacts& f, int pageCount) {
-  SheetPages pages(pdf, measure, f.options.paper, designLine(f.design, f.plan), pageCount);
+  SheetPages pages(pdf, measure, f.options.paper, designLine(f.design, f.plan, f.lengths),
+                   "Design file " + f.origin.designFile + ", sheet made " +
+                       timestampedName("%Y-%m-%d", f.origin.made),
+                   pageCount);
   const double top = pages.take(kTitleFont.size * 1.5);
   pages.text(kMargin, top + kTitleFont.size, kTitleFont, "Weaver's sheet");
   designSection(pages, f);
@@ -1131,18 +1149,32 @@ int compose(PageWriter* pdf, PageWriter& measure, const SheetFacts& f, int pageC
 }  // namespace
 
 std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const Framebuffer& picture,
-                         const SheetOptions& options, const PageWriterMaker& makeWriter) {
+                         const SheetOptions& options, const PageWriterMaker& makeWriter,
+                         const SheetOrigin& origin) {
   assert(options.fabricWidth > 0);
   const CuttingList list = cuttingListOf(design, plan, options);
   const LengthFormat lengths(options.units);
   const FabricPlan fabric = fabricToBuy(list, design.stripWidth, options, lengths);
-  const SheetFacts facts{design, plan, list, picture, options, lengths, fabric};
+  const SheetFacts facts{design, plan, list, picture, options, lengths, fabric, origin};
   const std::unique_ptr<PageWriter> measure = makeWriter(options.paper);
   const int pageCount = compose(nullptr, *measure, facts, 0);
   const std::unique_ptr<PageWriter> writer = makeWriter(options.paper);
-  writer->setTitle("Weaver's sheet: " + designLine(design, plan).substr(sizeof "Vortell: " - 1));
+  writer->setTitle("Weaver's sheet: " +
+                   designLine(design, plan, lengths).substr(sizeof "Vortell: " - 1));
+  writer->setCreated(origin.made);
   compose(writer.get(), *writer, facts, pageCount);
   return writer->finish();
+}
+
+std::string designFileLabel(const std::string& path) {
+  std::error_code failed;
+  std::filesystem::path whole = std::filesystem::absolute(path, failed).lexically_normal();
+  if (failed) {
+    whole = path;
+  }
+  const std::string folder = whole.parent_path().filename().string();
+  const std::string name = whole.filename().string();
+  return folder.empty() ? name : folder + "/" + name;
 }
 
 }  // namespace vortell
