@@ -366,6 +366,17 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
                         std::to_string(count) + " strips, whose last is " + shown(wovenLast) +
                         " inches as woven.");
   }
+  if (list.wovenStrips < count) {
+    // The schedule stops at the first strip that completes the weft, so
+    // only a second strip after a first that weaves the whole rug is spare.
+    assert(list.wovenStrips + 1 == count);
+    pages.paragraph(kBodyFont, "Strip " + std::to_string(count) + " is spare: strip " +
+                                   std::to_string(list.wovenStrips) +
+                                   " holds all the weft the rug takes, " +
+                                   lengths.first(f.plan.totalWeftLength) +
+                                   ", so the rug is woven without strip " + std::to_string(count) +
+                                   "; the schedule always counts at least two strips.");
+  }
   pages.paragraph(kBodyFont, allowancesText(f));
   pages.paragraph(kMarkFont,
                   "Marks are rounded to the nearest 1/8 in and the nearest millimetre, each from "
@@ -596,14 +607,19 @@ void stripBand(SheetPages& pages, int strip, double top, double height) {
 constexpr Rgb kTickBox{255, 255, 255};
 constexpr double kTickRoom = kSwatch + 4;
 
+// "Strip 9", or "Strip 9 spare" for a strip the rug's weft never reaches.
+std::string stripName(const CuttingList& list, int strip) {
+  return "Strip " + std::to_string(strip) + (strip > list.wovenStrips ? " spare" : "");
+}
+
 // The strip's box to tick, its number and its length in inches and
 // centimetres, in the strip column.
-void stripHead(SheetPages& pages, const LengthFormat& lengths, int strip, float length,
-               double base) {
+void stripHead(SheetPages& pages, const LengthFormat& lengths, const CuttingList& list, int strip,
+               float length, double base) {
   if (pages.drawing()) {
     pages.pdf().sample(kMargin, base, kSwatch, kTickBox);
   }
-  pages.text(kMargin + kTickRoom, base, kStripFont, "Strip " + std::to_string(strip));
+  pages.text(kMargin + kTickRoom, base, kStripFont, stripName(list, strip));
   pages.text(kMargin + kTickRoom, base + kCellLeading, kCellFont, lengths.first(length));
   pages.text(kMargin + kTickRoom, base + 2 * kCellLeading, kCellFont, lengths.second(length));
 }
@@ -688,9 +704,8 @@ std::string firstPieceText(const LengthFormat& lengths, const CutSegment& s, boo
 // longest strip's figures.
 double stripColumnOf(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths) {
   const WidestFigures w = widestFigures(list, lengths);
-  const double text =
-      std::max({pages.width(kStripFont, "Strip " + std::to_string(list.stripCount())),
-                pages.width(kCellFont, w.first), pages.width(kCellFont, w.second)});
+  const double text = std::max({pages.width(kStripFont, stripName(list, list.stripCount())),
+                                pages.width(kCellFont, w.first), pages.width(kCellFont, w.second)});
   return std::max(kStripColumn, kTickRoom + text + kCellGap);
 }
 
@@ -768,7 +783,7 @@ void cellList(SheetPages& pages, const CuttingList& list, const LengthFormat& le
     stripBand(pages, n, top, stripHeight);
     const double base = top + 9.5;
     pdf.drawSampleGroup(group, grid.left, base);
-    stripHead(pages, lengths, n, length, base);
+    stripHead(pages, lengths, list, n, length, base);
     for (int k = 1; k <= list.segmentCount; ++k) {
       const CutSegment& s = segments[static_cast<std::size_t>(k - 1)];
       const double x = grid.x(k - 1);
@@ -961,7 +976,7 @@ void markList(SheetPages& pages, const CuttingList& list, const LengthFormat& le
     }
     stripBand(pages, n, top, stripHeight);
     const double base = top + 9.5;
-    stripHead(pages, lengths, n, length, base);
+    stripHead(pages, lengths, list, n, length, base);
     for (std::size_t i = 0; i < firstGroups.size(); ++i) {
       const PieceGroup& g = firstGroups[i];
       const auto cell = static_cast<int>(i);

@@ -485,6 +485,42 @@ TEST_P(SheetOnPaper, CentimetresFirstGiveTheRugInCentimetresInEveryPagesHead) {
   }
 }
 
+TEST_P(SheetOnPaper, ASecondStripTheRugNeverReachesIsSaidSpareOnPageOneAndInItsEntry) {
+  // A rug 1 in long at 2 picks per inch takes 30 x 2 x 1 = 60 in of weft,
+  // which the first strip, 2 x 30 = 60 in, holds whole; the schedule still
+  // cuts a second strip.
+  RugDesign tiny = test::exampleDesign();
+  tiny.length = 1;
+  tiny.picksPerInch = 2;
+  tiny.ratio = 2;
+  writeDesign(tiny);
+  const Written w = write(sheetLine());
+  ASSERT_EQ(w.status, 0) << w.errors;
+  const auto pages = test::pdfPages(runner_.path("sheet.pdf"));
+  ASSERT_GE(pages.size(), 2U);
+  const std::vector<std::string> listPages(pages.begin() + 1, pages.end());
+  EXPECT_EQ(stripNumbers(listPages), oneTo(2));
+  EXPECT_NE(squeezed(pages[0]).find("Strip 2 is spare: strip 1 holds all the weft the rug takes, "
+                                    "60 in, so the rug is woven without strip 2; the schedule "
+                                    "always counts at least two strips."),
+            std::string::npos)
+      << pages[0];
+  const auto blocks = stripBlocks(listPages);
+  ASSERT_EQ(blocks.size(), 2U);
+  EXPECT_EQ(squeezed(blocks[0][0]).find("spare"), std::string::npos) << blocks[0][0];
+  EXPECT_NE(squeezed(blocks[1][0]).find("Strip 2 spare"), std::string::npos) << blocks[1][0];
+
+  // A rug that needs its second strip has none spare, and no word of it.
+  tiny.length = 2;
+  writeDesign(tiny);
+  ASSERT_EQ(write(sheetLine()).status, 0);
+  const auto needed = test::pdfPages(runner_.path("sheet.pdf"));
+  EXPECT_EQ(stripNumbers(needed), oneTo(2));
+  for (const std::string& page : needed) {
+    EXPECT_EQ(page.find("spare"), std::string::npos) << page;
+  }
+}
+
 TEST_P(SheetOnPaper, StripCountFollowsTheScheduleForEveryIncrement) {
   struct Case {
     float increment;
