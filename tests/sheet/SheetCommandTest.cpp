@@ -35,9 +35,17 @@ namespace {
 
 using test::ProgramRunner;
 
-// The time the tests' sheets are made at: noon (UTC) on 23 December 2026,
-// that day in the local time of nearly every zone.
+// The time the tests' sheets are made at: noon (UTC) on 23 December 2026.
 constexpr std::time_t kMade = 1798027200;
+
+// kMade in the local time, as strftime's pattern gives it: "2026-12-23".
+std::string localMade(const char* pattern) {
+  std::tm local{};
+  localtime_r(&kMade, &local);
+  std::array<char, 40> text{};
+  std::strftime(text.data(), text.size(), pattern, &local);
+  return text.data();
+}
 
 // Blanks and line ends as single blanks, so that texts laid out in columns
 // can be searched for.
@@ -171,8 +179,9 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
                         "256 strips"),
               std::string::npos);
     EXPECT_NE(page.find("Page " + std::to_string(p + 1) + " of " + count), std::string::npos);
-    EXPECT_NE(page.find("Design file " + folder + "/vortell.txt, sheet made 2026-12-23"),
-              std::string::npos)
+    EXPECT_NE(
+        page.find("Design file " + folder + "/vortell.txt, sheet made " + localMade("%Y-%m-%d")),
+        std::string::npos)
         << page.substr(0, 300);
   }
 
@@ -464,8 +473,8 @@ TEST_P(SheetOnPaper, DocumentInformationGivesTitleAuthorCreatorAndTheDayMade) {
             "strips");
   EXPECT_EQ(infoField(info, "Author"), "Vortell");
   EXPECT_EQ(infoField(info, "Creator"), "Vortell");
-  // The same day as the pages' heads give.
-  EXPECT_EQ(infoField(info, "CreationDate").substr(0, 10), "2026-12-23") << info;
+  // The time the pages' heads give the day of.
+  EXPECT_EQ(infoField(info, "CreationDate").substr(0, 19), localMade("%Y-%m-%dT%H:%M:%S")) << info;
 }
 
 TEST_P(SheetOnPaper, CentimetresFirstGiveTheRugInCentimetresInEveryPagesHead) {
