@@ -89,6 +89,9 @@ FabricLayout packAcross(const PieceCounts& pieces, long long stripSteps) {
   const auto most = static_cast<std::size_t>(2 * (total / stripSteps) + 2);
   OpenStrips open(most);
   std::vector<std::vector<std::pair<long long, long long>>> laid;
+  // Longest first, by reverse iterators: the web page's library lacks
+  // std::views::reverse.
+  // NOLINTNEXTLINE(modernize-loop-convert)
   for (auto piece = toLay.rbegin(); piece != toLay.rend(); ++piece) {
     const auto& [length, count] = *piece;
     long long left = count;
@@ -123,6 +126,9 @@ FabricLayout packAlong(const PieceCounts& pieces, long long lanes) {
   for (std::size_t lane = 0; lane < laid.size(); ++lane) {
     least.emplace(0, lane);
   }
+  // Longest first, by reverse iterators: the web page's library lacks
+  // std::views::reverse.
+  // NOLINTNEXTLINE(modernize-loop-convert)
   for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
     const auto& [given, count] = *piece;
     const long long length = std::max<long long>(given, 1);
