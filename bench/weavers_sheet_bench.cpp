@@ -59,8 +59,9 @@ void sheet(benchmark::State& state, const RugDesign& design, Paper paper,
   const PlannedRug rug(design);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string pdf = weaversSheet(rug.design, rug.plan, rug.screen.pixels(),
-                                         SheetOptions{.paper = paper}, makeWriter);
+    const std::string pdf =
+        weaversSheet(rug.design, rug.plan, rug.screen.pixels(), SheetOptions{.paper = paper},
+                     makeWriter, SheetOrigin{"vortell.txt", 0});
     bytes = pdf.size();
     benchmark::DoNotOptimize(pdf.data());
   }

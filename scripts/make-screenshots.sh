@@ -54,11 +54,14 @@ colors=$(snapshot_showing '\|    Colors for the .* segments are now:')
 plan=$(snapshot_showing '\|    Another run\?')
 cp "$colors" "$root/docs/editing-colors.png"
 cp "$plan" "$root/docs/plan.png"
-(cd "$work" && "$build/src/vortell" --sheet sheet.pdf)
-render_page "$work/sheet.pdf" "^Weaver's sheet" "$root/docs/sheet-first-page"
-render_page "$work/sheet.pdf" "^Cutting list" "$root/docs/sheet-cutting-list"
-mkdir "$work/many"
-cp "$root/examples/many-segments/vortell.txt" "$work/many/"
-(cd "$work/many" && "$build/src/vortell" --sheet sheet.pdf)
-render_page "$work/many/sheet.pdf" "^ *Strip 1 " "$root/docs/sheet-many-segments"
+# The sheets in folders named as the examples', which their pages' heads
+# give with the design file's name.
+mkdir "$work/examples" "$work/many-segments"
+cp "$root/examples/vortell.txt" "$work/examples/"
+(cd "$work/examples" && "$build/src/vortell" --sheet sheet.pdf)
+render_page "$work/examples/sheet.pdf" "^Weaver's sheet" "$root/docs/sheet-first-page"
+render_page "$work/examples/sheet.pdf" "^Cutting list" "$root/docs/sheet-cutting-list"
+cp "$root/examples/many-segments/vortell.txt" "$work/many-segments/"
+(cd "$work/many-segments" && "$build/src/vortell" --sheet sheet.pdf)
+render_page "$work/many-segments/sheet.pdf" "^ *Strip 1 " "$root/docs/sheet-many-segments"
 echo "docs/editing-colors.png, docs/plan.png and the three sheet pages remade."

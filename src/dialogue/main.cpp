@@ -199,7 +199,8 @@ int runCommandLine(const vortell::CommandLine& line, bool outputClosed) {
     // back when the loader goes.
     vortell::PdfModuleLoader pdf;
     status = vortell::writeSheetFiles({line.sheetFile, line.cuttingListFile, line.force},
-                                      options.options, "vortell.txt", pdf.maker(), errors);
+                                      options.options, "vortell.txt", pdf.maker(), errors,
+                                      std::time(nullptr));
   }
   std::fputs(errors.c_str(), stderr);
   // A report that cannot be written (standard error a closed pipe) is a

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <span>
@@ -58,6 +59,9 @@ struct PalettePicture {
 };
 
 inline constexpr std::string_view kDocumentCreator = "Vortell";
+// The document's author in its information: the program that wrote it,
+// since the program knows no person's name and gives none away.
+inline constexpr std::string_view kDocumentAuthor = "Vortell";
 
 class PageWriter {
  public:
@@ -86,6 +90,9 @@ class PageWriter {
   // kDocumentCreator, by which the program knows a document it made.
   // Printable ASCII; any other byte becomes "?".
   virtual void setTitle(std::string_view ascii) = 0;
+  // The time the document was made, kept in its information as its
+  // creation date, in local time; the author is always kDocumentAuthor.
+  virtual void setCreated(std::time_t when) = 0;
   // Ends the document and returns its bytes. Throws std::runtime_error when
   // the document could not be made.
   virtual std::string finish() = 0;

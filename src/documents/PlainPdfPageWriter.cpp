@@ -8,6 +8,7 @@
 
 #include "documents/RunLength.h"
 #include "documents/StandardFonts.h"
+#include "platform/TimestampedName.h"
 
 namespace vortell {
 
@@ -146,6 +147,16 @@ void PlainPdfPageWriter::setTitle(std::string_view ascii) {
   title_.clear();
   for (const char ch : ascii) {
     title_ += static_cast<char>(drawable(ch));
+  }
+}
+
+void PlainPdfPageWriter::setCreated(std::time_t when) {
+  // "D:YYYYMMDDHHmmSS+HH'mm'": the offset of the local time written as
+  // the PDF's dates write it.
+  const std::string zone = timestampedName("%z", when);
+  created_ = timestampedName("D:%Y%m%d%H%M%S", when);
+  if (zone.size() == 5) {
+    created_ += zone.substr(0, 3) + "'" + zone.substr(3) + "'";
   }
 }
 
@@ -312,6 +323,12 @@ std::string PlainPdfPageWriter::finish() {
       document_.add("<< /Type /Catalog /Pages " + numberText(pagesObject_) + " 0 R >>");
   std::string info = "<< /Creator ";
   appendPdfString(info, kDocumentCreator);
+  info += " /Author ";
+  appendPdfString(info, kDocumentAuthor);
+  if (!created_.empty()) {
+    info += " /CreationDate ";
+    appendPdfString(info, created_);
+  }
   if (!title_.empty()) {
     info += " /Title ";
     appendPdfString(info, title_);

@@ -39,6 +39,7 @@ class PlainPdfPageWriter final : public PageWriter {
   // finite number a PDF reader takes, and when the document is finished
   // already.
   void setTitle(std::string_view ascii) override;
+  void setCreated(std::time_t when) override;
   std::string finish() override;
 
  private:
@@ -75,6 +76,7 @@ class PlainPdfPageWriter final : public PageWriter {
   bool numbersFailed_ = false;
   bool finished_ = false;
   std::string title_;
+  std::string created_;  // the creation date as the information gives it
 };
 
 std::unique_ptr<PageWriter> makePlainPdfPageWriter(Paper paper);

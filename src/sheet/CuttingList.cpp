@@ -102,16 +102,24 @@ CuttingList cuttingListOf(const RugDesign& design, const StripPlan& plan,
   std::array<Wide, kPaletteColors> colorSums{};
   std::array<int, kPaletteColors> colorPieces{};  // in each strip
   Wide total = 0;
+  float woven = 0;  // summed as the schedule sums it
   float stripLength = plan.firstStripLength;
   for (std::size_t n = 1; n <= strips; ++n) {
     if (n > 1) {
       stripLength = growStrip(plan.firstStripLength, design.increment, stripLength);
+      if (list.wovenStrips == 0 && !(woven < plan.totalWeftLength)) {
+        list.wovenStrips = static_cast<int>(n) - 1;
+      }
     }
+    woven = storeSum(woven, stripLength);
     list.stripLengths.push_back(stripLength);
     total += stripLength;
     for (int k = 1; k <= entered.count; ++k) {
       colorSums[list.paletteColors[k]] += pieceOf(entered.sizes[k], stripLength);
     }
+  }
+  if (list.wovenStrips == 0) {
+    list.wovenStrips = static_cast<int>(strips);
   }
   for (int k = 1; k <= entered.count; ++k) {
     ++colorPieces[list.paletteColors[k]];

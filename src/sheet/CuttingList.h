@@ -56,6 +56,11 @@ struct CuttingList {
   // of it at each end of every piece.
   float takeUp = 0;
   float joinAllowance = 0;
+  // The strips the rug's weft reaches: those after them are spare, cut
+  // because the schedule counts at least two strips, though the strips
+  // before them hold all the weft the rug takes (a rug its first strip
+  // weaves whole).
+  int wovenStrips = 0;
 
   int stripCount() const { return static_cast<int>(stripLengths.size()); }
   // The strip as woven, in the rug. REQUIRES: 1 <= strip <= stripCount().

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <functional>
 #include <queue>
-#include <ranges>
 
 namespace vortell {
 
@@ -90,7 +89,11 @@ FabricLayout packAcross(const PieceCounts& pieces, long long stripSteps) {
   const auto most = static_cast<std::size_t>(2 * (total / stripSteps) + 2);
   OpenStrips open(most);
   std::vector<std::vector<std::pair<long long, long long>>> laid;
-  for (const auto& [length, count] : std::views::reverse(toLay)) {
+  // Longest first, by reverse iterators: the web page's library lacks
+  // std::views::reverse.
+  // NOLINTNEXTLINE(modernize-loop-convert)
+  for (auto piece = toLay.rbegin(); piece != toLay.rend(); ++piece) {
+    const auto& [length, count] = *piece;
     long long left = count;
     while (left > 0) {
       std::size_t strip = open.firstWith(length);
@@ -123,7 +126,11 @@ FabricLayout packAlong(const PieceCounts& pieces, long long lanes) {
   for (std::size_t lane = 0; lane < laid.size(); ++lane) {
     least.emplace(0, lane);
   }
-  for (const auto& [given, count] : std::views::reverse(pieces)) {
+  // Longest first, by reverse iterators: the web page's library lacks
+  // std::views::reverse.
+  // NOLINTNEXTLINE(modernize-loop-convert)
+  for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+    const auto& [given, count] = *piece;
     const long long length = std::max<long long>(given, 1);
     for (long long n = 0; n < count; ++n) {
       const std::size_t lane = least.top().second;

@@ -27,7 +27,7 @@ int failed(std::string& errors, std::string_view message) {
 
 int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
                     const std::string& designFile, const PageWriterMaker& makeWriter,
-                    std::string& errors) {
+                    std::string& errors, std::time_t made) {
   try {
     int status = 1;
     const std::string failure = planDesignFile(
@@ -39,8 +39,8 @@ int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
           std::string sheet;
           std::optional<CuttingList> list;
           if (files.sheet) {
-            sheet =
-                weaversSheet(planned.design, planned.plan, planned.picture, options, makeWriter);
+            sheet = weaversSheet(planned.design, planned.plan, planned.picture, options, makeWriter,
+                                 SheetOrigin{designFileLabel(designFile), made});
           }
           if (files.cuttingList) {
             list = cuttingListOf(planned.design, planned.plan, options);

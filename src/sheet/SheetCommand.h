@@ -6,6 +6,7 @@
 // returned for standard error, with exit status 1.
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -22,10 +23,11 @@ struct SheetFiles {
 };
 
 // REQUIRES: files names at least one output.
-// makeWriter draws the sheet's pages. Returns the exit status; errors
-// receives the lines for standard error.
+// makeWriter draws the sheet's pages; made is the time the sheet is made
+// at, for its pages' heads. Returns the exit status; errors receives the
+// lines for standard error.
 int writeSheetFiles(const SheetFiles& files, const SheetOptions& options,
                     const std::string& designFile, const PageWriterMaker& makeWriter,
-                    std::string& errors);
+                    std::string& errors, std::time_t made);
 
 }  // namespace vortell

@@ -18,13 +18,13 @@ std::string sheetFileName(std::time_t when) {
 std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
                                  const Framebuffer& picture, const SheetOptions& options,
                                  const PageWriterMaker& makeWriter, std::time_t when,
-                                 const SheetDelivery& deliver) {
+                                 const SheetDelivery& deliver, const std::string& designFile) {
   const std::string name = sheetFileName(when);
   // The run goes on whatever happens here: a sheet that cannot be made or
   // written is only a notice.
   try {
-    return "sheet saved: " +
-           deliver(name, weaversSheet(design, plan, picture, options, makeWriter));
+    return "sheet saved: " + deliver(name, weaversSheet(design, plan, picture, options, makeWriter,
+                                                        SheetOrigin{designFile, when}));
   } catch (const std::system_error& error) {
     return "sheet not saved: " + error.code().message();
   } catch (const FatalError& error) {
@@ -37,10 +37,12 @@ std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
 std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,
                                const Framebuffer& picture, const SheetOptions& options,
                                const PageWriterMaker& makeWriter, std::time_t when) {
-  return deliverSheetOfScreen(design, plan, picture, options, makeWriter, when,
-                              [](const std::string& name, const std::string& bytes) {
-                                return writeNewFile(name, bytes, NameTaken::NextFree);
-                              });
+  return deliverSheetOfScreen(
+      design, plan, picture, options, makeWriter, when,
+      [](const std::string& name, const std::string& bytes) {
+        return writeNewFile(name, bytes, NameTaken::NextFree);
+      },
+      designFileLabel("vortell.txt"));
 }
 
 std::string writeSheetOfScreen(const RugDesign& design, const StripPlan& plan,

@@ -31,12 +31,14 @@ std::string sheetFileName(std::time_t when);
 using SheetDelivery = std::function<std::string(const std::string& name, const std::string& bytes)>;
 
 // Makes the sheet, hands it to deliver and returns the notice: "sheet saved:
-// NAME" or "sheet not saved: WHY".
+// NAME" or "sheet not saved: WHY". designFile names the design file on the
+// sheet's pages.
 // REQUIRES: plan has been through the weft picture, which picture shows.
 std::string deliverSheetOfScreen(const RugDesign& design, const StripPlan& plan,
                                  const Framebuffer& picture, const SheetOptions& options,
                                  const PageWriterMaker& makeWriter, std::time_t when,
-                                 const SheetDelivery& deliver);
+                                 const SheetDelivery& deliver,
+                                 const std::string& designFile = "vortell.txt");
 
 // The sheet delivered into a new file of that name (files/NewFile.h): where
 // the name is taken, by an earlier sheet or anything else, the next free

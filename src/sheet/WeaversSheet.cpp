@@ -4,13 +4,16 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "plan/Summary.h"
 #include "platform/Palette.h"
+#include "platform/TimestampedName.h"
 #include "sheet/CuttingList.h"
 #include "sheet/FabricOnHand.h"
 #include "sheet/FabricText.h"
@@ -68,11 +71,12 @@ std::string colourName(const CuttingList& list, const WeaversFabrics& fabrics, i
 class SheetPages {
  public:
   SheetPages(PageWriter* pdf, PageWriter& measure, Paper paper, std::string designLine,
-             int pageCount)
+             std::string originLine, int pageCount)
       : pdf_(pdf),
         measure_(measure),
         size_(paperSize(paper)),
         designLine_(std::move(designLine)),
+        originLine_(std::move(originLine)),
         pageCount_(pageCount) {
     beginPage();
   }
@@ -205,13 +209,18 @@ class SheetPages {
     pdf_->text(kMargin, kHeaderBaseline, kHeaderFont,
                fitted(kHeaderFont, designLine_, right() - numberWidth - kCellGap - kMargin));
     pdf_->text(right() - numberWidth, kHeaderBaseline, kHeaderFont, number);
-    pdf_->line(kMargin, kHeaderBaseline + 6, right(), kHeaderBaseline + 6, 0.5, kRule);
+    // The design file and the day the sheet was made, on a line of their own.
+    const double originBaseline = kHeaderBaseline + kHeaderFont.size * 1.25;
+    pdf_->text(kMargin, originBaseline, kHeaderFont,
+               fitted(kHeaderFont, originLine_, right() - kMargin));
+    pdf_->line(kMargin, originBaseline + 6, right(), originBaseline + 6, 0.5, kRule);
   }
 
   PageWriter* pdf_;
   PageWriter& measure_;  // font metrics
   PaperSize size_;
   std::string designLine_;
+  std::string originLine_;
   int pageCount_;
   int page_ = 1;
   double y_ = kContentTop;
@@ -244,6 +253,7 @@ struct SheetFacts {
   LengthFormat lengths;
   const FabricPlan& fabric;
   ColoursOnHand onHand;
+  const SheetOrigin& origin;
 };
 
 // The colour's fabric width: its own, where the weaver gave one.
@@ -266,11 +276,16 @@ ColoursOnHand onHandOf(const CuttingList& list, const SheetOptions& options,
   return coloursOnHandOf(list, onHand, need);
 }
 
-std::string designLine(const RugDesign& design, const StripPlan& plan) {
-  return "Vortell: rug " + shown(design.length) + " by " + shown(design.width) + " in, " +
-         shown(design.picksPerInch) + " picks/in, " + shown(design.segmentCount) +
-         " segments, increment " + shown(design.increment) + " %, " + shown(plan.stripCount) +
-         " strips";
+// The rug's figures, its size in the first units.
+std::string designLine(const RugDesign& design, const StripPlan& plan,
+                       const LengthFormat& lengths) {
+  const std::string size =
+      lengths.units() == Units::Inches
+          ? shown(design.length) + " by " + shown(design.width) + " in"
+          : lengths.typed(design.length) + " by " + lengths.typed(design.width);
+  return "Vortell: rug " + size + ", " + shown(design.picksPerInch) + " picks/in, " +
+         shown(design.segmentCount) + " segments, increment " + shown(design.increment) + " %, " +
+         shown(plan.stripCount) + " strips";
 }
 
 void heading(SheetPages& pages, std::string_view title) {
@@ -378,6 +393,17 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
                         std::to_string(count) + " strips, whose last is " + shown(wovenLast) +
                         " inches as woven.");
   }
+  if (list.wovenStrips < count) {
+    // The schedule stops at the first strip that completes the weft, so
+    // only a second strip after a first that weaves the whole rug is spare.
+    assert(list.wovenStrips + 1 == count);
+    pages.paragraph(kBodyFont, "Strip " + std::to_string(count) + " is spare: strip " +
+                                   std::to_string(list.wovenStrips) +
+                                   " holds all the weft the rug takes, " +
+                                   lengths.first(f.plan.totalWeftLength) +
+                                   ", so the rug is woven without strip " + std::to_string(count) +
+                                   "; the schedule always counts at least two strips.");
+  }
   pages.paragraph(kBodyFont, allowancesText(f));
   pages.paragraph(kMarkFont,
                   "Marks are rounded to the nearest 1/8 in and the nearest millimetre, each from "
@@ -388,8 +414,10 @@ void requirementsSection(SheetPages& pages, const SheetFacts& f) {
   const long long pieces = static_cast<long long>(count) * list.segmentCount;
   const long long tooShort = f.fabric.tooShort;
   pages.paragraph(kBodyFont,
-                  tooShort == 0
-                      ? "Every piece is at least " + lengths.shortestToSew() + " long."
+                  tooShort == 0 ? "Every piece is at least " + lengths.shortestToSew() + " long."
+                  : tooShort == pieces
+                      ? "All " + std::to_string(pieces) + " pieces are shorter than " +
+                            lengths.shortestToSew() + ", too short to sew on their own."
                       : std::to_string(tooShort) + " of the " + std::to_string(pieces) +
                             " pieces are shorter than " + lengths.shortestToSew() +
                             ", too short to sew on their own: the cutting list marks them *.");
@@ -685,14 +713,19 @@ void stripBand(SheetPages& pages, int strip, double top, double height) {
 constexpr Rgb kTickBox{255, 255, 255};
 constexpr double kTickRoom = kSwatch + 4;
 
+// "Strip 9", or "Strip 9 spare" for a strip the rug's weft never reaches.
+std::string stripName(const CuttingList& list, int strip) {
+  return "Strip " + std::to_string(strip) + (strip > list.wovenStrips ? " spare" : "");
+}
+
 // The strip's box to tick, its number and its length in inches and
 // centimetres, in the strip column.
-void stripHead(SheetPages& pages, const LengthFormat& lengths, int strip, float length,
-               double base) {
+void stripHead(SheetPages& pages, const LengthFormat& lengths, const CuttingList& list, int strip,
+               float length, double base) {
   if (pages.drawing()) {
     pages.pdf().sample(kMargin, base, kSwatch, kTickBox);
   }
-  pages.text(kMargin + kTickRoom, base, kStripFont, "Strip " + std::to_string(strip));
+  pages.text(kMargin + kTickRoom, base, kStripFont, stripName(list, strip));
   pages.text(kMargin + kTickRoom, base + kCellLeading, kCellFont, lengths.first(length));
   pages.text(kMargin + kTickRoom, base + 2 * kCellLeading, kCellFont, lengths.second(length));
 }
@@ -749,19 +782,25 @@ double widestOf(SheetPages& pages, const PageFont& font, const std::array<std::s
   return widest;
 }
 
-// What the mark of a piece too short to sew says, where some piece is.
-std::string shortNote(const CuttingList& list, const LengthFormat& lengths) {
+// What the mark of a piece too short to sew says, where some piece is;
+// where every piece is, no piece is marked and the note says so.
+std::string shortNote(const CuttingList& list, const LengthFormat& lengths, bool markShort) {
   if (!lengths.tooShort(list.shortestPiece())) {
     return {};
+  }
+  if (!markShort) {
+    return " Every piece is shorter than " + lengths.shortestToSew() +
+           ", too short to sew on its own.";
   }
   return " A length marked * is shorter than " + lengths.shortestToSew() +
          ", too short to sew on its own.";
 }
 
-// A piece's text in the first units, marked where it is too short to sew.
-std::string firstPieceText(const LengthFormat& lengths, const CutSegment& s) {
+// A piece's text in the first units, marked where it is too short to sew
+// and markShort says to.
+std::string firstPieceText(const LengthFormat& lengths, const CutSegment& s, bool markShort) {
   std::string text = lengths.pieceFirst(s.start, s.end);
-  if (lengths.tooShort(s.length)) {
+  if (markShort && lengths.tooShort(s.length)) {
     text += kShortMark;
   }
   return text;
@@ -771,9 +810,8 @@ std::string firstPieceText(const LengthFormat& lengths, const CutSegment& s) {
 // longest strip's figures.
 double stripColumnOf(SheetPages& pages, const CuttingList& list, const LengthFormat& lengths) {
   const WidestFigures w = widestFigures(list, lengths);
-  const double text =
-      std::max({pages.width(kStripFont, "Strip " + std::to_string(list.stripCount())),
-                pages.width(kCellFont, w.first), pages.width(kCellFont, w.second)});
+  const double text = std::max({pages.width(kStripFont, stripName(list, list.stripCount())),
+                                pages.width(kCellFont, w.first), pages.width(kCellFont, w.second)});
   return std::max(kStripColumn, kTickRoom + text + kCellGap);
 }
 
@@ -809,14 +847,14 @@ CellGrid cellGridOf(SheetPages& pages, const CuttingList& list, const LengthForm
 // order, then the next row; for designs whose segments fit the width of the
 // page or little more.
 void cellList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& fabrics,
-              const LengthFormat& lengths) {
+              const LengthFormat& lengths, bool markShort) {
   pages.paragraph(
       kMarkFont,
       "Each strip: a box to tick when it is cut, its number and length, then its colour "
       "segments in sewing order, left to right and then the next row. For each "
       "segment: its number, colour, the length to cut, and \"from\", the mark where "
       "the colour begins, measured from the strip's start." +
-          shortNote(list, lengths));
+          shortNote(list, lengths, markShort));
   pages.skip(4);
 
   // "from " and a mark on the left of a cell's third line, its
@@ -851,14 +889,14 @@ void cellList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& 
     stripBand(pages, n, top, stripHeight);
     const double base = top + 9.5;
     pdf.drawSampleGroup(group, grid.left, base);
-    stripHead(pages, lengths, n, length, base);
+    stripHead(pages, lengths, list, n, length, base);
     for (int k = 1; k <= list.segmentCount; ++k) {
       const CutSegment& s = segments[static_cast<std::size_t>(k - 1)];
       const double x = grid.x(k - 1);
       const double y = base + grid.row(k - 1) * kSegmentRow;
       const double cellRight = x + grid.width - kCellGap;
       pdf.text(x + kSwatch + 3, y, kCellNameFont, names[static_cast<std::size_t>(k - 1)]);
-      pdf.text(x, y + kCellLeading, kCellFont, firstPieceText(lengths, s));
+      pdf.text(x, y + kCellLeading, kCellFont, firstPieceText(lengths, s, markShort));
       pages.textEndingAt(cellRight, y + kCellLeading, kCellFont,
                          lengths.pieceSecond(s.start, s.end));
       pdf.text(x, y + 2 * kCellLeading, kMarkFont, "from " + lengths.first(s.start));
@@ -964,7 +1002,7 @@ void groupPieces(const std::vector<CutSegment>& segments, const std::vector<std:
 // mark every kMarkInterval segments to check the sewn strip against, all in
 // sewing order, left to right and then the next row.
 void markList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& fabrics,
-              const LengthFormat& lengths, const std::vector<int>& pieceEntries) {
+              const LengthFormat& lengths, const std::vector<int>& pieceEntries, bool markShort) {
   pages.paragraph(kMarkFont, "Every strip has the same " + std::to_string(list.segmentCount) +
                                  " colour segments in this order, each the same percent of "
                                  "its strip:");
@@ -977,10 +1015,11 @@ void markList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& 
       "how many of its pieces are cut to which length (\"2 % x 12\"), each piece the difference "
       "of its rounded marks, so that the pieces add up to the strip (the cutting list's CSV has "
       "them in " +
-          lengths.longUnits()[1] + " too); and every " + std::to_string(kMarkInterval) +
+          std::string(lengths.units() == Units::Inches ? "centimetres" : "inches") +
+          " too); and every " + std::to_string(kMarkInterval) +
           " segments the mark where that segment begins (\"segment 11 at\"), measured from the "
           "strip's start, left to right and then the next row." +
-          shortNote(list, lengths));
+          shortNote(list, lengths, markShort));
   pages.skip(4);
 
   const std::vector<int> percents = firstOfEachPercent(list);
@@ -1043,14 +1082,14 @@ void markList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& 
     }
     stripBand(pages, n, top, stripHeight);
     const double base = top + 9.5;
-    stripHead(pages, lengths, n, length, base);
+    stripHead(pages, lengths, list, n, length, base);
     for (std::size_t i = 0; i < firstGroups.size(); ++i) {
       const PieceGroup& g = firstGroups[i];
       const auto cell = static_cast<int>(i);
       const double x = pieceGrid.x(cell);
       const double y = base + pieceGrid.row(cell) * kCellLeading;
       std::string value = lengths.firstOfSteps(g.steps, g.nonzero);
-      if (g.tooShort) {
+      if (markShort && g.tooShort) {
         value += kShortMark;
       }
       pages.text(x, y, kCellNameFont, pieceLabel(g.percent, g.count));
@@ -1202,18 +1241,24 @@ void colourCutting(SheetPages& pages, const SheetFacts& f) {
 }
 
 void cuttingList(SheetPages& pages, const SheetFacts& f) {
+  // Only some pieces too short to sew are worth a mark.
+  const long long pieces = static_cast<long long>(f.list.stripCount()) * f.list.segmentCount;
+  const bool markShort = f.fabric.tooShort < pieces;
   const CuttingList& list = f.list;
   pages.newPage();
   heading(pages, "Cutting list");
   if (list.segmentCount <= kMostSegmentsInFull) {
-    cellList(pages, list, f.options.fabrics, f.lengths);
+    cellList(pages, list, f.options.fabrics, f.lengths, markShort);
   } else {
-    markList(pages, list, f.options.fabrics, f.lengths, f.fabric.pieceEntries);
+    markList(pages, list, f.options.fabrics, f.lengths, f.fabric.pieceEntries, markShort);
   }
 }
 
 int compose(PageWriter* pdf, PageWriter& measure, const SheetFacts& f, int pageCount) {
-  SheetPages pages(pdf, measure, f.options.paper, designLine(f.design, f.plan), pageCount);
+  SheetPages pages(pdf, measure, f.options.paper, designLine(f.design, f.plan, f.lengths),
+                   "Design file " + f.origin.designFile + ", sheet made " +
+                       timestampedName("%Y-%m-%d", f.origin.made),
+                   pageCount);
   const double top = pages.take(kTitleFont.size * 1.5);
   pages.text(kMargin, top + kTitleFont.size, kTitleFont, "Weaver's sheet");
   designSection(pages, f);
@@ -1231,19 +1276,34 @@ int compose(PageWriter* pdf, PageWriter& measure, const SheetFacts& f, int pageC
 }  // namespace
 
 std::string weaversSheet(const RugDesign& design, const StripPlan& plan, const Framebuffer& picture,
-                         const SheetOptions& options, const PageWriterMaker& makeWriter) {
+                         const SheetOptions& options, const PageWriterMaker& makeWriter,
+                         const SheetOrigin& origin) {
   assert(options.fabricWidth > 0);
   const CuttingList list = cuttingListOf(design, plan, options);
   const LengthFormat lengths(options.units);
   const FabricPlan fabric = fabricWithOwnWidths(list, design.stripWidth, options, lengths);
   const SheetFacts facts{design,  plan,    list,   picture,
-                         options, lengths, fabric, onHandOf(list, options, fabric)};
+                         options, lengths, fabric, onHandOf(list, options, fabric),
+                         origin};
   const std::unique_ptr<PageWriter> measure = makeWriter(options.paper);
   const int pageCount = compose(nullptr, *measure, facts, 0);
   const std::unique_ptr<PageWriter> writer = makeWriter(options.paper);
-  writer->setTitle("Weaver's sheet: " + designLine(design, plan).substr(sizeof "Vortell: " - 1));
+  writer->setTitle("Weaver's sheet: " +
+                   designLine(design, plan, lengths).substr(sizeof "Vortell: " - 1));
+  writer->setCreated(origin.made);
   compose(writer.get(), *writer, facts, pageCount);
   return writer->finish();
+}
+
+std::string designFileLabel(const std::string& path) {
+  std::error_code failed;
+  std::filesystem::path whole = std::filesystem::absolute(path, failed).lexically_normal();
+  if (failed) {
+    whole = path;
+  }
+  const std::string folder = whole.parent_path().filename().string();
+  const std::string name = whole.filename().string();
+  return folder.empty() ? name : folder + "/" + name;
 }
 
 }  // namespace vortell

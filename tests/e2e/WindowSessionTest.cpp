@@ -91,6 +91,13 @@ class WindowSession : public ::testing::Test {
     return pictureWhen([&](const Framebuffer& p) { return rowTrimmed(p, row) == text; });
   }
 
+  // The program's window, named with its keys.
+  void findKeyedWindow() {
+    window_ = x_.findWindow("Vortell  \\(F9: weaver's sheet, F12 or Print Screen: picture\\)",
+                            seconds(20));
+    ASSERT_NE(window_, "") << "no window named with its keys";
+  }
+
   // From the first prompt to the save prompt, every screen answered with ENTER.
   void toSavePrompt() {
     for (int prompt = 1; prompt <= 9; ++prompt) {
@@ -246,9 +253,7 @@ TEST_F(WindowSession, TheSheetKeyWritesTheSheetAndSaysSoInTheTitle) {
   std::string titled;
   const RunResult result = runner_.runWhile([&] {
     ASSERT_TRUE(atPrompt(1)) << "no first prompt";
-    window_ = x_.findWindow("Vortell  \\(F9: weaver's sheet, F12 or Print Screen: picture\\)",
-                            seconds(20));
-    ASSERT_NE(window_, "") << "no window named with its keys";
+    ASSERT_NO_FATAL_FAILURE(findKeyedWindow());
     // F9 on an editing screen is ignored like every function key.
     x_.keys({"F9", "Return"});
     // Nine editing screens, then the save prompt.
@@ -292,9 +297,7 @@ TEST_F(WindowSession, CairoIsMappedOnlyOnceASheetIsMade) {
   const RunResult result = runner_.runWhile([&](pid_t program) {
     ASSERT_TRUE(atPrompt(1)) << "no first prompt";
     EXPECT_FALSE(mapsCairo(program)) << "cairo mapped at the first prompt";
-    window_ = x_.findWindow("Vortell  \\(F9: weaver's sheet, F12 or Print Screen: picture\\)",
-                            seconds(20));
-    ASSERT_NE(window_, "") << "no window named with its keys";
+    ASSERT_NO_FATAL_FAILURE(findKeyedWindow());
     toSavePrompt();
     EXPECT_FALSE(mapsCairo(program)) << "cairo mapped before the sheet key";
     x_.keys({"F9"});
@@ -321,9 +324,7 @@ TEST_F(WindowSession, TheSheetKeyTakesTheCommandLinesSheetOptions) {
 
   const RunResult result = runner_.runWhile([&] {
     ASSERT_TRUE(atPrompt(1)) << "no first prompt";
-    window_ = x_.findWindow("Vortell  \\(F9: weaver's sheet, F12 or Print Screen: picture\\)",
-                            seconds(20));
-    ASSERT_NE(window_, "") << "no window named with its keys";
+    ASSERT_NO_FATAL_FAILURE(findKeyedWindow());
     toSavePrompt();
     x_.keys({"F9"});
     x_.findWindow("Vortell  \\(.*\\) - sheet saved: .*", seconds(20));
@@ -395,9 +396,7 @@ TEST_F(WindowSession, WithoutThePdfModuleTheSheetKeySaysWhyInTheTitle) {
   std::string titled;
   const RunResult result = runner_.runWhile([&] {
     ASSERT_TRUE(atPrompt(1)) << "no first prompt";
-    window_ = x_.findWindow("Vortell  \\(F9: weaver's sheet, F12 or Print Screen: picture\\)",
-                            seconds(20));
-    ASSERT_NE(window_, "") << "no window named with its keys";
+    ASSERT_NO_FATAL_FAILURE(findKeyedWindow());
     toSavePrompt();
     x_.keys({"F9"});
     titled = x_.findWindow(

@@ -29,6 +29,7 @@ class FailingWriter final : public PageWriter {
   void picture(double, double, double, double, const PalettePicture&) override {}
   void nextPage() override {}
   void setTitle(std::string_view) override {}
+  void setCreated(std::time_t) override {}
   std::string finish() override { throw std::runtime_error("the stand-in writer cannot finish"); }
 };
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -33,6 +34,18 @@ namespace vortell {
 namespace {
 
 using test::ProgramRunner;
+
+// The time the tests' sheets are made at: noon (UTC) on 23 December 2026.
+constexpr std::time_t kMade = 1798027200;
+
+// kMade in the local time, as strftime's pattern gives it: "2026-12-23".
+std::string localMade(const char* pattern) {
+  std::tm local{};
+  localtime_r(&kMade, &local);
+  std::array<char, 40> text{};
+  std::strftime(text.data(), text.size(), pattern, &local);
+  return text.data();
+}
 
 // Blanks and line ends as single blanks, so that texts laid out in columns
 // can be searched for.
@@ -60,7 +73,7 @@ class SheetCommand : public ::testing::Test {
   Written write(const Request& line) {
     Written w;
     w.status = writeSheetFiles(line.files, line.options, runner_.path("vortell.txt").string(),
-                               makeWriter_, w.errors);
+                               makeWriter_, w.errors, kMade);
     return w;
   }
   Request sheetLine(Paper paper = Paper::A4) {
@@ -158,6 +171,7 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
   const auto pages = test::pdfPages(runner_.path("sheet.pdf"));
   ASSERT_GE(pages.size(), 3U);
   const std::string count = std::to_string(pages.size());
+  const std::string folder = runner_.path("vortell.txt").parent_path().filename().string();
   for (std::size_t p = 0; p < pages.size(); ++p) {
     SCOPED_TRACE(p + 1);
     const std::string page = squeezed(pages[p]);
@@ -165,6 +179,10 @@ TEST_P(SheetOnPaper, WorkedExampleSheetNamesTheDesignOnEveryPageAndListsEveryStr
                         "256 strips"),
               std::string::npos);
     EXPECT_NE(page.find("Page " + std::to_string(p + 1) + " of " + count), std::string::npos);
+    EXPECT_NE(
+        page.find("Design file " + folder + "/vortell.txt, sheet made " + localMade("%Y-%m-%d")),
+        std::string::npos)
+        << page.substr(0, 300);
   }
 
   const std::string first = squeezed(pages[0]);
@@ -433,6 +451,83 @@ TEST_P(SheetOnPaper, PaperSizesAreA4AndUsLetter) {
   EXPECT_EQ(test::pdfPageSize(runner_.path("sheet.pdf")), "612 x 792 pts (letter)");
   // The list still holds every strip on the shorter page.
   EXPECT_EQ(stripNumbers(test::pdfPages(runner_.path("sheet.pdf"))), oneTo(256));
+}
+
+// pdfinfo's line of the field, without the field's name: "Vortell".
+std::string infoField(const std::string& info, const std::string& field) {
+  const std::size_t at = info.find("\n" + field + ":");
+  if (at == std::string::npos) {
+    return "(none)";
+  }
+  const std::size_t start = info.find_first_not_of(' ', at + field.size() + 2);
+  return info.substr(start, info.find('\n', start) - start);
+}
+
+TEST_P(SheetOnPaper, DocumentInformationGivesTitleAuthorCreatorAndTheDayMade) {
+  writeDesign(test::exampleDesign());
+  ASSERT_EQ(write(sheetLine()).status, 0);
+  const std::string info =
+      "\n" + test::runShell("pdfinfo -isodates " + test::quoted(runner_.path("sheet.pdf"))).output;
+  EXPECT_EQ(infoField(info, "Title"),
+            "Weaver's sheet: rug 48 by 30 in, 10 picks/in, 3 segments, increment 0.2 %, 256 "
+            "strips");
+  EXPECT_EQ(infoField(info, "Author"), "Vortell");
+  EXPECT_EQ(infoField(info, "Creator"), "Vortell");
+  // The time the pages' heads give the day of.
+  EXPECT_EQ(infoField(info, "CreationDate").substr(0, 19), localMade("%Y-%m-%dT%H:%M:%S")) << info;
+}
+
+TEST_P(SheetOnPaper, CentimetresFirstGiveTheRugInCentimetresInEveryPagesHead) {
+  writeDesign(test::exampleDesign());
+  Request line = sheetLine();
+  line.options.units = Units::Centimetres;
+  ASSERT_EQ(write(line).status, 0);
+  const auto pages = test::pdfPages(runner_.path("sheet.pdf"));
+  ASSERT_GE(pages.size(), 3U);
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(p + 1);
+    // 48 in and 30 in are 121.92 cm and 76.2 cm.
+    EXPECT_NE(squeezed(pages[p]).find("Vortell: rug 121.9 cm by 76.2 cm, 10 picks/in, 3 "
+                                      "segments, increment 0.2 %, 256 strips"),
+              std::string::npos)
+        << pages[p].substr(0, 300);
+  }
+}
+
+TEST_P(SheetOnPaper, ASecondStripTheRugNeverReachesIsSaidSpareOnPageOneAndInItsEntry) {
+  // A rug 1 in long at 2 picks per inch takes 30 x 2 x 1 = 60 in of weft,
+  // which the first strip, 2 x 30 = 60 in, holds whole; the schedule still
+  // cuts a second strip.
+  RugDesign tiny = test::exampleDesign();
+  tiny.length = 1;
+  tiny.picksPerInch = 2;
+  tiny.ratio = 2;
+  writeDesign(tiny);
+  const Written w = write(sheetLine());
+  ASSERT_EQ(w.status, 0) << w.errors;
+  const auto pages = test::pdfPages(runner_.path("sheet.pdf"));
+  ASSERT_GE(pages.size(), 2U);
+  const std::vector<std::string> listPages(pages.begin() + 1, pages.end());
+  EXPECT_EQ(stripNumbers(listPages), oneTo(2));
+  EXPECT_NE(squeezed(pages[0]).find("Strip 2 is spare: strip 1 holds all the weft the rug takes, "
+                                    "60 in, so the rug is woven without strip 2; the schedule "
+                                    "always counts at least two strips."),
+            std::string::npos)
+      << pages[0];
+  const auto blocks = stripBlocks(listPages);
+  ASSERT_EQ(blocks.size(), 2U);
+  EXPECT_EQ(squeezed(blocks[0][0]).find("spare"), std::string::npos) << blocks[0][0];
+  EXPECT_NE(squeezed(blocks[1][0]).find("Strip 2 spare"), std::string::npos) << blocks[1][0];
+
+  // A rug that needs its second strip has none spare, and no word of it.
+  tiny.length = 2;
+  writeDesign(tiny);
+  ASSERT_EQ(write(sheetLine()).status, 0);
+  const auto needed = test::pdfPages(runner_.path("sheet.pdf"));
+  EXPECT_EQ(stripNumbers(needed), oneTo(2));
+  for (const std::string& page : needed) {
+    EXPECT_EQ(page.find("spare"), std::string::npos) << page;
+  }
 }
 
 TEST_P(SheetOnPaper, StripCountFollowsTheScheduleForEveryIncrement) {

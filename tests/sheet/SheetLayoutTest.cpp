@@ -134,7 +134,7 @@ class SheetLayout : public ::testing::TestWithParam<Layout> {
     const SheetFiles files{.sheet = runner_.path("sheet.pdf").string(), .cuttingList = {}};
     std::string errors;
     if (writeSheetFiles(files, options, runner_.path("vortell.txt").string(), GetParam().make,
-                        errors) != 0) {
+                        errors, 0) != 0) {
       ADD_FAILURE() << errors;
       return {};
     }

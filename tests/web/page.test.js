@@ -181,16 +181,22 @@ test('the Plan sheet button and F9 download the sheet of the plan on the screen'
   assert.equal(read.pageSize, '595.276 x 841.89 pts (A4)');
   const all = squeezed(read.pages.join(' '));
   for (const line of ['256 strips: strip 1 is 45 in (114.3 cm), strip 256 is 68 in (172.6 cm)',
-                      'the length of fabric 44 in (111.8 cm) wide',
+                      'torn across fabric 44 in (111.8 cm) wide',
                       'Strip 1 1. blue (1) 2. red (4) 3. yellow (14) 45 in 9 in 22.9 cm',
                       'Strip 256', 'from 34 in 86.3 cm']) {
     assert.ok(all.includes(line), `the sheet says "${line}"`);
   }
-  // Every page reads as the desktop program's sheet of the same design reads.
+  // Every page reads as the desktop program's sheet of the same design
+  // reads, but for the line of the head that names the design file (the
+  // page's is vortell.txt, the desktop's in its folder) and the day.
+  const origin = /Design file \S+, sheet made \d{4}-\d{2}-\d{2}/;
   const desktop = readPdf(desktopSheet(exampleDesign, 'a4'));
   assert.equal(read.pages.length, desktop.pages.length, 'as many pages as the desktop sheet');
   read.pages.forEach((text, i) => {
-    assert.equal(squeezed(text), squeezed(desktop.pages[i]), `page ${i + 1} as on the desktop`);
+    assert.match(text, /Design file vortell\.txt, sheet made \d{4}-\d{2}-\d{2}/,
+                 `page ${i + 1} names the design file`);
+    assert.equal(squeezed(text.replace(origin, '')), squeezed(desktop.pages[i].replace(origin, '')),
+                 `page ${i + 1} as on the desktop`);
   });
 
   // F9 does as the button does; the paper is the one chosen.

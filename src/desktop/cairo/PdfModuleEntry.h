@@ -15,7 +15,7 @@
 namespace vortell {
 
 // Raised whenever the table or the meaning of its members changes.
-inline constexpr int kPdfModuleVersion = 2;
+inline constexpr int kPdfModuleVersion = 3;
 
 struct PdfModuleEntry {
   int version = 0;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TimestampedName.h"
+
 namespace vortell {
 
 namespace {
@@ -130,6 +132,18 @@ PdfPageWriter::PdfPageWriter(Paper paper) : state_(std::make_unique<State>()) {
   }
   cairo_pdf_surface_set_metadata(state_->surface, CAIRO_PDF_METADATA_CREATOR,
                                  std::string(kDocumentCreator).c_str());
+  cairo_pdf_surface_set_metadata(state_->surface, CAIRO_PDF_METADATA_AUTHOR,
+                                 std::string(kDocumentAuthor).c_str());
+}
+
+void PdfPageWriter::setCreated(std::time_t when) {
+  // cairo takes "YYYY-MM-DDThh:mm:ss+hh:mm".
+  std::string date = timestampedName("%Y-%m-%dT%H:%M:%S", when);
+  const std::string zone = timestampedName("%z", when);
+  if (zone.size() == 5) {
+    date += zone.substr(0, 3) + ":" + zone.substr(3);
+  }
+  cairo_pdf_surface_set_metadata(state_->surface, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
 }
 
 void PdfPageWriter::setTitle(std::string_view ascii) {

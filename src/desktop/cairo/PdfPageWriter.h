@@ -32,6 +32,7 @@ class PdfPageWriter final : public PageWriter {
                const PalettePicture& picture) override;
   void nextPage() override;
   void setTitle(std::string_view ascii) override;
+  void setCreated(std::time_t when) override;
   std::string finish() override;
 
  private:
