@@ -275,7 +275,10 @@ int main() {
         [&](const GraphicsScreen& screen) {
           return [&](const RugDesign& design, const StripPlan& plan) {
             platform.notice(deliverSheetOfScreen(
-                design, plan, screen.pixels(), SheetOptions{.paper = platform.paper()},
+                design, plan, screen.pixels(),
+                SheetOptions{.paper = platform.paper(),
+                             .settingsUsed = "Settings: the sheet's own, with the page's paper; "
+                                             "the page keeps no settings file."},
                 makePlainPdfPageWriter, std::time(nullptr),
                 [&](const std::string& name, const std::string& bytes) {
                   platform.download(name, bytes, "application/pdf");
