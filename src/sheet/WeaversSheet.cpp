@@ -995,14 +995,10 @@ void groupPieces(const std::vector<CutSegment>& segments, const std::vector<std:
                    [](const PieceGroup& a, const PieceGroup& b) { return a.percent < b.percent; });
 }
 
-// A design of many segments: the segments once, then per strip its length,
-// how many pieces of each percent are cut to which length in the first
-// units (each the difference of its rounded marks, so that they add up to
-// the strip; the other units would double the list), and a
-// mark every kMarkInterval segments to check the sewn strip against, all in
-// sewing order, left to right and then the next row.
-void markList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& fabrics,
-              const LengthFormat& lengths, const std::vector<int>& pieceEntries, bool markShort) {
+// The head of the list of many segments: the segments once, and how to
+// read the strips that follow.
+void markListHead(SheetPages& pages, const CuttingList& list, const WeaversFabrics& fabrics,
+                  const LengthFormat& lengths, bool markShort) {
   pages.paragraph(kMarkFont, "Every strip has the same " + std::to_string(list.segmentCount) +
                                  " colour segments in this order, each the same percent of "
                                  "its strip:");
@@ -1021,15 +1017,32 @@ void markList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& 
           "strip's start, left to right and then the next row." +
           shortNote(list, lengths, markShort));
   pages.skip(4);
+}
 
-  const std::vector<int> percents = firstOfEachPercent(list);
-  std::vector<std::size_t> percentOf;  // segment k - 1's entry in percents
+// For each segment, segment k - 1's entry in percents: the first segment of
+// its percent.
+std::vector<std::size_t> percentIndexOf(const CuttingList& list, const std::vector<int>& percents) {
+  std::vector<std::size_t> percentOf;
   for (int k = 1; k <= list.segmentCount; ++k) {
     const auto same = std::find_if(percents.begin(), percents.end(), [&](int j) {
       return list.sizes[static_cast<std::size_t>(j)] == list.sizes[static_cast<std::size_t>(k)];
     });
     percentOf.push_back(static_cast<std::size_t>(same - percents.begin()));
   }
+  return percentOf;
+}
+
+// A design of many segments: the segments once, then per strip its length,
+// how many pieces of each percent are cut to which length in the first
+// units (each the difference of its rounded marks, so that they add up to
+// the strip; the other units would double the list), and a
+// mark every kMarkInterval segments to check the sewn strip against, all in
+// sewing order, left to right and then the next row.
+void markList(SheetPages& pages, const CuttingList& list, const WeaversFabrics& fabrics,
+              const LengthFormat& lengths, const std::vector<int>& pieceEntries, bool markShort) {
+  markListHead(pages, list, fabrics, lengths, markShort);
+  const std::vector<int> percents = firstOfEachPercent(list);
+  const std::vector<std::size_t> percentOf = percentIndexOf(list, percents);
   std::vector<int> marks;
   for (int k = kMarkInterval + 1; k <= list.segmentCount; k += kMarkInterval) {
     marks.push_back(k);

@@ -186,38 +186,16 @@ class MenuStartInAWindow : public MenuStart {
 
   // The window's picture once its row shows text (or the last one taken).
   Framebuffer pictureWithRow(const std::string& window, int row, const std::regex& text) {
-    Framebuffer shown{};
-    for (int attempt = 0; attempt < 200; ++attempt) {
-      std::string problem;
-      const auto pixels = x_.picture(window, problem);
-      if (!pixels) {
-        ADD_FAILURE() << problem;
-        break;
-      }
-      shown = *pixels;
-      if (std::regex_match(rowTrimmed(shown, row), text)) {
-        break;
-      }
-    }
-    return shown;
+    return x_.pictureOnce(window, [&](const Framebuffer& pixels) {
+      return std::regex_match(rowTrimmed(pixels, row), text);
+    });
   }
 
   // The window's picture once it shows text anywhere (or the last one taken).
   Framebuffer pictureShowing(const std::string& window, const std::regex& text) {
-    Framebuffer shown{};
-    for (int attempt = 0; attempt < 200; ++attempt) {
-      std::string problem;
-      const auto pixels = x_.picture(window, problem);
-      if (!pixels) {
-        ADD_FAILURE() << problem;
-        break;
-      }
-      shown = *pixels;
-      if (std::regex_search(screenDump(shown), text)) {
-        break;
-      }
-    }
-    return shown;
+    return x_.pictureOnce(window, [&](const Framebuffer& pixels) {
+      return std::regex_search(screenDump(pixels), text);
+    });
   }
 
   XSession x_;

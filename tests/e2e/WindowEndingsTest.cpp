@@ -35,20 +35,9 @@ class WindowEndings : public ::testing::Test {
 
   // The window's picture once its row shows text (or the last one taken).
   Framebuffer pictureWithRow(const std::string& window, int row, const std::regex& text) {
-    Framebuffer shown{};
-    for (int attempt = 0; attempt < 200; ++attempt) {
-      std::string problem;
-      const auto pixels = x_.picture(window, problem);
-      if (!pixels) {
-        ADD_FAILURE() << problem;
-        break;
-      }
-      shown = *pixels;
-      if (std::regex_match(rowTrimmed(shown, row), text)) {
-        break;
-      }
-    }
-    return shown;
+    return x_.pictureOnce(window, [&](const Framebuffer& pixels) {
+      return std::regex_match(rowTrimmed(pixels, row), text);
+    });
   }
 
   // Keeps the nine screens as they are, so that the last answer starts the

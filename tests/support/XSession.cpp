@@ -1,6 +1,7 @@
 #include "support/XSession.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -207,6 +208,24 @@ bool XSession::keys(const std::vector<std::string>& names) {
   std::vector<std::string> args{"key", "--delay", "40"};
   args.insert(args.end(), names.begin(), names.end());
   return run("xdotool", args).status == 0;
+}
+
+Framebuffer XSession::pictureOnce(const std::string& window,
+                                  const std::function<bool(const Framebuffer&)>& shows) {
+  Framebuffer shown{};
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    std::string problem;
+    const auto pixels = picture(window, problem);
+    if (!pixels) {
+      ADD_FAILURE() << problem;
+      break;
+    }
+    shown = *pixels;
+    if (shows(shown)) {
+      break;
+    }
+  }
+  return shown;
 }
 
 std::optional<Framebuffer> XSession::picture(const std::string& window, std::string& problem) {

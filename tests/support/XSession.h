@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ class XSession {
   // whole-number scale and shows only palette colours; otherwise nothing,
   // with the reason in problem.
   std::optional<Framebuffer> picture(const std::string& window, std::string& problem);
+  // The window's picture once shows(picture) holds, or the last one taken
+  // after 200 pictures; a picture that cannot be taken is a test failure.
+  Framebuffer pictureOnce(const std::string& window,
+                          const std::function<bool(const Framebuffer&)>& shows);
 
  private:
   struct Result {
