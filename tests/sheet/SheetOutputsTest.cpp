@@ -36,6 +36,8 @@ class SheetOutputs : public ::testing::Test {
     runner_.writeFile("vortell.txt", std::string(test::kExampleFile));
     design_ = runner_.path("vortell.txt");
   }
+  // cairo's caches, which a sheet of its writer fills, go with the test.
+  void TearDown() override { releasePdfResources(); }
   std::string in(const std::string& name) const { return runner_.path(name).string(); }
   // Loads the design as a run does and writes the outputs made from it,
   // each a name and its bytes.
