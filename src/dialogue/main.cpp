@@ -25,9 +25,15 @@
 #include "dialogue/RunLoop.h"
 #include "sheet/SheetKey.h"
 #if defined(__EMSCRIPTEN__)
+#include <cerrno>
+#include <system_error>
+
 #include "documents/PlainPdfPageWriter.h"
+#include "files/Files.h"
+#include "files/PosixFileSystem.h"
 #include "sheet/CommandMessages.h"
 #include "sheet/DesignPlanning.h"
+#include "sheet/SheetSettingsFile.h"
 #include "web/ScreenText.h"
 #include "web/WebPlatform.h"
 #else
@@ -243,7 +249,41 @@ extern "C" void vortellWarmUp() {
   }
 }
 
+// The page asks this of the module that runs no dialogue before it keeps the
+// weaver's sheet settings (put in that module's working folder as
+// vortell-sheet.txt): empty when the sheet takes them, else what the
+// settings' reader refuses ("line 4: ..."). The text lasts until the next
+// call.
+extern "C" const char* vortellSettingsRefusal() {
+  using namespace vortell;
+  static std::string refusal;
+  try {
+    PosixFileSystem files;
+    refusal = sheetSettingsOf(readWholeFile(files, kSheetSettingsFile,
+                                            ReadLimits{.maxBytes = kLargestSettingsFile}))
+                  .error;
+  } catch (const std::system_error& failure) {
+    refusal = failure.code().value() == ENOMEM ? "larger than 64 KiB; no settings are so long"
+                                               : failure.code().message();
+  } catch (const std::exception& failure) {
+    refusal = failure.what();
+  }
+  return refusal.c_str();
+}
+
 namespace {
+
+// What page 1 of the page's sheet says of the settings: the page keeps them
+// in the browser and writes them into the run's folder; its paper choice
+// stands over theirs, as the command line's does over a file's.
+vortell::SettingsWording pageWording() {
+  return {.settings = "the page's sheet settings",
+          .over = "the page's",
+          .under = "the settings'",
+          .none =
+              "Settings: the sheet's own, with the page's paper; the page keeps no sheet "
+              "settings."};
+}
 
 // What the page's bar says of a run's end over a design it could not plan,
 // in the command line's words; empty for any other end.
@@ -274,13 +314,17 @@ int main() {
         platform,
         [&](const GraphicsScreen& screen) {
           return [&](const RugDesign& design, const StripPlan& plan) {
+            PosixFileSystem files;
+            const SheetOptionsRead read = withSettingsFile(
+                files, SheetOptions{.paper = platform.paper()}, SheetOptionsGiven{.paper = true},
+                std::nullopt, kSheetSettingsFile, pageWording());
+            if (!read.error.empty()) {
+              platform.notice("No sheet: " + read.error + ".");
+              return;
+            }
             platform.notice(deliverSheetOfScreen(
-                design, plan, screen.pixels(),
-                SheetOptions{.paper = platform.paper(),
-                             .settingsUsed = "Settings: the sheet's own, with the page's paper; "
-                                             "the page keeps no settings file."},
-                makePlainPdfPageWriter, std::time(nullptr),
-                [&](const std::string& name, const std::string& bytes) {
+                design, plan, screen.pixels(), read.options, makePlainPdfPageWriter,
+                std::time(nullptr), [&](const std::string& name, const std::string& bytes) {
                   platform.download(name, bytes, "application/pdf");
                   return name;
                 }));

@@ -25,7 +25,8 @@ std::string joined(const std::vector<std::string>& names) {
 }  // namespace
 
 SheetOptions withSettings(const SheetOptions& given, const SheetOptionsGiven& which,
-                          const SheetSettings& settings, const std::string& fileName) {
+                          const SheetSettings& settings, const std::string& fileName,
+                          const SettingsWording& wording) {
   SheetOptions options = given;
   std::vector<std::string> overridden;
   const auto take = [&overridden](auto& field, const auto& setting, bool onCommandLine,
@@ -49,6 +50,10 @@ SheetOptions withSettings(const SheetOptions& given, const SheetOptionsGiven& wh
   options.warp = settings.warp;
 
   if (fileName.empty()) {
+    if (!wording.none.empty()) {
+      options.settingsUsed = wording.none;
+      return options;
+    }
     options.settingsUsed = "Settings: the sheet's own and the command line's; there is no " +
                            std::string(kSheetSettingsFile) + " beside the design.";
     return options;
@@ -58,13 +63,15 @@ SheetOptions withSettings(const SheetOptions& given, const SheetOptionsGiven& wh
   for (const SettingLine& line : settings.lines) {
     names.push_back(line.name);
   }
-  options.settingsUsed = "Settings: " + fileName + " (" +
-                         (names.empty() ? std::string("no settings in it") : joined(names)) + ")";
+  options.settingsUsed = "Settings: " + (wording.settings.empty() ? fileName : wording.settings) +
+                         " (" + (names.empty() ? std::string("no settings in it") : joined(names)) +
+                         ")";
   if (overridden.empty()) {
     options.settingsUsed += ".";
   } else {
-    options.settingsUsed += "; the command line's " + joined(overridden) +
-                            (overridden.size() == 1 ? " stands" : " stand") + " over the file's.";
+    options.settingsUsed += "; " + wording.over + " " + joined(overridden) +
+                            (overridden.size() == 1 ? " stands" : " stand") + " over " +
+                            wording.under + ".";
   }
   return options;
 }
@@ -72,7 +79,7 @@ SheetOptions withSettings(const SheetOptions& given, const SheetOptionsGiven& wh
 SheetOptionsRead withSettingsFile(FileSystem& files, const SheetOptions& given,
                                   const SheetOptionsGiven& which,
                                   const std::optional<std::string>& named,
-                                  const std::string& besideDesign) {
+                                  const std::string& besideDesign, const SettingsWording& wording) {
   const std::string name = named.value_or(besideDesign);
   std::string text;
   try {
@@ -80,7 +87,7 @@ SheetOptionsRead withSettingsFile(FileSystem& files, const SheetOptions& given,
   } catch (const std::system_error& failure) {
     const int code = failure.code().value();
     if (code == ENOENT && !named) {
-      return {withSettings(given, which, {}, {}), {}};
+      return {withSettings(given, which, {}, {}, wording), {}};
     }
     const std::string why = code == ENOENT   ? "no such file"
                             : code == ENOMEM ? "larger than 64 KiB; no settings file is so long"
@@ -89,9 +96,9 @@ SheetOptionsRead withSettingsFile(FileSystem& files, const SheetOptions& given,
   }
   SheetSettingsRead read = sheetSettingsOf(text);
   if (!read.error.empty()) {
-    return {{}, name + " " + read.error};
+    return {{}, (wording.settings.empty() ? name : wording.settings) + " " + read.error};
   }
-  return {withSettings(given, which, read.settings, name), {}};
+  return {withSettings(given, which, read.settings, name, wording), {}};
 }
 
 }  // namespace vortell

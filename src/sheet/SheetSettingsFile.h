@@ -35,17 +35,32 @@ struct SheetOptionsRead {
   std::string error;  // empty when options hold
 };
 
+// How page 1 speaks of the settings and of what stands over them: the
+// command line's, or the web page's, which keeps its settings in the
+// browser (its paper choice stands over their paper).
+struct SettingsWording {
+  // What the settings are called; empty: the file's name.
+  std::string settings;
+  std::string over = "the command line's";
+  std::string under = "the file's";
+  // The sentence when there are no settings; empty: that there is no
+  // vortell-sheet.txt beside the design.
+  std::string none;
+};
+
 // given's options stand where which says the command line gave them, the
 // settings' elsewhere; fileName names the settings for page 1 (empty: there
 // was no file).
 SheetOptions withSettings(const SheetOptions& given, const SheetOptionsGiven& which,
-                          const SheetSettings& settings, const std::string& fileName);
+                          const SheetSettings& settings, const std::string& fileName,
+                          const SettingsWording& wording = {});
 
 // The same with the settings read from the file named, or from the one
 // beside the design where it stands.
 SheetOptionsRead withSettingsFile(FileSystem& files, const SheetOptions& given,
                                   const SheetOptionsGiven& which,
                                   const std::optional<std::string>& named,
-                                  const std::string& besideDesign = kSheetSettingsFile);
+                                  const std::string& besideDesign = kSheetSettingsFile,
+                                  const SettingsWording& wording = {});
 
 }  // namespace vortell

@@ -1,11 +1,11 @@
 // The page's buttons around the screen: open and download a design, the
 // designs kept (choose, new from the example, rename, duplicate, delete,
 // back to the example), save a picture, the plan's sheet and its paper, the
-// function-key line, full screen, start again, the help, and the bar's
-// notices. They do what the page asks of them (attach's actions); F10 from
+// function-key line, full screen, start again, the help, the sheet's
+// settings (a text to edit and save), and the bar's notices. They do what the page asks of them (attach's actions); F10 from
 // the screen moves here, Tab and Shift+Tab go from one to the next, Esc goes
-// back. The help and the designs close by their own buttons, by Esc, and
-// by their summaries.
+// back. The help, the designs and the settings close by their own buttons,
+// by Esc, and by their summaries.
 'use strict';
 
 window.VortellRooms = window.VortellRooms || {};
@@ -21,6 +21,9 @@ window.VortellRooms.controls = (() => {
   const designList = document.getElementById('design-list');
   const deleteButton = document.getElementById('design-delete');
   const fullScreen = document.getElementById('full-screen');
+  const settings = document.getElementById('settings');
+  const settingsText = document.getElementById('settings-text');
+  const settingsWhy = document.getElementById('settings-why');
 
   function say(text) { notice.textContent = text; }
 
@@ -66,6 +69,30 @@ window.VortellRooms.controls = (() => {
     return /\.txt$/i.test(plain) ? plain : plain + '.txt';
   }
 
+  // What the settings show when the browser keeps none: every line a note,
+  // to take the # from.
+  const kSettingsExample = [
+    '# The plan sheet\'s settings, one "name = value" a line, as in',
+    '# vortell-sheet.txt beside a design on the desktop. Take the # from',
+    '# a line to use it; Save keeps them in this browser.',
+    '# fabric width = 44 in',
+    '# units = in',
+    '# tear = across',
+    '# join allowance = 1 in',
+    '# take-up = 15 %',
+    '# colour 4 = red flannel, 54 in, 3 yd on hand',
+    '# sett = 12',
+    '# edge ends = 4',
+    '# rugs on the warp = 3',
+    '# warp take-up = 10 %',
+    '# hem = 2 in',
+    '# loom waste = 27 in',
+    '',
+  ].join('\n');
+
+  // The settings text kept (null: none, the example shown).
+  function showSettings(text) { settingsText.value = text ?? kSettingsExample; }
+
   let choose = () => {};
   // The designs of the list ([{ key, name }]), the one planned (current) marked.
   function showDesigns(list, current) {
@@ -89,7 +116,8 @@ window.VortellRooms.controls = (() => {
   // actions: openDesign(bytes, name), chooseDesign(key), newDesign(),
   // renameDesign(name), duplicateDesign(), deleteDesign(), currentName(),
   // backToExample(), startAgain(), press(key), design() (the design to
-  // download: { bytes, name }), picture(), toScreen().
+  // download: { bytes, name }), picture(), saveSettings(text) (resolves to
+  // whether they are kept), toScreen().
   function attach(actions) {
     const click = (id, act) => document.getElementById(id).addEventListener('click', act);
     click('open-design', () => designFile.click());
@@ -142,6 +170,20 @@ window.VortellRooms.controls = (() => {
       actions.toScreen();
     });
     click('start-again', actions.startAgain);
+    // The settings: Save closes them once kept; refused, the text stays to
+    // be put right, and why is said beside it as in the bar.
+    const closeSettings = () => {
+      settings.open = false;
+      actions.toScreen();
+    };
+    settings.addEventListener('toggle', () => { if (settings.open) settingsText.focus(); });
+    click('settings-save', async () => {
+      const keptThem = await actions.saveSettings(settingsText.value);
+      settingsWhy.textContent = keptThem ? '' : notice.textContent;
+      if (keptThem) closeSettings();
+      else settingsText.focus();
+    });
+    click('settings-close', closeSettings);
     paperChoice.addEventListener('change', actions.toScreen);
 
     const closeHelp = () => {
@@ -152,11 +194,12 @@ window.VortellRooms.controls = (() => {
     // Esc closes the open help or designs wherever the focus is, before it
     // reaches the screen (where it would erase the line).
     window.addEventListener('keydown', (event) => {
-      if (event.key === 'Escape' && (help.open || designs.open)) {
+      if (event.key === 'Escape' && (help.open || designs.open || settings.open)) {
         event.preventDefault();
         event.stopPropagation();
         help.open = false;
         designs.open = false;
+        settings.open = false;
         actions.toScreen();
       }
     }, true);
@@ -176,5 +219,6 @@ window.VortellRooms.controls = (() => {
   // The first of the bar's controls, for F10.
   function focusFirst() { document.getElementById('open-design').focus(); }
 
-  return { say, download, letterPaper, offerSheet, showEnded, showDesigns, attach, focusFirst };
+  return { say, download, letterPaper, offerSheet, showEnded, showDesigns, showSettings, attach,
+           focusFirst };
 })();

@@ -1,7 +1,8 @@
 // The program itself: its WebAssembly, compiled once (while the page loads,
 // see the page's head) for every run and for the design check, each an
-// instance of its own; the example design; and the check of a design file by
-// the program's own load, in an instance that runs no dialogue. In the page
+// instance of its own; the example design; and the checks of a design file by
+// the program's own load and of the sheet's settings by its own reader, in
+// an instance that runs no dialogue. In the page
 // as one file (window.vortellEmbedded) both come from inside the page.
 'use strict';
 
@@ -53,6 +54,15 @@ window.VortellRooms.program = (() => {
     return module.ccall('vortellDesignRefusal', 'string', [], []);
   }
 
+  // Empty when the sheet takes the settings text given (the lines of a
+  // vortell-sheet.txt), else the settings reader's own message, "line 4: ...".
+  async function settingsRefusal(text) {
+    if (checker === null) checker = start({ noInitialRun: true, vortellPage: {} });
+    const module = await checker;
+    module.FS.writeFile('/vortell-sheet.txt', text);
+    return module.ccall('vortellSettingsRefusal', 'string', [], []);
+  }
+
   // Plans the design given (the example: small, so that each plan is
   // short whatever design the weaver plans) unseen, a few times over, in
   // the check's instance, while the browser is idle (vortellWarmUp, one plan
@@ -80,5 +90,5 @@ window.VortellRooms.program = (() => {
     requestIdleCallback(step);
   }
 
-  return { ready, start, refusal, warm };
+  return { ready, start, refusal, settingsRefusal, warm };
 })();

@@ -11,6 +11,10 @@
 // the list names it and the list lets go of it before they are removed, so
 // the list never names a design that is not there; a write the browser has
 // no room for changes nothing.
+//
+// Beside the designs, one text of the plan sheet's settings (the lines of
+// the desktop program's vortell-sheet.txt), under a key of its own that is
+// no design's.
 'use strict';
 
 window.VortellRooms = window.VortellRooms || {};
@@ -20,6 +24,7 @@ window.VortellRooms.storage = (() => {
   const kListKey = 'vortell.designs';
   const kLastKey = 'vortell.last';
   const kKeyPrefix = 'vortell.design.';
+  const kSettingsKey = 'vortell-sheet.txt';
 
   function bytesToText(bytes) {
     let text = '';
@@ -41,10 +46,10 @@ window.VortellRooms.storage = (() => {
                                : (count / (1024 * 1024)).toFixed(1) + ' MB';
   }
 
-  // Why a write failed, in words that follow "not kept: ".
-  function whyNot(e, count) {
+  // Why a write (of what, "a design") failed, in words that follow "not kept: ".
+  function whyNot(e, count, what) {
     if (e.name === 'QuotaExceededError' || e.code === 22) {
-      return 'this browser has no room for a design of ' + sizeText(count) +
+      return 'this browser has no room for ' + what + ' of ' + sizeText(count) +
           ' (it keeps a few megabytes for a page)';
     }
     return 'this browser keeps nothing for this page (' + e.message + ')';
@@ -59,12 +64,12 @@ window.VortellRooms.storage = (() => {
   }
 
   // Stores text under key; null when kept, else why not.
-  function put(key, text) {
+  function put(key, text, what = 'a design') {
     try {
       window.localStorage.setItem(key, text);
       return null;
     } catch (e) {
-      return whyNot(e, text.length);
+      return whyNot(e, text.length, what);
     }
   }
 
@@ -174,6 +179,18 @@ window.VortellRooms.storage = (() => {
     });
   }
 
+  // The sheet's settings kept (text), or null when none are.
+  const settings = () => get(kSettingsKey);
+  // Keeps text as the sheet's settings: null when kept, else why not (the
+  // settings kept before stay).
+  const keepSettings = (text) => put(kSettingsKey, text, 'sheet settings');
+  // Calls changed(text) whenever another tab of the page keeps settings.
+  function onSettingsChangedElsewhere(changed) {
+    window.addEventListener('storage', (event) => {
+      if (event.key === kSettingsKey && event.newValue !== null) changed(event.newValue);
+    });
+  }
+
   return { kListKey, list, named, read, write, add, rename, remove, current, choose, sameBytes,
-           onChangedElsewhere };
+           onChangedElsewhere, settings, keepSettings, onSettingsChangedElsewhere };
 })();

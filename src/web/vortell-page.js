@@ -10,7 +10,8 @@
 // The browser keeps several designs; a tab plans one of them. Each run
 // reads it from the browser's storage into its working folder as
 // vortell.txt; the page stores the file again, as that design, only when
-// the run has saved it (the file is a new one). A design opened from the
+// the run has saved it (the file is a new one). The sheet's settings the
+// browser keeps lie beside it as vortell-sheet.txt, for the run's sheets. A design opened from the
 // disk is kept, as a new design, only when a run would plan with it (the
 // program plans it, picture and all, as a run does) and the browser has
 // room for it, and a run starts with it. Choosing another design, or a new
@@ -33,6 +34,9 @@
   const kFolder = '/vortell';
   const kDesignFile = 'vortell.txt';  // the program's design file, in its working folder
   const kDesignPath = kFolder + '/' + kDesignFile;
+  // The sheet's settings the browser keeps, beside the design file as on
+  // the desktop: the program's sheet reads them at each sheet.
+  const kSettingsPath = kFolder + '/vortell-sheet.txt';
 
   const status = { state: 'loading', prompts: 0, promptPicture: null, exitStatus: null,
                    firstPromptAt: null };
@@ -156,6 +160,45 @@
     };
   }
 
+  // ---- the sheet's settings ----
+
+  // Puts the settings kept (text) into the run's folder, or takes them away
+  // where none are kept.
+  function giveSettings(module, text) {
+    if (text !== null) {
+      module.FS.writeFile(kSettingsPath, text);
+    } else {
+      try {
+        module.FS.unlink(kSettingsPath);
+      } catch (e) {
+        // There were none.
+      }
+    }
+  }
+
+  controls.showSettings(storage.settings());
+  storage.onSettingsChangedElsewhere((text) => {
+    controls.showSettings(text);
+    if (run !== null && run.module !== null) giveSettings(run.module, text);
+    controls.say('Sheet settings were saved in another tab: the next sheet uses them.');
+  });
+
+  // Keeps the settings text when the sheet takes it and the browser has
+  // room for it, and gives it to the run; true when kept. Refused, the
+  // settings kept before stay and the bar says why.
+  async function saveSettings(text) {
+    const why = await program.settingsRefusal(text);
+    const failure = why !== '' ? why : storage.keepSettings(text);
+    if (failure !== null) {
+      controls.say('The sheet settings are not kept: ' + failure +
+                   '. The settings kept before stay.');
+      return false;
+    }
+    if (run !== null && run.module !== null) giveSettings(run.module, text);
+    controls.say('Sheet settings saved in this browser: the next sheet uses them.');
+    return true;
+  }
+
   // ---- running the program ----
 
   const turns = new MessageChannel();
@@ -258,6 +301,7 @@
         module.FS.chdir(kFolder);
         module.FS.writeFile(kDesignFile, design);
         mine.file = module.FS.stat(kDesignPath);
+        giveSettings(module, storage.settings());
         watchReads(mine, module.FS);
       }],
       onAbort: (what) => {
@@ -386,6 +430,7 @@
       savePicture();
       screen.focus();
     },
+    saveSettings,
     toScreen: screen.focus,
   });
 

@@ -84,6 +84,33 @@ TEST(SheetSettingsFile, TheCommandLinesOptionsStandOverTheFiles) {
             "beside the design.");
 }
 
+// Page 1 in other words: the web page's settings, its paper over theirs.
+TEST(SheetSettingsFile, TheSentenceInAnotherPlacesWords) {
+  const SettingsWording page{.settings = "the page's sheet settings",
+                             .over = "the page's",
+                             .under = "the settings'",
+                             .none = "Settings: none kept."};
+  const SheetSettings settings = sheetSettingsOf(kFile).settings;
+  const SheetOptions options =
+      withSettings({.paper = Paper::A4}, {.paper = true}, settings, "vortell-sheet.txt", page);
+  EXPECT_EQ(options.paper, Paper::A4);
+  EXPECT_EQ(options.units, Units::Centimetres);
+  EXPECT_EQ(options.settingsUsed,
+            "Settings: the page's sheet settings (paper, fabric width, units, tear, join "
+            "allowance, take-up, colour 4 and sett); the page's paper stands over the settings'.");
+  EXPECT_EQ(withSettings({}, {.paper = true}, {}, "", page).settingsUsed, "Settings: none kept.");
+
+  test::ProgramRunner folder;
+  PosixFileSystem files;
+  const std::string beside = folder.path("vortell-sheet.txt").string();
+  EXPECT_EQ(withSettingsFile(files, {}, {}, std::nullopt, beside, page).options.settingsUsed,
+            "Settings: none kept.");
+  folder.writeFile("vortell-sheet.txt", "sett = twelve\n");
+  const SheetOptionsRead refused = withSettingsFile(files, {}, {}, std::nullopt, beside, page);
+  EXPECT_TRUE(refused.error.starts_with("the page's sheet settings line 1: sett is"))
+      << refused.error;
+}
+
 TEST(SheetSettingsFile, FoundNamedMissingOrRefused) {
   test::ProgramRunner folder;
   PosixFileSystem files;

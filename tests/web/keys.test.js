@@ -49,12 +49,12 @@ test('F10 reaches the buttons, Tab goes between them and Esc goes back; Tab on t
        await page.keyboard.press('F10');
        assert.equal(await focused(page), 'open-design');
        const order = [];
-       for (let i = 0; i < 8; ++i) {
+       for (let i = 0; i < 9; ++i) {
          await page.keyboard.press('Tab');
          order.push(await focused(page));
        }
-       assert.deepEqual(order, ['download-design', 'designs-button', 'picture', 'paper', 'key-line',
-                                'full-screen', 'help-button', 'screen'], 'the bar in order (the sheet is not offered yet; the help last), then the screen');
+       assert.deepEqual(order, ['download-design', 'designs-button', 'picture', 'paper', 'settings-button',
+                                'key-line', 'full-screen', 'help-button', 'screen'], 'the bar in order (the sheet is not offered yet; the help last), then the screen');
        await page.keyboard.press('Shift+Tab');
        await page.keyboard.press('Escape');
        assert.equal(await focused(page), 'screen');

@@ -190,12 +190,12 @@ test('the Plan sheet button and F9 download the sheet of the plan on the screen'
   // reads, but for the line of the head that names the design file (the
   // page's is vortell.txt, the desktop's in its folder) and the day.
   const origin = /Design file \S+, sheet made \d{4}-\d{2}-\d{2}/;
-  // So does the sentence on the settings used: the page keeps no settings
-  // file.
+  // So does the sentence on the settings used: the page keeps no sheet
+  // settings.
   const settings = /Settings: .*?\. (?=[A-Z])/;
   assert.ok(squeezed(read.pages[0]).includes(
-                'Settings: the sheet\'s own, with the page\'s paper; the page keeps no settings file. '),
-            'page 1 says the page keeps no settings file');
+                'Settings: the sheet\'s own, with the page\'s paper; the page keeps no sheet settings. '),
+            'page 1 says the page keeps no sheet settings');
   const desktop = readPdf(desktopSheet(exampleDesign, 'a4'));
   assert.equal(read.pages.length, desktop.pages.length, 'as many pages as the desktop sheet');
   read.pages.forEach((text, i) => {

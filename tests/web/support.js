@@ -105,15 +105,37 @@ function runDesktop(design, keys) {
 }
 
 // The sheet the desktop program writes from the command line for design on
-// the paper ("a4" or "letter"), as bytes.
-function desktopSheet(design, paper) {
+// the paper ("a4" or "letter"), as bytes; with settings, a text, in its
+// vortell-sheet.txt beside the design.
+function desktopSheet(design, paper, settings = null) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortell-sheet-'));
   try {
     fs.writeFileSync(path.join(folder, 'vortell.txt'), design);
+    if (settings !== null) fs.writeFileSync(path.join(folder, 'vortell-sheet.txt'), settings);
     const run = childProcess.spawnSync(desktop, ['--sheet', 'sheet.pdf', '--paper', paper],
                                        { cwd: folder, encoding: 'latin1' });
     assert.equal(run.status, 0, `the desktop program writes the sheet: ${run.stderr}`);
     return fs.readFileSync(path.join(folder, 'sheet.pdf'));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// What the desktop program's command line says of the settings text in a
+// vortell-sheet.txt beside the example design that it refuses: its reader's
+// message after "vortell: vortell-sheet.txt ", "line 2: ...".
+function desktopSettingsRefusal(settings) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vortell-settings-'));
+  try {
+    fs.writeFileSync(path.join(folder, 'vortell.txt'), exampleDesign);
+    fs.writeFileSync(path.join(folder, 'vortell-sheet.txt'), settings);
+    const run = childProcess.spawnSync(desktop, ['--sheet', 'sheet.pdf'],
+                                       { cwd: folder, encoding: 'utf8' });
+    assert.equal(run.status, 2, 'the desktop program refuses the settings');
+    assert.ok(!fs.existsSync(path.join(folder, 'sheet.pdf')), 'and writes no sheet');
+    const said = /^vortell: vortell-sheet\.txt (.*)$/m.exec(run.stderr);
+    assert.ok(said, `the desktop program says why: ${run.stderr}`);
+    return said[1];
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }
@@ -284,6 +306,6 @@ function textRow(rgba, row) {
   return text.trimEnd();
 }
 
-module.exports = { assert, decodePng, desktopExplanation, desktopSheet, exampleDesign, kHeight, kWidth, launchBrowser,
+module.exports = { assert, decodePng, desktopExplanation, desktopSettingsRefusal, desktopSheet, exampleDesign, kHeight, kWidth, launchBrowser,
                    launchPersistentContext, ownDesign, pictureDifference, readPdf, runDesktop, serveSite, site, textRow,
                    withLine };
