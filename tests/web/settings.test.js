@@ -126,3 +126,28 @@ test('settings saved while the plan is on the screen make its next sheet', async
   assert.deepEqual(page.failures, []);
   await page.context().close();
 });
+
+test('settings the browser has no room for are said so, and the settings kept before stay', async () => {
+  const page = await openPage(shared);
+  await settled(page, 1);
+  const before = 'sett = 12\n';
+  assert.equal(await saveSettings(page, before),
+               'Sheet settings saved in this browser: the next sheet uses them.');
+  // The browser's storage full from here on.
+  await page.evaluate(() => {
+    Storage.prototype.setItem = () => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  });
+  const said = await saveSettings(page, 'colour 1 = old jeans\nsett = 10\n');
+  assert.match(said, new RegExp('^The sheet settings are not kept: this browser has no room for ' +
+                                'sheet settings of 1 KB \\(.*\\)\\. The settings kept before stay\\.$'));
+  assert.ok(await isOpen(page), 'the settings stay open, their text with them');
+  assert.equal(await page.inputValue('#settings-text'), 'colour 1 = old jeans\nsett = 10\n');
+  assert.equal(await kept(page), before);
+  await page.reload();
+  await settled(page, 1);
+  assert.equal(await page.inputValue('#settings-text'), before, 'the settings kept before, after a reload');
+  assert.deepEqual(page.failures, []);
+  await page.context().close();
+});
