@@ -8,6 +8,19 @@
 namespace vortell {
 namespace {
 
+// Three rugs on one warp at 12 ends per inch, 4 edge ends at each side, 10 %
+// take-up, 6 in of fringe at each end and 27 in of loom waste.
+WarpSettings exampleWarp() {
+  WarpSettings warp;
+  warp.sett = Sett{12, SettUnit::PerInch};
+  warp.edgeEnds = 4;
+  warp.rugs = 3;
+  warp.takeUp = 10;
+  warp.fringe = 6;
+  warp.loomWaste = 27;
+  return warp;
+}
+
 TEST(Warp, TheWorkedExample) {
   // The example rug, 30 by 48 in, three on one warp at 12 ends per inch
   // with 4 edge ends at each side, 10 % take-up, 6 in of fringe at each
@@ -17,13 +30,7 @@ TEST(Warp, TheWorkedExample) {
   //   warp length = 3 x 64.8 + 27 = 194.4 + 27      = 221.4 in (6.15 yd)
   //   warp yarn   = 368 x 221.4                     = 81,475.2 in
   //               = 2,263.2 yd = 2,069.470 08 m
-  WarpSettings warp;
-  warp.sett = Sett{12, SettUnit::PerInch};
-  warp.edgeEnds = 4;
-  warp.rugs = 3;
-  warp.takeUp = 10;
-  warp.fringe = 6;
-  warp.loomWaste = 27;
+  const WarpSettings warp = exampleWarp();
   const WarpFigures f = *warpOf(warp, 30, 48);
   EXPECT_DOUBLE_EQ(f.rugWidth, 30);
   EXPECT_DOUBLE_EQ(f.widthEnds, 360);
@@ -76,13 +83,7 @@ TEST(Warp, TheHemsPicksAndWeft) {
 
 // The sheet's lines give every figure with the sum it comes from.
 TEST(Warp, TheLinesShowTheirSums) {
-  WarpSettings warp;
-  warp.sett = Sett{12, SettUnit::PerInch};
-  warp.edgeEnds = 4;
-  warp.rugs = 3;
-  warp.takeUp = 10;
-  warp.fringe = 6;
-  warp.loomWaste = 27;
+  const WarpSettings warp = exampleWarp();
   const LengthFormat inches(Units::Inches);
   EXPECT_EQ(warpLines(warp, *warpOf(warp, 30, 48), 48, inches),
             (std::vector<std::string>{
