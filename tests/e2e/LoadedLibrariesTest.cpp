@@ -3,7 +3,9 @@
 // list no X11 and no cairo either), the planner its window's libraries from
 // the window module, and on a machine with no sound server, card or device
 // a planner whose bell rings tries no sound server and no sound library of
-// its own choosing. The program needs its window module to plan.
+// its own choosing. The program needs its window module to plan. Where the
+// program holds its own C++ runtime, no run loads the shared one, and the
+// modules find in the program every symbol they take from it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -125,6 +127,18 @@ TEST_F(LoadedLibraries, ThePlannerLoadsItsWindowAndWithNoSoundTriesNone) {
   EXPECT_EQ(anyOf(plan.opened, {"libpng", "libz.so"}), "");
 }
 
+TEST_F(LoadedLibraries, WithTheProgramsOwnRuntimeNoRunLoadsTheSharedOne) {
+  if (!VORTELL_PROGRAM_RUNTIME) {
+    GTEST_SKIP() << "built with the shared C++ runtime";
+  }
+  for (const char* arguments : {"", "--sheet", "--cutting-list"}) {
+    SCOPED_TRACE(arguments);
+    const Traced traced = run(quoted(VORTELL_BINARY), arguments);
+    EXPECT_EQ(traced.status, 0);
+    EXPECT_EQ(anyOf(traced.opened, {"libstdc++"}), "");
+  }
+}
+
 // The snapshots are pictures: with them, libpng is loaded.
 TEST_F(LoadedLibraries, ThePlannerLoadsThePngLibraryForItsFirstPicture) {
   fs::create_directory(runner_.path("pictures"));
@@ -133,6 +147,48 @@ TEST_F(LoadedLibraries, ThePlannerLoadsThePngLibraryForItsFirstPicture) {
   EXPECT_EQ(plan.status, 0);
   EXPECT_TRUE(fs::exists(runner_.path("pictures") / "001.png"));
   EXPECT_TRUE(plan.opened.contains("libpng16.so.16"));
+}
+
+// Every module loaded with all its symbols bound at once (LD_BIND_NOW): a
+// symbol one takes from the program that the program does not hold would
+// end the run at the load, before any key. The keys that run out raise the
+// error in the window module's keyboard, and the program reports it.
+TEST(ModuleSymbols, EachModuleFindsAllItTakesFromTheProgram) {
+  ProgramRunner runner;
+  runner.writeFile("vortell.txt", std::string(kExampleFile));
+  runner.writeFile("keys", "\r\r\r\r\r\r\r\r\r1\r1\r");
+  runner.writeFile("few-keys", "\r\r\r");
+  fs::create_directory(runner.path("pictures"));
+  struct Case {
+    const char* arguments;
+    const char* keys;
+    int status;
+    const char* output;   // in what the run printed, if anything
+    const char* written;  // the file it made, if any
+  };
+  const Case cases[] = {
+      {"", "keys", 0, nullptr, nullptr},
+      {"", "few-keys", 255, "Input past end of file", nullptr},
+      {"--sheet", "keys", 0, nullptr, "vortell-sheet.pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments) + " <" + c.keys);
+    const ShellResult result = runShell(
+        "cd " + quoted(runner.directory()) +
+        " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy LD_BIND_NOW=1 VORTELL_SNAPSHOTS=" +
+        quoted(runner.path("pictures")) + " " + quoted(VORTELL_BINARY) + " " + c.arguments + " <" +
+        c.keys + " 2>&1");
+    EXPECT_EQ(result.status, c.status) << result.output;
+    if (c.output != nullptr) {
+      EXPECT_NE(result.output.find(c.output), std::string::npos) << result.output;
+    }
+    EXPECT_EQ(result.output.find("symbol lookup error"), std::string::npos) << result.output;
+    if (c.written != nullptr) {
+      EXPECT_TRUE(fs::exists(runner.path(c.written)));
+    }
+  }
+  // The planner's pictures went through the window module's PNG writer.
+  EXPECT_TRUE(fs::exists(runner.path("pictures") / "001.png"));
 }
 
 TEST(WindowModule, WithoutItThePlannerCannotStart) {

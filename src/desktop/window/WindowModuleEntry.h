@@ -5,9 +5,9 @@
 // returns the table below. The table's first member is the version of this
 // header the module was built with; the loader reads it before anything
 // else and uses the rest only when it is kWindowModuleVersion. Module and
-// program share the one libstdc++ (both link it as a shared library), so
-// the platform it makes is the program's to delete, and what it throws is
-// caught in the program.
+// program share the one C++ runtime (the program's own, or the shared
+// libstdc++ both link), so the platform it makes is the program's to
+// delete, and what it throws is caught in the program.
 #pragma once
 
 #include <memory>
