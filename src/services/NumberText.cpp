@@ -9,7 +9,9 @@
 #include <limits>
 #include <string_view>
 
+#include "services/BigWhole.h"
 #include "services/BitCast.h"
+#include "services/ExactDigits.h"
 #include "services/FatalError.h"
 
 namespace vortell {
@@ -35,125 +37,6 @@ struct Digits {
     }
   }
 };
-
-// A whole number of up to 384 bits, enough for any single's exact value
-// times a power of ten that makes it whole (at most 2^24 * 5^149) and for a
-// 19-digit mantissa times 2^220, least significant 32-bit limb first.
-class BigWhole {
- public:
-  explicit BigWhole(std::uint64_t value) {
-    limbs_[0] = static_cast<std::uint32_t>(value);
-    limbs_[1] = static_cast<std::uint32_t>(value >> 32);
-    size_ = limbs_[1] != 0 ? 2 : 1;
-  }
-
-  // REQUIRES: the product fits 384 bits.
-  void multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (int i = 0; i < size_; ++i) {
-      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
-      limbs_[i] = static_cast<std::uint32_t>(product);
-      carry = product >> 32;
-    }
-    if (carry != 0) {
-      assert(size_ < static_cast<int>(limbs_.size()));
-      limbs_[size_++] = static_cast<std::uint32_t>(carry);
-    }
-  }
-  // Divides by divisor and returns the remainder. REQUIRES: divisor > 0.
-  std::uint32_t divide(std::uint32_t divisor) {
-    assert(divisor > 0);
-    std::uint64_t rest = 0;
-    for (int i = size_ - 1; i >= 0; --i) {
-      const std::uint64_t part = (rest << 32) | limbs_[i];
-      limbs_[i] = static_cast<std::uint32_t>(part / divisor);
-      rest = part % divisor;
-    }
-    while (size_ > 1 && limbs_[size_ - 1] == 0) {
-      --size_;
-    }
-    return static_cast<std::uint32_t>(rest);
-  }
-  bool isZero() const { return size_ == 1 && limbs_[0] == 0; }
-
-  int bitLength() const { return 32 * (size_ - 1) + (32 - std::countl_zero(limbs_[size_ - 1])); }
-  bool bit(int position) const {
-    const int limb = position / 32;
-    return limb < size_ && ((limbs_[limb] >> (position % 32)) & 1) != 0;
-  }
-  // Whether any bit below position is set.
-  bool anyBelow(int position) const {
-    for (int i = 0; i < position / 32; ++i) {
-      if (limbs_[i] != 0) {
-        return true;
-      }
-    }
-    const int rest = position % 32;
-    return rest != 0 && (limbs_[position / 32] & ((std::uint32_t{1} << rest) - 1)) != 0;
-  }
-
- private:
-  std::array<std::uint32_t, 12> limbs_{};
-  int size_ = 1;
-};
-
-// The exact decimal digits of a nonzero finite single's magnitude: the
-// integer digits[0..count) times ten to the power exponent.
-struct ExactDigits {
-  std::array<char, 120> digits{};  // 2^24 * 5^149 has 112 digits
-  int count = 0;
-  int exponent = 0;
-};
-
-ExactDigits exactDigits(float value) {
-  const auto bits = bitCast<std::uint32_t>(value);
-  const std::uint32_t field = (bits >> 23) & 0xFF;
-  const std::uint32_t fraction = bits & 0x7FFFFF;
-  // magnitude = whole * 2^power
-  const std::uint32_t whole = field == 0 ? fraction : fraction | 0x800000;
-  int power = static_cast<int>(field == 0 ? 1 : field) - 150;
-
-  ExactDigits d;
-  BigWhole number(whole);
-  if (power >= 0) {
-    for (; power > 0; power -= std::min(power, 31)) {
-      number.multiply(std::uint32_t{1} << std::min(power, 31));
-    }
-  } else {
-    // whole / 2^k is whole * 5^k / 10^k.
-    constexpr std::uint32_t kFivePowerThirteen = 1220703125;
-    d.exponent = power;
-    for (int k = -power; k > 0; k -= 13) {
-      std::uint32_t factor = kFivePowerThirteen;
-      if (k < 13) {
-        factor = 1;
-        for (int i = 0; i < k; ++i) {
-          factor *= 5;
-        }
-      }
-      number.multiply(factor);
-    }
-  }
-  // Nine digits at a time from the least significant end, then reversed.
-  constexpr std::uint32_t kBillion = 1000000000;
-  std::array<char, 120> reversed{};
-  int n = 0;
-  while (!number.isZero()) {
-    std::uint32_t chunk = number.divide(kBillion);
-    for (int i = 0; i < 9; ++i) {
-      reversed[n++] = static_cast<char>('0' + chunk % 10);
-      chunk /= 10;
-    }
-  }
-  while (n > 0 && reversed[n - 1] == '0') {
-    --n;
-  }
-  for (int i = 0; i < n; ++i) {
-    d.digits[i] = reversed[n - 1 - i];
-  }
-  d.count = n;
-  return d;
-}
 
 // The magnitude of a nonzero finite value to 16 significant digits, rounded
 // from its exact decimal value to the nearest, ties to even.
