@@ -1,10 +1,15 @@
 // FileDescriptor owns one descriptor that FileSystem opened and closes it
 // through the same FileSystem when it goes out of scope. Calls is the small
-// toolkit the file code shares: a call retried while it is interrupted, and
-// the throw that turns errno into std::system_error.
+// toolkit the file code shares: a call retried while it is interrupted,
+// the throw that turns errno into std::system_error, and a read of bytes
+// from a place in a file.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cerrno>
+#include <cstddef>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -25,6 +30,28 @@ auto retried(Call call) {
       return result;
     }
   }
+}
+
+// Up to limit bytes of fd from offset on, fewer where the file ends first.
+// Throws std::system_error when a read fails.
+inline std::string readBytesAt(FileSystem& files, int fd, std::size_t limit, off_t offset) {
+  std::string bytes(limit, '\0');
+  std::size_t done = 0;
+  while (done < limit) {
+    const ssize_t got = retried([&] {
+      return files.readAt(fd, bytes.data() + done, limit - done,
+                          offset + static_cast<off_t>(done));
+    });
+    if (got < 0) {
+      failWith(errno);
+    }
+    if (got == 0) {
+      break;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
 }
 
 class FileDescriptor {

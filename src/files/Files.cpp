@@ -99,24 +99,6 @@ void syncFolder(FileSystem& files, int folder) {
   }
 }
 
-// Up to limit bytes from the start of fd.
-std::string readStart(FileSystem& files, int fd, std::size_t limit) {
-  std::string bytes(limit, '\0');
-  std::size_t done = 0;
-  while (done < limit) {
-    const ssize_t got = retried([&] {
-      return files.readAt(fd, bytes.data() + done, limit - done, static_cast<off_t>(done));
-    });
-    check(got);
-    if (got == 0) {
-      break;
-    }
-    done += static_cast<std::size_t>(got);
-  }
-  bytes.resize(done);
-  return bytes;
-}
-
 // The old file as a save found it.
 struct OldFile {
   explicit OldFile(FileSystem& files) : file(files) {}
@@ -203,7 +185,7 @@ OldCopy keepOldContent(FileSystem& files, int folder, const RouteEnd& at, const 
     return saved;
   }
   saved.kept =
-      readStart(files, old.file.get(), std::min(oldSize, std::max(newSize, kKeptOldBytes)));
+      readBytesAt(files, old.file.get(), std::min(oldSize, std::max(newSize, kKeptOldBytes)), 0);
   saved.copy = createSideFile(files, folder, at.name, kOldContentSuffix, kPrivateMode);
   if (!saved.copy.file.valid() && !oneOf(saved.copy.error, {EACCES, EPERM, EROFS})) {
     failWith(saved.copy.error);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "documents/PageWriter.h"
+#include "files/FileDescriptor.h"
 #include "files/OutputFile.h"
 #include "files/PosixFileSystem.h"
 #include "sheet/CuttingListCsv.h"
@@ -18,39 +21,43 @@ void tell(std::string& errors, const std::string& line) { errors += "vortell: " 
 }  // namespace
 
 bool replaceableOutput(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) {
+  PosixFileSystem files;
+  // Not waiting for a writer should the name be a pipe's.
+  const FileDescriptor file(
+      files, files.openAt(AT_FDCWD, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
+  if (!file.valid()) {
     return false;
   }
-  const std::string header = std::string(kCuttingListCsvHeader) + "\r\n";
-  // With the weaver's fabrics named, the header has their column too.
-  const std::string named = std::string(kCuttingListCsvHeader) + kFabricColumn + "\r\n";
-  std::string start(named.size(), '\0');
-  file.read(start.data(), static_cast<std::streamsize>(start.size()));
-  start.resize(static_cast<std::size_t>(file.gcount()));
-  if (start.empty()) {
+  try {
+    const std::string header = std::string(kCuttingListCsvHeader) + "\r\n";
+    // With the weaver's fabrics named, the header has their column too.
+    const std::string named = std::string(kCuttingListCsvHeader) + kFabricColumn + "\r\n";
+    const std::string start = readBytesAt(files, file.get(), named.size(), 0);
+    if (start.empty() || start.starts_with(header) || start == named) {
+      return true;
+    }
+    if (!start.starts_with("%PDF-")) {
+      return false;
+    }
+    // Both writers keep the document's information, its creator among it,
+    // near the end.
+    constexpr off_t kTail = off_t{64} * 1024;
+    struct stat info {};
+    if (files.statFile(file.get(), &info) != 0) {
+      return false;
+    }
+    const off_t from = std::max<off_t>(0, info.st_size - kTail);
+    const auto length = static_cast<std::size_t>(info.st_size - from);
+    const std::string tail = readBytesAt(files, file.get(), length, from);
+    std::string creator = "/Creator (";
+    creator += kDocumentCreator;
+    creator += ')';
+    return tail.size() == length && tail.find(creator) != std::string::npos;
+  } catch (const std::system_error&) {
+    // Nothing to read (a folder, a pipe): nothing the weaver wrote is lost
+    // by trying; the write itself says why it cannot be.
     return true;
   }
-  if (start.starts_with(header) || start == named) {
-    return true;
-  }
-  if (!start.starts_with("%PDF-")) {
-    return false;
-  }
-  // Both writers keep the document's information, its creator among it,
-  // near the end.
-  constexpr std::streamoff kTail = std::streamoff{64} * 1024;
-  file.clear();
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(std::max<std::streamoff>(0, size - kTail));
-  std::string tail(static_cast<std::size_t>(std::min(size, kTail)), '\0');
-  file.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-  std::string creator = "/Creator (";
-  creator += kDocumentCreator;
-  creator += ')';
-  return file.gcount() == static_cast<std::streamsize>(tail.size()) &&
-         tail.find(creator) != std::string::npos;
 }
 
 int writeSheetOutputs(const std::vector<SheetOutput>& outputs, std::optional<FileKey> design,

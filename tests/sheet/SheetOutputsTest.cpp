@@ -180,6 +180,11 @@ TEST_F(SheetOutputs, OnlyWhatVortellWroteIsReplacedUnlessForced) {
     runner_.writeFile("made.pdf", writer->finish());
     EXPECT_TRUE(replaceableOutput(in("made.pdf")));
   }
+  // A pipe at the name, with nobody writing into it, is looked at without
+  // waiting for a writer; it holds nothing to keep.
+  ASSERT_EQ(mkfifo(in("pipe.csv").c_str(), 0600), 0);
+  EXPECT_TRUE(replaceableOutput(in("pipe.csv")));
+  EXPECT_FALSE(replaceableOutput(in("nothing-here.csv")));
 }
 
 }  // namespace
