@@ -115,8 +115,10 @@ bool SdlPlatform::openDisplay(const Framebuffer& pixels) {
   return true;
 }
 
-void SdlPlatform::displayChanged() {
-  if (window_ != nullptr && window_->changed()) {
+void SdlPlatform::displayChanged() { rowsChanged(0, kScreenHeight); }
+
+void SdlPlatform::rowsChanged(int top, int end) {
+  if (window_ != nullptr && window_->changed(top, end)) {
     // Keeps the window answering while a long picture is drawn; keys typed
     // meanwhile wait in the queue.
     pumpEvents();

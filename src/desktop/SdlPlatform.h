@@ -77,6 +77,7 @@ class SdlPlatform final : public Platform {
 
   bool openDisplay(const Framebuffer& pixels) override;
   void displayChanged() override;
+  void rowsChanged(int top, int end) override;
   void closeDisplay() override;
 
   void lineInputBegins() override;

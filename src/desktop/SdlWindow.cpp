@@ -59,6 +59,42 @@ void writeRow(const std::uint8_t* source, int first, int end, int scale,
   }
 }
 
+// The same for four-byte pixels, two at a time: pairs holds every two
+// colours side by side as they lie in memory, the first source column's
+// in the low half (see SdlWindow::takeSurface).
+void writeRow32(const std::uint8_t* source, int first, int end, int scale,
+                const std::array<std::uint64_t, 256>& pairs, std::uint8_t* out) {
+  const auto pair = [&](std::uint8_t a, std::uint8_t b) {
+    return pairs[static_cast<std::size_t>((a & 0x0F) | ((b & 0x0F) << 4))];
+  };
+  int x = first;
+  if (scale == 1) {
+    for (; x + 1 < end; x += 2) {
+      const std::uint64_t two = pair(source[x], source[x + 1]);
+      std::memcpy(out, &two, sizeof two);
+      out += sizeof two;
+    }
+    if (x < end) {
+      // The low half of a pair is its first colour.
+      const std::uint64_t two = pair(source[x], source[x]);
+      std::memcpy(out, &two, sizeof(std::uint32_t));
+    }
+    return;
+  }
+  for (; x < end; ++x) {
+    const std::uint64_t two = pair(source[x], source[x]);
+    int i = 0;
+    for (; i + 1 < scale; i += 2) {
+      std::memcpy(out, &two, sizeof two);
+      out += sizeof two;
+    }
+    if (i < scale) {
+      std::memcpy(out, &two, sizeof(std::uint32_t));
+      out += sizeof(std::uint32_t);
+    }
+  }
+}
+
 // The same for three-byte pixels, stored as SDL stores them.
 void writeRow24(const std::uint8_t* source, int first, int end, int scale,
                 const std::array<std::uint32_t, 16>& colors, std::uint8_t* out) {
@@ -238,7 +274,12 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::frameHasPassed() const { return Clock::now() - lastPresent_ >= kFrame; }
 
-bool SdlWindow::changed() {
+bool SdlWindow::changed(int top, int end) {
+  top = std::max(top, 0);
+  end = std::min(end, kScreenHeight);
+  if (top < end) {
+    std::fill(rowChanged_.begin() + top, rowChanged_.begin() + end, true);
+  }
   behind_ = true;
   if (++changesUnchecked_ < kChangesPerClockCheck) {
     return false;
@@ -293,6 +334,10 @@ bool SdlWindow::takeSurface(bool& isNew) {
     const Rgb c = StandardPalette[i];
     colors_[i] = SDL_MapRGB(surface->format, c.red, c.green, c.blue);
   }
+  for (std::size_t i = 0; i < pairs_.size(); ++i) {
+    const std::array<std::uint32_t, 2> two{colors_[i & 0x0F], colors_[i >> 4]};
+    std::memcpy(&pairs_[i], two.data(), sizeof pairs_[i]);
+  }
   return true;
 }
 
@@ -318,7 +363,7 @@ void SdlWindow::drawRow(int y, int first, int end) {
       writeRow24(source, first, end, scale_, colors_, row);
       break;
     default:
-      writeRow<std::uint32_t>(source, first, end, scale_, colors_, row);
+      writeRow32(source, first, end, scale_, pairs_, row);
       break;
   }
   const auto rowBytes =
@@ -328,20 +373,25 @@ void SdlWindow::drawRow(int y, int first, int end) {
   }
 }
 
-std::optional<SDL_Rect> SdlWindow::drawChanges() {
+std::optional<SDL_Rect> SdlWindow::drawChanges(bool whole) {
+  // A row of black: what a whole present's fill left in every row.
+  static constexpr std::array<std::uint8_t, kWidth> kBlackRow{};
   int first = kScreenHeight;
   int last = -1;
   int firstColumn = kScreenWidth;
   int endColumn = 0;
   for (int y = 0; y < kScreenHeight; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * kWidth;
-    const std::uint8_t* source = pixels_.data() + at;
-    std::uint8_t* shown = shown_.data() + at;
-    if (std::memcmp(source, shown, kWidth) == 0) {
+    if (!whole && !rowChanged_[static_cast<std::size_t>(y)]) {
       continue;
     }
-    const auto [begin, end] = changedColumns(source, shown);
-    std::memcpy(shown + begin, source + begin, static_cast<std::size_t>(end - begin));
+    rowChanged_[static_cast<std::size_t>(y)] = false;
+    const std::uint8_t* source = pixels_.data() + static_cast<std::size_t>(y) * kWidth;
+    // A changed row is drawn whole; after the fill, only from its first
+    // pixel that is not black to its last.
+    auto [begin, end] = whole ? changedColumns(source, kBlackRow.data()) : std::pair{0, kScreenWidth};
+    if (begin >= end) {
+      continue;
+    }
     drawRow(y, begin, end);
     first = std::min(first, y);
     last = y;
@@ -372,14 +422,13 @@ bool SdlWindow::show(bool whole) {
   }
   whole = whole || isNew || !surfaceFilled_;
   if (whole) {
-    // The whole surface black, border and picture, with one fill; then
-    // the picture's pixels that are not black are drawn as changes from
-    // an all-black picture. Black is the palette's colour 0.
+    // The whole surface black, border and picture, with one fill; then in
+    // every row the stretch from its first pixel that is not black to its
+    // last. Black is the palette's colour 0.
     SDL_FillRect(surface_, nullptr, colors_[0]);
-    shown_.fill(0);
   }
   const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
-  const std::optional<SDL_Rect> band = drawChanges();
+  const std::optional<SDL_Rect> band = drawChanges(whole);
   if (locked) {
     SDL_UnlockSurface(surface_);
   }

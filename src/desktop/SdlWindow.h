@@ -15,12 +15,12 @@
 // window makes nothing at its own size beyond what SDL holds. Opening it
 // draws nothing: the first present draws the surface whole, as does a
 // present after the surface was replaced or the window uncovered: all of
-// it black with one fill, then the picture's pixels that are not black, as
-// the changes from a black picture (an editing screen is mostly black).
-// Any other present writes
-// and puts on the screen only the rows that changed since the last one, and
-// of those only the columns between the first and the last change: a typical
-// present touches a small part of the window.
+// it black with one fill, then in each row the pixels from its first that
+// is not black to its last (an editing screen is mostly black). Any other
+// present writes and puts on the screen only the rows that changed since
+// the last one, as
+// the drawing names them (changed with rows): a typical present touches a
+// small part of the window, and the window keeps no copy of the picture.
 //
 // A notice (a file saved, say) can stand in the title for a while after the
 // program's name; the picture itself never shows it. The owner asks how long
@@ -66,9 +66,10 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // The pixels have changed: presents when a frame has passed since the last
-  // present; returns whether it presented.
-  bool changed();
+  // The pixels of rows [top, end) have changed (all rows where no rows are
+  // given): presents when a frame has passed since the last present;
+  // returns whether it presented.
+  bool changed(int top = 0, int end = kScreenHeight);
   // Presents when the picture is behind and a frame has passed.
   void presentIfDue();
   // Presents when the picture is behind.
@@ -108,9 +109,10 @@ class SdlWindow {
   bool takeSurface(bool& isNew);
   // Writes columns [first, end) of picture row y into the surface, scaled.
   void drawRow(int y, int first, int end);
-  // Writes the pixels that differ from the ones shown and returns the part
-  // of the surface that holds them; nothing when none is visible.
-  std::optional<SDL_Rect> drawChanges();
+  // Writes the rows that changed since they were last drawn (whole: every
+  // row, over a black surface) and returns the part of the surface that
+  // holds them; nothing when none is visible.
+  std::optional<SDL_Rect> drawChanges(bool whole);
 
   const Framebuffer& pixels_;
   SDL_Window* window_;
@@ -136,9 +138,13 @@ class SdlWindow {
   int endRow_ = kScreenHeight;
   // The palette in the surface's pixel format.
   std::array<std::uint32_t, 16> colors_{};
+  // Every two colours side by side, for four-byte pixels: the first in the
+  // low four bits of the index.
+  std::array<std::uint64_t, 256> pairs_{};
   // The pixels the surface shows, so that a present redraws only the rows
   // that changed; meaningless while surfaceFilled_ is false.
-  Framebuffer shown_{};
+  // The picture rows changed since they were last drawn into the surface.
+  std::array<bool, kScreenHeight> rowChanged_{};
   bool surfaceFilled_ = false;
   bool behind_ = false;
   int changesUnchecked_ = 0;

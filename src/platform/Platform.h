@@ -118,6 +118,10 @@ class Platform {
   virtual bool openDisplay(const Framebuffer& pixels) = 0;
   // The pixels have changed; the back end decides when to present them.
   virtual void displayChanged() = 0;
+  // The same, where every change since the last call lies in the rows
+  // [top, end) (none where top >= end); a back end that looks for the
+  // changes itself keeps the default.
+  virtual void rowsChanged(int /*top*/, int /*end*/) { displayChanged(); }
   // Closes the picture and returns to the start-up text screen.
   virtual void closeDisplay() = 0;
 

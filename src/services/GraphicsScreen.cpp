@@ -137,6 +137,9 @@ void GraphicsScreen::select(SourcePlace place) {
   pixels_.fill(0);
   inkTop_ = kScreenHeight;
   inkEnd_ = 0;
+  // A display opened anew is drawn whole.
+  changedTop_ = kScreenHeight;
+  changedEnd_ = 0;
   foreground_ = kDefaultForeground;
   currentPoint_ = kCentre;
   if (!platform_.openDisplay(pixels_)) {
@@ -159,6 +162,8 @@ void GraphicsScreen::clear() {
   if (inkTop_ < inkEnd_) {
     fillBytes(pixels_.data() + static_cast<std::ptrdiff_t>(inkTop_) * kScreenWidth, 0,
               static_cast<std::size_t>(inkEnd_ - inkTop_) * kScreenWidth);
+    changedTop_ = std::min(changedTop_, inkTop_);
+    changedEnd_ = std::max(changedEnd_, inkEnd_);
   }
   inkTop_ = kScreenHeight;
   inkEnd_ = 0;
@@ -166,7 +171,13 @@ void GraphicsScreen::clear() {
   changed();
 }
 
-void GraphicsScreen::changed() { platform_.displayChanged(); }
+void GraphicsScreen::changed() {
+  const int top = changedTop_;
+  const int end = changedEnd_;
+  changedTop_ = kScreenHeight;
+  changedEnd_ = 0;
+  platform_.rowsChanged(top, end);
+}
 
 Framebuffer& GraphicsScreen::mutableTextRows(int firstRow, int lastRow) {
   assert(1 <= firstRow && firstRow <= lastRow && lastRow * kGlyphHeight <= kScreenHeight);

@@ -123,6 +123,7 @@ class GraphicsScreen {
   // Direct pixel access for the text console, to text rows first to last
   // (1 to 30) only; call changed() afterwards.
   Framebuffer& mutableTextRows(int firstRow, int lastRow);
+  // Tells the platform the rows changed since it was last told.
   void changed();
 
  private:
@@ -140,6 +141,8 @@ class GraphicsScreen {
   void inked(int top, int end) {
     inkTop_ = std::min(inkTop_, top);
     inkEnd_ = std::max(inkEnd_, end);
+    changedTop_ = std::min(changedTop_, top);
+    changedEnd_ = std::max(changedEnd_, end);
   }
   // After every drawing operation: tells the platform, and ends the program
   // while Interruptible when a break key or a close request waits.
@@ -149,6 +152,10 @@ class GraphicsScreen {
   // Every pixel outside the rows [inkTop_, inkEnd_) is 0.
   int inkTop_ = kScreenHeight;
   int inkEnd_ = 0;
+  // Every change since the platform was last told lies in the rows
+  // [changedTop_, changedEnd_).
+  int changedTop_ = kScreenHeight;
+  int changedEnd_ = 0;
   bool interruptible_ = false;
   int foreground_ = kDefaultForeground;
   PixelPoint currentPoint_ = kCentre;

@@ -198,8 +198,11 @@ void scribbleOver(std::uint32_t id) {
       0);
 }
 
-TEST_F(SdlWindowTest, APresentRewritesExactlyThePixelsThatChanged) {
-  for (const auto& [width, height] : {std::pair{640, 480}, {1400, 1000}}) {
+// A present rewrites the rows the drawing named as changed, each whole, and
+// nothing else: a row changed but not named keeps what the surface held.
+TEST_F(SdlWindowTest, APresentRewritesExactlyTheRowsNamedAsChanged) {
+  // Scales 1, 2 and 3.
+  for (const auto& [width, height] : {std::pair{640, 480}, {1400, 1000}, {1950, 1460}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     const auto window = SdlWindow::open(pixels_);
     ASSERT_NE(window, nullptr);
@@ -209,22 +212,23 @@ TEST_F(SdlWindowTest, APresentRewritesExactlyThePixelsThatChanged) {
     scribbleOver(window->id());
 
     // Two neighbouring rows and one far below change in every pixel, in
-    // every colour; in a fourth row ten pixels in the middle change.
-    std::vector<bool> changedPixel(pixels_.size());
+    // every colour; in a fourth row eleven pixels in the middle change,
+    // from an odd column on; a fifth changes and is not named.
     const auto change = [&](int x, int y) {
       const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + x;
       pixels_[at] = static_cast<std::uint8_t>((pixels_[at] + 1 + x % 15) % 16);
-      changedPixel[at] = true;
     };
-    for (const int y : {100, 101, 300}) {
+    for (const int y : {100, 101, 300, 400}) {
       for (int x = 0; x < kScreenWidth; ++x) {
         change(x, y);
       }
     }
-    for (int x = 200; x < 210; ++x) {
+    for (int x = 201; x < 212; ++x) {
       change(x, 50);
     }
-    window->changed();
+    window->changed(100, 102);
+    window->changed(50, 51);
+    window->changed(300, 301);
     window->presentIfBehind();
 
     const RgbPicture shown = windowContent(window->id());
@@ -233,20 +237,20 @@ TEST_F(SdlWindowTest, APresentRewritesExactlyThePixelsThatChanged) {
     const Placement at = placementIn(width, height);
     for (int y = 0; y < height; ++y) {
       const int row = (y - at.top) / at.scale;
+      const bool named = y >= at.top && (row == 50 || row == 100 || row == 101 || row == 300);
       for (int x = 0; x < width; ++x) {
         const int column = (x - at.left) / at.scale;
         const bool inside =
             x >= at.left && y >= at.top && column < kScreenWidth && row < kScreenHeight;
         const std::size_t pixel = static_cast<std::size_t>(row) * kScreenWidth + column;
-        const Rgb expected =
-            inside && changedPixel[pixel] ? StandardPalette[pixels_[pixel]] : kScribble;
+        const Rgb expected = inside && named ? StandardPalette[pixels_[pixel]] : kScribble;
         ASSERT_EQ(shown.at(x, y), expected) << "at " << x << ", " << y;
       }
     }
 
-    // Nothing changed: a present leaves the surface as it is.
+    // Nothing named: a present leaves the surface as it is.
     scribbleOver(window->id());
-    window->changed();
+    window->changed(0, 0);
     window->presentIfBehind();
     EXPECT_EQ(windowContent(window->id()).at(width / 2, height / 2), kScribble);
   }

@@ -136,8 +136,10 @@ std::vector<NamedDesign> sweep() {
 }
 
 // The hashes of every prompt's picture and of the last screen, in order,
-// as "<prompt number> <hash>" and "end <hash>".
-std::vector<std::string> promptPictures(const RugDesign& design, const std::string& name) {
+// as "<prompt number> <hash>" and "end <hash>". keys are what the weaver
+// types.
+std::vector<std::string> promptPictures(const RugDesign& design, const std::string& name,
+                                        const std::string& keys = "\r\r\r\r\r\r\r\r\r1\r1\r") {
   const std::filesystem::path file =
       std::filesystem::path(::testing::TempDir()) / ("prompt-picture-" + name + ".txt");
   {
@@ -146,7 +148,7 @@ std::vector<std::string> promptPictures(const RugDesign& design, const std::stri
   }
   test::FakePlatform platform;
   platform.recordPromptScreens(true);
-  platform.type("\r\r\r\r\r\r\r\r\r1\r1\r");
+  platform.type(keys);
   GraphicsScreen screen(platform);
   Console console(screen, platform);
   ParameterFile parameterFile(file.string());
@@ -159,6 +161,8 @@ std::vector<std::string> promptPictures(const RugDesign& design, const std::stri
     ending = "fatal " + std::to_string(static_cast<int>(error.code()));
   }
   std::filesystem::remove(file);
+  // The window redraws only the rows the drawing names: none may be missed.
+  EXPECT_EQ(platform.staleRowsShown(), 0) << name;
 
   std::vector<std::string> lines;
   int number = 0;
@@ -210,6 +214,13 @@ TEST(PromptPictures, EveryPromptShowsTheRecordedPicture) {
     ASSERT_NE(found, expected.end());
     EXPECT_EQ(promptPictures(d.design, d.name), found->second);
   }
+}
+
+// Typing, rubbing out, a value refused and typed again, a second run with
+// its own editing: every row each key changes is named to the window.
+TEST(PromptPictures, EveryRowTheWeaverChangesIsShown) {
+  promptPictures(test::exampleDesign(), "typed",
+                 "44\b\b50\r\r\r\rx\r2\r\r\r\r\r1\r2\r\r\r\r\r\r\r\r\r\r1\r1\r");
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ void FakePlatform::writeStandardOutput(std::string_view bytes) { standardOutput_
 bool FakePlatform::openDisplay(const Framebuffer& pixels) {
   if (!displayAvailable_) return false;
   display_ = &pixels;
+  shown_.reset();  // drawn whole at the first key wait
+  named_.assign(kScreenHeight, false);
   displayOpen_ = true;
   ++displayOpens_;
   return true;
@@ -74,8 +76,36 @@ Interruption FakePlatform::interruption() {
                                                                  : Interruption::None;
 }
 
+void FakePlatform::displayChanged() { rowsChanged(0, kScreenHeight); }
+
+void FakePlatform::rowsChanged(int top, int end) {
+  ++displayChanges_;
+  for (int y = std::max(top, 0); y < std::min(end, kScreenHeight); ++y) {
+    named_[static_cast<std::size_t>(y)] = true;
+  }
+}
+
+void FakePlatform::showNamedRows() {
+  if (!displayOpen_ || display_ == nullptr) return;
+  if (shown_ == nullptr) {
+    shown_ = std::make_unique<Framebuffer>(*display_);
+  }
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const auto at = static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+    if (named_[static_cast<std::size_t>(y)]) {
+      std::copy(display_->begin() + at, display_->begin() + at + kScreenWidth,
+                shown_->begin() + at);
+      named_[static_cast<std::size_t>(y)] = false;
+    } else if (!std::equal(display_->begin() + at, display_->begin() + at + kScreenWidth,
+                           shown_->begin() + at)) {
+      ++staleRowsShown_;
+    }
+  }
+}
+
 Key FakePlatform::waitKey() {
   ++keyWaits_;
+  showNamedRows();
   if (waitKeyHook_) waitKeyHook_(*this);
   while (!script_.empty() && script_.front().isPause) script_.pop_front();
   if (script_.empty()) return Key::endOfInput();

@@ -21,6 +21,12 @@
 // weaver would see at that moment (see PromptScreen), so a test can read
 // every screen that was shown at a prompt. setWaitKeyHook runs a check each
 // time a key is waited for (the cursor mark is drawn at that moment).
+//
+// The display is also shown as the desktop window shows it: drawn whole
+// when it opens, then only the rows the drawing names as changed
+// (rowsChanged; displayChanged names every row). staleRowsShown() counts
+// the rows that, at a key wait, showed something other than the picture:
+// a change the drawing did not name.
 #pragma once
 
 #include <cstddef>
@@ -81,6 +87,7 @@ class FakePlatform : public Platform {
   // The framebuffer last passed to openDisplay; nullptr before.
   const Framebuffer* display() const { return display_; }
   int displayChanges() const { return displayChanges_; }
+  int staleRowsShown() const { return staleRowsShown_; }
   int lineInputs() const { return lineInputs_; }
   const std::vector<PromptScreen>& promptScreens() const { return promptScreens_; }
   int keyWaits() const { return keyWaits_; }
@@ -93,7 +100,8 @@ class FakePlatform : public Platform {
   bool outputIsScreen() const override { return outputIsScreen_; }
   void writeStandardOutput(std::string_view bytes) override;
   bool openDisplay(const Framebuffer& pixels) override;
-  void displayChanged() override { ++displayChanges_; }
+  void displayChanged() override;
+  void rowsChanged(int top, int end) override;
   void closeDisplay() override;
   void lineInputBegins() override;
   Key waitKey() override;
@@ -123,6 +131,11 @@ class FakePlatform : public Platform {
   int displayCloses_ = 0;
   const Framebuffer* display_ = nullptr;
   int displayChanges_ = 0;
+  // The display as the window would show it, and the rows named since.
+  std::unique_ptr<Framebuffer> shown_;
+  std::vector<bool> named_;
+  int staleRowsShown_ = 0;
+  void showNamedRows();
   int lineInputs_ = 0;
   std::vector<PromptScreen> promptScreens_;
   int keyWaits_ = 0;
