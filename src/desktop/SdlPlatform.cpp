@@ -115,10 +115,10 @@ bool SdlPlatform::openDisplay(const Framebuffer& pixels) {
   return true;
 }
 
-void SdlPlatform::displayChanged() { rowsChanged(0, kScreenHeight); }
+void SdlPlatform::displayChanged() { areaChanged({0, 0, kScreenWidth, kScreenHeight}); }
 
-void SdlPlatform::rowsChanged(int top, int end) {
-  if (window_ != nullptr && window_->changed(top, end)) {
+void SdlPlatform::areaChanged(const PixelArea& area) {
+  if (window_ != nullptr && window_->changed(area)) {
     // Keeps the window answering while a long picture is drawn; keys typed
     // meanwhile wait in the queue.
     pumpEvents();

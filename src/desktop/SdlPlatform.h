@@ -77,7 +77,7 @@ class SdlPlatform final : public Platform {
 
   bool openDisplay(const Framebuffer& pixels) override;
   void displayChanged() override;
-  void rowsChanged(int top, int end) override;
+  void areaChanged(const PixelArea& area) override;
   void closeDisplay() override;
 
   void lineInputBegins() override;

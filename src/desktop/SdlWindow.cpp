@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "desktop/WindowIcon.h"
 #include "platform/ChangedColumns.h"
@@ -274,11 +275,15 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::frameHasPassed() const { return Clock::now() - lastPresent_ >= kFrame; }
 
-bool SdlWindow::changed(int top, int end) {
-  top = std::max(top, 0);
-  end = std::min(end, kScreenHeight);
-  if (top < end) {
-    std::fill(rowChanged_.begin() + top, rowChanged_.begin() + end, true);
+bool SdlWindow::changed(const PixelArea& area) {
+  const auto left = static_cast<std::int16_t>(std::max(area.left, 0));
+  const auto right = static_cast<std::int16_t>(std::min(area.right, kScreenWidth));
+  if (left < right) {
+    for (int y = std::max(area.top, 0); y < std::min(area.end, kScreenHeight); ++y) {
+      ChangedColumns& row = rowChanges_[static_cast<std::size_t>(y)];
+      row.begin = std::min(row.begin, left);
+      row.end = std::max(row.end, right);
+    }
   }
   behind_ = true;
   if (++changesUnchecked_ < kChangesPerClockCheck) {
@@ -381,14 +386,19 @@ std::optional<SDL_Rect> SdlWindow::drawChanges(bool whole) {
   int firstColumn = kScreenWidth;
   int endColumn = 0;
   for (int y = 0; y < kScreenHeight; ++y) {
-    if (!whole && !rowChanged_[static_cast<std::size_t>(y)]) {
-      continue;
-    }
-    rowChanged_[static_cast<std::size_t>(y)] = false;
+    ChangedColumns& changes = rowChanges_[static_cast<std::size_t>(y)];
+    int begin = changes.begin;
+    int end = changes.end;
+    changes = ChangedColumns{};
     const std::uint8_t* source = pixels_.data() + static_cast<std::size_t>(y) * kWidth;
-    // A changed row is drawn whole; after the fill, only from its first
-    // pixel that is not black to its last.
-    auto [begin, end] = whole ? changedColumns(source, kBlackRow.data()) : std::pair{0, kScreenWidth};
+    if (whole) {
+      // After the fill, only from the row's first pixel that is not black
+      // to its last.
+      if (std::memcmp(source, kBlackRow.data(), kWidth) == 0) {
+        continue;
+      }
+      std::tie(begin, end) = changedColumns(source, kBlackRow.data());
+    }
     if (begin >= end) {
       continue;
     }

@@ -66,10 +66,10 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // The pixels of rows [top, end) have changed (all rows where no rows are
-  // given): presents when a frame has passed since the last present;
-  // returns whether it presented.
-  bool changed(int top = 0, int end = kScreenHeight);
+  // The pixels in area have changed (all of them where no area is given):
+  // presents when a frame has passed since the last present; returns
+  // whether it presented.
+  bool changed(const PixelArea& area = {0, 0, kScreenWidth, kScreenHeight});
   // Presents when the picture is behind and a frame has passed.
   void presentIfDue();
   // Presents when the picture is behind.
@@ -143,8 +143,13 @@ class SdlWindow {
   std::array<std::uint64_t, 256> pairs_{};
   // The pixels the surface shows, so that a present redraws only the rows
   // that changed; meaningless while surfaceFilled_ is false.
-  // The picture rows changed since they were last drawn into the surface.
-  std::array<bool, kScreenHeight> rowChanged_{};
+  // In each row of the picture, the columns [begin, end) changed since the
+  // row was last drawn into the surface; none where begin >= end.
+  struct ChangedColumns {
+    std::int16_t begin = kScreenWidth;
+    std::int16_t end = 0;
+  };
+  std::array<ChangedColumns, kScreenHeight> rowChanges_{};
   bool surfaceFilled_ = false;
   bool behind_ = false;
   int changesUnchecked_ = 0;

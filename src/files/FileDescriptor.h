@@ -39,8 +39,7 @@ inline std::string readBytesAt(FileSystem& files, int fd, std::size_t limit, off
   std::size_t done = 0;
   while (done < limit) {
     const ssize_t got = retried([&] {
-      return files.readAt(fd, bytes.data() + done, limit - done,
-                          offset + static_cast<off_t>(done));
+      return files.readAt(fd, bytes.data() + done, limit - done, offset + static_cast<off_t>(done));
     });
     if (got < 0) {
       failWith(errno);

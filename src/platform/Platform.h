@@ -95,6 +95,16 @@ enum class Interruption : std::uint8_t {
   Close,  // the window was closed, or the program was told to stop
 };
 
+// A part of the picture: the columns [left, right) of the rows [top, end);
+// nothing where either is empty.
+struct PixelArea {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int end = 0;
+  bool empty() const { return left >= right || top >= end; }
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -118,10 +128,9 @@ class Platform {
   virtual bool openDisplay(const Framebuffer& pixels) = 0;
   // The pixels have changed; the back end decides when to present them.
   virtual void displayChanged() = 0;
-  // The same, where every change since the last call lies in the rows
-  // [top, end) (none where top >= end); a back end that looks for the
-  // changes itself keeps the default.
-  virtual void rowsChanged(int /*top*/, int /*end*/) { displayChanged(); }
+  // The same, where every change since the last call lies in area; a back
+  // end that looks for the changes itself keeps the default.
+  virtual void areaChanged(const PixelArea& /*area*/) { displayChanged(); }
   // Closes the picture and returns to the start-up text screen.
   virtual void closeDisplay() = 0;
 

@@ -99,7 +99,7 @@ void Console::putCharacter(std::uint8_t byte, int color) {
     lineEnd();
   }
   if (onPicture()) {
-    drawCell(screen_.mutableTextRows(row_, row_), row_, column_, byte,
+    drawCell(screen_.mutableTextRows(row_, row_, column_, column_), row_, column_, byte,
              static_cast<std::uint8_t>(color));
   } else {
     const char c = static_cast<char>(byte);

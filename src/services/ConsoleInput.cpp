@@ -78,12 +78,14 @@ std::string Console::readLine() {
     const auto markColor = static_cast<std::uint8_t>(screen_.foreground());
     const bool marked = !pending && onGrid(at.row);
     if (marked) {
-      xorCell(screen_.mutableTextRows(at.row, at.row), at.row, at.column, mark, markColor);
+      xorCell(screen_.mutableTextRows(at.row, at.row, at.column, at.column), at.row, at.column,
+              mark, markColor);
       screen_.changed();
     }
     const Key key = platform_.waitKey();
     if (marked) {
-      xorCell(screen_.mutableTextRows(at.row, at.row), at.row, at.column, mark, markColor);
+      xorCell(screen_.mutableTextRows(at.row, at.row, at.column, at.column), at.row, at.column,
+              mark, markColor);
       screen_.changed();
     }
     if (key.kind == KeyKind::Special && key.special >= SpecialKey::F1 &&
@@ -168,7 +170,8 @@ void Console::showDamage(InputLayout& layout, const LineEditor& editor, std::siz
       continue;
     }
     const auto byte = i < text.size() ? static_cast<std::uint8_t>(text[i]) : std::uint8_t{' '};
-    drawCell(screen_.mutableTextRows(cell.row, cell.row), cell.row, cell.column, byte, color);
+    drawCell(screen_.mutableTextRows(cell.row, cell.row, cell.column, cell.column), cell.row,
+             cell.column, byte, color);
   }
   screen_.changed();
 }

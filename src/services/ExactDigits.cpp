@@ -136,7 +136,8 @@ bool quickDigits(Binary b, ExactDigits& d) {
     high = static_cast<std::uint64_t>(number / kTenPowerNineteen);
     low = static_cast<std::uint64_t>(number - Wide{high} * kTenPowerNineteen);
   }
-  std::array<char, kWideDigits> text;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+  std::array<char, kWideDigits>
+      text;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
   char* const end = text.data() + text.size();
   char* begin = wholeDigits(low, high != 0 ? 19 : 0, end);
   if (high != 0) {

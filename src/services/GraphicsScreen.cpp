@@ -138,8 +138,7 @@ void GraphicsScreen::select(SourcePlace place) {
   inkTop_ = kScreenHeight;
   inkEnd_ = 0;
   // A display opened anew is drawn whole.
-  changedTop_ = kScreenHeight;
-  changedEnd_ = 0;
+  changed_ = kNothingChanged;
   foreground_ = kDefaultForeground;
   currentPoint_ = kCentre;
   if (!platform_.openDisplay(pixels_)) {
@@ -162,8 +161,7 @@ void GraphicsScreen::clear() {
   if (inkTop_ < inkEnd_) {
     fillBytes(pixels_.data() + static_cast<std::ptrdiff_t>(inkTop_) * kScreenWidth, 0,
               static_cast<std::size_t>(inkEnd_ - inkTop_) * kScreenWidth);
-    changedTop_ = std::min(changedTop_, inkTop_);
-    changedEnd_ = std::max(changedEnd_, inkEnd_);
+    inked(0, inkTop_, kScreenWidth, inkEnd_);
   }
   inkTop_ = kScreenHeight;
   inkEnd_ = 0;
@@ -172,16 +170,17 @@ void GraphicsScreen::clear() {
 }
 
 void GraphicsScreen::changed() {
-  const int top = changedTop_;
-  const int end = changedEnd_;
-  changedTop_ = kScreenHeight;
-  changedEnd_ = 0;
-  platform_.rowsChanged(top, end);
+  const PixelArea area = changed_;
+  changed_ = kNothingChanged;
+  platform_.areaChanged(area);
 }
 
-Framebuffer& GraphicsScreen::mutableTextRows(int firstRow, int lastRow) {
+Framebuffer& GraphicsScreen::mutableTextRows(int firstRow, int lastRow, int firstColumn,
+                                             int lastColumn) {
   assert(1 <= firstRow && firstRow <= lastRow && lastRow * kGlyphHeight <= kScreenHeight);
-  inked((firstRow - 1) * kGlyphHeight, lastRow * kGlyphHeight);
+  assert(1 <= firstColumn && firstColumn <= lastColumn && lastColumn * kGlyphWidth <= kScreenWidth);
+  inked((firstColumn - 1) * kGlyphWidth, (firstRow - 1) * kGlyphHeight, lastColumn * kGlyphWidth,
+        lastRow * kGlyphHeight);
   return pixels_;
 }
 
@@ -250,7 +249,8 @@ void GraphicsScreen::drawLine(PixelPoint from, PixelPoint to, std::uint8_t color
   if (!clipLine(a, b)) {
     return;
   }
-  inked(static_cast<int>(std::min(a.y, b.y)), static_cast<int>(std::max(a.y, b.y)) + 1);
+  inked(static_cast<int>(std::min(a.x, b.x)), static_cast<int>(std::min(a.y, b.y)),
+        static_cast<int>(std::max(a.x, b.x)) + 1, static_cast<int>(std::max(a.y, b.y)) + 1);
 
   auto put = [this, color](long long x, long long y) {
     pixels_[static_cast<std::size_t>(y * kScreenWidth + x)] = color;
@@ -333,7 +333,7 @@ void GraphicsScreen::fillPixels(PixelPoint a, PixelPoint b, std::uint8_t color) 
   right = std::min(right, kMaxX);
   top = std::max(top, 0);
   bottom = std::min(bottom, kMaxY);
-  inked(top, bottom + 1);
+  inked(left, top, right + 1, bottom + 1);
   const auto width = static_cast<std::size_t>(right - left) + 1;
   std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(top) * kScreenWidth + left;
   for (int y = top; y <= bottom; ++y, row += kScreenWidth) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/Font.h"
 #include "platform/Palette.h"
 #include "platform/Platform.h"
 #include "services/SourcePlace.h"
@@ -121,9 +122,12 @@ class GraphicsScreen {
   };
 
   // Direct pixel access for the text console, to text rows first to last
-  // (1 to 30) only; call changed() afterwards.
-  Framebuffer& mutableTextRows(int firstRow, int lastRow);
-  // Tells the platform the rows changed since it was last told.
+  // (1 to 30) and columns first to last (1 to 80) only; call changed()
+  // afterwards.
+  Framebuffer& mutableTextRows(int firstRow, int lastRow, int firstColumn = 1,
+                               int lastColumn = kScreenWidth / kGlyphWidth);
+  // Tells the platform the part of the picture changed since it was last
+  // told.
   void changed();
 
  private:
@@ -138,11 +142,14 @@ class GraphicsScreen {
   void drawLine(PixelPoint from, PixelPoint to, std::uint8_t color, std::uint16_t pattern);
   void fillPixels(PixelPoint a, PixelPoint b, std::uint8_t color);
   // Pixel rows [top, end) may now hold colours other than 0.
-  void inked(int top, int end) {
+  // Pixels in the columns [left, right) of the rows [top, end) are drawn.
+  void inked(int left, int top, int right, int end) {
     inkTop_ = std::min(inkTop_, top);
     inkEnd_ = std::max(inkEnd_, end);
-    changedTop_ = std::min(changedTop_, top);
-    changedEnd_ = std::max(changedEnd_, end);
+    changed_.left = std::min(changed_.left, left);
+    changed_.top = std::min(changed_.top, top);
+    changed_.right = std::max(changed_.right, right);
+    changed_.end = std::max(changed_.end, end);
   }
   // After every drawing operation: tells the platform, and ends the program
   // while Interruptible when a break key or a close request waits.
@@ -152,10 +159,9 @@ class GraphicsScreen {
   // Every pixel outside the rows [inkTop_, inkEnd_) is 0.
   int inkTop_ = kScreenHeight;
   int inkEnd_ = 0;
-  // Every change since the platform was last told lies in the rows
-  // [changedTop_, changedEnd_).
-  int changedTop_ = kScreenHeight;
-  int changedEnd_ = 0;
+  // Every change since the platform was last told lies in this area.
+  static constexpr PixelArea kNothingChanged{kScreenWidth, kScreenHeight, 0, 0};
+  PixelArea changed_ = kNothingChanged;
   bool interruptible_ = false;
   int foreground_ = kDefaultForeground;
   PixelPoint currentPoint_ = kCentre;

@@ -1,11 +1,11 @@
 #include "sheet/SheetOutputs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "documents/PageWriter.h"
 #include "files/FileDescriptor.h"

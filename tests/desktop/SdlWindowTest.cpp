@@ -198,9 +198,9 @@ void scribbleOver(std::uint32_t id) {
       0);
 }
 
-// A present rewrites the rows the drawing named as changed, each whole, and
-// nothing else: a row changed but not named keeps what the surface held.
-TEST_F(SdlWindowTest, APresentRewritesExactlyTheRowsNamedAsChanged) {
+// A present rewrites the parts the drawing named as changed, and nothing
+// else: a row changed but not named keeps what the surface held.
+TEST_F(SdlWindowTest, APresentRewritesExactlyThePartsNamedAsChanged) {
   // Scales 1, 2 and 3.
   for (const auto& [width, height] : {std::pair{640, 480}, {1400, 1000}, {1950, 1460}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
@@ -226,9 +226,11 @@ TEST_F(SdlWindowTest, APresentRewritesExactlyTheRowsNamedAsChanged) {
     for (int x = 201; x < 212; ++x) {
       change(x, 50);
     }
-    window->changed(100, 102);
-    window->changed(50, 51);
-    window->changed(300, 301);
+    const PixelArea named[] = {
+        {0, 100, kScreenWidth, 102}, {201, 50, 212, 51}, {0, 300, kScreenWidth, 301}};
+    for (const PixelArea& area : named) {
+      window->changed(area);
+    }
     window->presentIfBehind();
 
     const RgbPicture shown = windowContent(window->id());
@@ -237,20 +239,24 @@ TEST_F(SdlWindowTest, APresentRewritesExactlyTheRowsNamedAsChanged) {
     const Placement at = placementIn(width, height);
     for (int y = 0; y < height; ++y) {
       const int row = (y - at.top) / at.scale;
-      const bool named = y >= at.top && (row == 50 || row == 100 || row == 101 || row == 300);
       for (int x = 0; x < width; ++x) {
         const int column = (x - at.left) / at.scale;
         const bool inside =
             x >= at.left && y >= at.top && column < kScreenWidth && row < kScreenHeight;
+        bool wasNamed = false;
+        for (const PixelArea& area : named) {
+          wasNamed = wasNamed || (column >= area.left && column < area.right && row >= area.top &&
+                                  row < area.end);
+        }
         const std::size_t pixel = static_cast<std::size_t>(row) * kScreenWidth + column;
-        const Rgb expected = inside && named ? StandardPalette[pixels_[pixel]] : kScribble;
+        const Rgb expected = inside && wasNamed ? StandardPalette[pixels_[pixel]] : kScribble;
         ASSERT_EQ(shown.at(x, y), expected) << "at " << x << ", " << y;
       }
     }
 
     // Nothing named: a present leaves the surface as it is.
     scribbleOver(window->id());
-    window->changed(0, 0);
+    window->changed(PixelArea{});
     window->presentIfBehind();
     EXPECT_EQ(windowContent(window->id()).at(width / 2, height / 2), kScribble);
   }

@@ -173,11 +173,12 @@ TEST(ModuleSymbols, EachModuleFindsAllItTakesFromTheProgram) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.arguments) + " <" + c.keys);
-    const ShellResult result = runShell(
-        "cd " + quoted(runner.directory()) +
-        " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy LD_BIND_NOW=1 VORTELL_SNAPSHOTS=" +
-        quoted(runner.path("pictures")) + " " + quoted(VORTELL_BINARY) + " " + c.arguments + " <" +
-        c.keys + " 2>&1");
+    const ShellResult result =
+        runShell("cd " + quoted(runner.directory()) +
+                 " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy LD_BIND_NOW=1 "
+                 "VORTELL_SNAPSHOTS=" +
+                 quoted(runner.path("pictures")) + " " + quoted(VORTELL_BINARY) + " " +
+                 c.arguments + " <" + c.keys + " 2>&1");
     EXPECT_EQ(result.status, c.status) << result.output;
     if (c.output != nullptr) {
       EXPECT_NE(result.output.find(c.output), std::string::npos) << result.output;

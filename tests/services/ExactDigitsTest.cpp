@@ -1,5 +1,3 @@
-#include "services/ExactDigits.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,6 +7,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "services/ExactDigits.h"
 
 namespace vortell {
 namespace {
@@ -23,10 +23,19 @@ std::string text(const ExactDigits& d) {
 // beyond), on the smallest and largest singles, and on a million singles of
 // every exponent with random fractions.
 TEST(ExactDigits, TheQuickWayGivesTheLongArithmeticsDigits) {
-  std::vector<float> values = {
-      0.0F, 1.0F, 0.1F, 45.125F, 1.5F, 100.0F, 33.33F, 1e10F, 1e-7F,
-      std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
-      std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::epsilon()};
+  std::vector<float> values = {0.0F,
+                               1.0F,
+                               0.1F,
+                               45.125F,
+                               1.5F,
+                               100.0F,
+                               33.33F,
+                               1e10F,
+                               1e-7F,
+                               std::numeric_limits<float>::max(),
+                               std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::denorm_min(),
+                               std::numeric_limits<float>::epsilon()};
   // Every whole * 2^power at the edges: powers 38 to 42 and -42 to -46 of
   // the smallest and largest wholes.
   for (const std::uint32_t whole : {0x800000U, 0xFFFFFFU, 0xABCDEFU}) {

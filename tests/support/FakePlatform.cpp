@@ -46,7 +46,7 @@ bool FakePlatform::openDisplay(const Framebuffer& pixels) {
   if (!displayAvailable_) return false;
   display_ = &pixels;
   shown_.reset();  // drawn whole at the first key wait
-  named_.assign(kScreenHeight, false);
+  named_.assign(kScreenHeight, {kScreenWidth, 0});
   displayOpen_ = true;
   ++displayOpens_;
   return true;
@@ -76,12 +76,15 @@ Interruption FakePlatform::interruption() {
                                                                  : Interruption::None;
 }
 
-void FakePlatform::displayChanged() { rowsChanged(0, kScreenHeight); }
+void FakePlatform::displayChanged() { areaChanged({0, 0, kScreenWidth, kScreenHeight}); }
 
-void FakePlatform::rowsChanged(int top, int end) {
+void FakePlatform::areaChanged(const PixelArea& area) {
   ++displayChanges_;
-  for (int y = std::max(top, 0); y < std::min(end, kScreenHeight); ++y) {
-    named_[static_cast<std::size_t>(y)] = true;
+  if (area.empty()) return;
+  for (int y = std::max(area.top, 0); y < std::min(area.end, kScreenHeight); ++y) {
+    auto& [first, end] = named_[static_cast<std::size_t>(y)];
+    first = std::min(first, std::max(area.left, 0));
+    end = std::max(end, std::min(area.right, kScreenWidth));
   }
 }
 
@@ -92,12 +95,15 @@ void FakePlatform::showNamedRows() {
   }
   for (int y = 0; y < kScreenHeight; ++y) {
     const auto at = static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-    if (named_[static_cast<std::size_t>(y)]) {
-      std::copy(display_->begin() + at, display_->begin() + at + kScreenWidth,
-                shown_->begin() + at);
-      named_[static_cast<std::size_t>(y)] = false;
-    } else if (!std::equal(display_->begin() + at, display_->begin() + at + kScreenWidth,
-                           shown_->begin() + at)) {
+    auto& [first, end] = named_[static_cast<std::size_t>(y)];
+    if (first < end) {
+      std::copy(display_->begin() + at + first, display_->begin() + at + end,
+                shown_->begin() + at + first);
+    }
+    first = kScreenWidth;
+    end = 0;
+    if (!std::equal(display_->begin() + at, display_->begin() + at + kScreenWidth,
+                    shown_->begin() + at)) {
       ++staleRowsShown_;
     }
   }

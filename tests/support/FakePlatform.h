@@ -23,10 +23,10 @@
 // time a key is waited for (the cursor mark is drawn at that moment).
 //
 // The display is also shown as the desktop window shows it: drawn whole
-// when it opens, then only the rows the drawing names as changed
-// (rowsChanged; displayChanged names every row). staleRowsShown() counts
-// the rows that, at a key wait, showed something other than the picture:
-// a change the drawing did not name.
+// when it opens, then only the parts the drawing names as changed
+// (areaChanged; displayChanged names the whole picture). staleRowsShown()
+// counts the rows that, at a key wait, showed something other than the
+// picture: a change the drawing did not name.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -101,7 +102,7 @@ class FakePlatform : public Platform {
   void writeStandardOutput(std::string_view bytes) override;
   bool openDisplay(const Framebuffer& pixels) override;
   void displayChanged() override;
-  void rowsChanged(int top, int end) override;
+  void areaChanged(const PixelArea& area) override;
   void closeDisplay() override;
   void lineInputBegins() override;
   Key waitKey() override;
@@ -133,7 +134,7 @@ class FakePlatform : public Platform {
   int displayChanges_ = 0;
   // The display as the window would show it, and the rows named since.
   std::unique_ptr<Framebuffer> shown_;
-  std::vector<bool> named_;
+  std::vector<std::pair<int, int>> named_;  // each row's columns [first, second)
   int staleRowsShown_ = 0;
   void showNamedRows();
   int lineInputs_ = 0;
