@@ -134,9 +134,7 @@ void GraphicsScreen::select(SourcePlace place) {
   if (selected_) {
     return;
   }
-  pixels_.fill(0);
-  inkTop_ = kScreenHeight;
-  inkEnd_ = 0;
+  eraseInk();
   // A display opened anew is drawn whole.
   changed_ = kNothingChanged;
   foreground_ = kDefaultForeground;
@@ -157,14 +155,20 @@ void GraphicsScreen::deselect() {
   ++displaySwitches_;
 }
 
-void GraphicsScreen::clear() {
+void GraphicsScreen::eraseInk() {
   if (inkTop_ < inkEnd_) {
     fillBytes(pixels_.data() + static_cast<std::ptrdiff_t>(inkTop_) * kScreenWidth, 0,
               static_cast<std::size_t>(inkEnd_ - inkTop_) * kScreenWidth);
-    inked(0, inkTop_, kScreenWidth, inkEnd_);
   }
   inkTop_ = kScreenHeight;
   inkEnd_ = 0;
+}
+
+void GraphicsScreen::clear() {
+  if (inkTop_ < inkEnd_) {
+    inked(0, inkTop_, kScreenWidth, inkEnd_);
+  }
+  eraseInk();
   currentPoint_ = kCentre;
   changed();
 }

@@ -142,6 +142,8 @@ class GraphicsScreen {
   void drawLine(PixelPoint from, PixelPoint to, std::uint8_t color, std::uint16_t pattern);
   void fillPixels(PixelPoint a, PixelPoint b, std::uint8_t color);
   // Pixel rows [top, end) may now hold colours other than 0.
+  // Blackens every row drawn in: only they hold anything but black.
+  void eraseInk();
   // Pixels in the columns [left, right) of the rows [top, end) are drawn.
   void inked(int left, int top, int right, int end) {
     inkTop_ = std::min(inkTop_, top);
