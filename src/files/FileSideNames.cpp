@@ -7,7 +7,8 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
-#include <random>
+#include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "files/WholeWrite.h"
@@ -59,15 +60,26 @@ pid_t ownerOf(std::string_view entry, const std::string& stem) {
 
 bool hasEnded(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
+// 32 random bits for a side file's name: from the system's entropy, or,
+// should that fail, from the clock (the name is tried with O_EXCL anyway).
+std::uint32_t randomBits() {
+  std::uint32_t bits = 0;
+  if (getentropy(&bits, sizeof bits) == 0) {
+    return bits;
+  }
+  static std::uint32_t calls = 0;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  return static_cast<std::uint32_t>(now) ^ static_cast<std::uint32_t>(now >> 32) ^ ++calls;
+}
+
 }  // namespace
 
 SideFile createSideFile(FileSystem& files, int folder, const std::string& name,
                         std::string_view suffix, mode_t mode) {
-  std::random_device entropy;
   SideFile side(files);
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     char tail[32];
-    std::snprintf(tail, sizeof tail, "%ld-%08x", static_cast<long>(::getpid()), entropy());
+    std::snprintf(tail, sizeof tail, "%ld-%08x", static_cast<long>(::getpid()), randomBits());
     side.name = stemOf(name) + tail + std::string(suffix);
     side.file = FileDescriptor(files, retried([&] {
                                  return files.openAt(folder, side.name.c_str(),
