@@ -162,11 +162,13 @@ void GraphicsScreen::eraseInk() {
   }
   inkTop_ = kScreenHeight;
   inkEnd_ = 0;
+  inkLeft_ = kScreenWidth;
+  inkRight_ = 0;
 }
 
 void GraphicsScreen::clear() {
   if (inkTop_ < inkEnd_) {
-    inked(0, inkTop_, kScreenWidth, inkEnd_);
+    inked(inkLeft_, inkTop_, inkRight_, inkEnd_);
   }
   eraseInk();
   currentPoint_ = kCentre;

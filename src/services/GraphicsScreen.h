@@ -148,6 +148,8 @@ class GraphicsScreen {
   void inked(int left, int top, int right, int end) {
     inkTop_ = std::min(inkTop_, top);
     inkEnd_ = std::max(inkEnd_, end);
+    inkLeft_ = std::min(inkLeft_, left);
+    inkRight_ = std::max(inkRight_, right);
     changed_.left = std::min(changed_.left, left);
     changed_.top = std::min(changed_.top, top);
     changed_.right = std::max(changed_.right, right);
@@ -158,9 +160,12 @@ class GraphicsScreen {
   void drawn();
 
   std::uint32_t displaySwitches_ = 0;
-  // Every pixel outside the rows [inkTop_, inkEnd_) is 0.
+  // Every pixel outside the rows [inkTop_, inkEnd_) and the columns
+  // [inkLeft_, inkRight_) is 0.
   int inkTop_ = kScreenHeight;
   int inkEnd_ = 0;
+  int inkLeft_ = kScreenWidth;
+  int inkRight_ = 0;
   // Every change since the platform was last told lies in this area.
   static constexpr PixelArea kNothingChanged{kScreenWidth, kScreenHeight, 0, 0};
   PixelArea changed_ = kNothingChanged;
