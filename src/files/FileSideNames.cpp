@@ -5,10 +5,10 @@
 
 #include <cassert>
 #include <cctype>
-#include <csignal>
-#include <cstdio>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "files/WholeWrite.h"
