@@ -17,6 +17,8 @@
 #   vortell_runtime_in_program(TARGET MODULE...) the program's link
 #   vortell_runtime_from_program(TARGET) a module's link
 
+include(${CMAKE_CURRENT_LIST_DIR}/DynamicSymbols.cmake)
+
 function(vortell_program_runtime)
   set(own OFF)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT VORTELL_SANITIZE AND NOT VORTELL_FUZZ)
@@ -36,21 +38,7 @@ function(vortell_program_runtime)
 
   # The shared runtime's interface, read from it: every symbol it defines.
   file(REAL_PATH "${shared_runtime}" shared_runtime)
-  execute_process(COMMAND ${CMAKE_NM} -D --defined-only --format=posix ${shared_runtime}
-                  OUTPUT_VARIABLE listing RESULT_VARIABLE listed)
-  if(NOT listed EQUAL 0)
-    message(FATAL_ERROR "cannot list the symbols of ${shared_runtime}")
-  endif()
-  string(REGEX MATCHALL "[^\n]+" lines "${listing}")
-  set(names "")
-  foreach(line IN LISTS lines)
-    # "name[@version] type value size": the version names are the shared
-    # library's; the absolute ones are those versions themselves.
-    if(line MATCHES "^([^ @]+)(@+[^ ]*)? ([A-Za-z]) " AND NOT CMAKE_MATCH_3 STREQUAL "A")
-      list(APPEND names "${CMAKE_MATCH_1}")
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES names)
+  vortell_dynamic_symbols(${shared_runtime} defined names)
   list(LENGTH names count)
   if(count LESS 1000)
     message(FATAL_ERROR "${shared_runtime} defines only ${count} symbols")
@@ -81,6 +69,7 @@ function(vortell_runtime_in_program program)
             "-DMODULES=${module_files}" -DEXPORTS=${exports} -DPULLED=${pulled}
             -P ${PROJECT_SOURCE_DIR}/cmake/ModuleRuntimeNeeds.cmake
     DEPENDS ${ARGN} ${VORTELL_RUNTIME_INTERFACE} ${PROJECT_SOURCE_DIR}/cmake/ModuleRuntimeNeeds.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/DynamicSymbols.cmake
     COMMENT "Listing the C++ runtime the program's modules take from it"
     VERBATIM)
   add_custom_target(${program}_runtime_needs DEPENDS ${exports} ${pulled})
