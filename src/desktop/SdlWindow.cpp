@@ -60,6 +60,8 @@ void writeRow(const std::uint8_t* source, int first, int end, int scale,
   }
 }
 
+constexpr bool kLittleEndian = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+
 // The same for four-byte pixels, two at a time: pairs holds every two
 // colours side by side as they lie in memory, the first source column's
 // in the low half (see SdlWindow::takeSurface).
@@ -70,6 +72,21 @@ void writeRow32(const std::uint8_t* source, int first, int end, int scale,
   };
   int x = first;
   if (scale == 1) {
+    // Eight source pixels a load, two a pair.
+    for (; x + 7 < end; x += 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, source + x, sizeof eight);
+      std::array<std::uint64_t, 4> twos{};
+      for (std::size_t i = 0; i < twos.size(); ++i) {
+        // Where the pair's first byte (its lower address) lies in the word;
+        // the second byte's four bits go above the first's.
+        const int shift = kLittleEndian ? 16 * static_cast<int>(i) : 56 - 16 * static_cast<int>(i);
+        const int secondShift = kLittleEndian ? shift + 4 : shift - 12;
+        twos[i] = pairs[((eight >> shift) & 0x0F) | ((eight >> secondShift) & 0xF0)];
+      }
+      std::memcpy(out, twos.data(), sizeof twos);
+      out += sizeof twos;
+    }
     for (; x + 1 < end; x += 2) {
       const std::uint64_t two = pair(source[x], source[x + 1]);
       std::memcpy(out, &two, sizeof two);
