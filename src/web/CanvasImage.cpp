@@ -26,6 +26,22 @@ constexpr std::array<std::uint32_t, StandardPalette.size()> kCanvasColours = [] 
 }();
 static_assert(kCanvasColours[0] == 0xFF000000U, "colour 0 is the black a canvas starts with");
 
+// Whether two rows of the picture are the same, compared a word at a time
+// (the WebAssembly's memcmp goes a byte at a time).
+bool sameRow(const std::uint8_t* now, const std::uint8_t* was) {
+  static_assert(kWidth % sizeof(std::uint64_t) == 0, "a row is whole words");
+  for (std::size_t at = 0; at < kWidth; at += sizeof(std::uint64_t)) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, now + at, sizeof a);
+    std::memcpy(&b, was + at, sizeof b);
+    if (a != b) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 // The colour numbers start as 0, black; the canvas's pixels start unwritten
@@ -42,7 +58,7 @@ PixelRect CanvasImage::update(const Framebuffer& pixels) {
   for (int y = 0; y < kScreenHeight; ++y) {
     const std::uint8_t* now = pixels.data() + static_cast<std::size_t>(y) * kWidth;
     const std::uint8_t* was = shown_->data() + static_cast<std::size_t>(y) * kWidth;
-    if (std::memcmp(now, was, kWidth) == 0) {
+    if (sameRow(now, was)) {
       continue;
     }
     top = std::min(top, y);
