@@ -70,6 +70,9 @@ window.VortellRooms.program = (() => {
   // the WebAssembly's first runs find cold, is then warm (compiled for
   // speed) for the run's own plan, three to five times quicker. Only where
   // the browser tells of its idle time.
+  // Meanwhile the rest of the run's way to its save prompt (the screens,
+  // the plan's summary, the prompt itself), which such plans do not take:
+  // see rehearse().
   const kWarmingPlans = 8;
   let warmingFrom = null;
   function warm(bytes) {
@@ -88,6 +91,52 @@ window.VortellRooms.program = (() => {
       }).catch(() => {});
     };
     requestIdleCallback(step);
+    rehearse(bytes);
+  }
+
+  // One unseen run of the design given (the example) in an instance of its
+  // own: Enter at every screen to the save prompt, where Ctrl+C breaks it off
+  // (and one more key ends it, as its last screen asks). The
+  // WebAssembly compiles a function only when it is first called, and much
+  // of the run's way to its save prompt is called nowhere else; rehearsed,
+  // the weaver's own plan finds it compiled. A key at a time, each in the
+  // browser's idle time; the run shows, rings, keeps and downloads nothing.
+  const kRehearsedKeys = [...Array(9).fill({ key: 'Enter', code: 'Enter' }),
+                          { key: 'c', code: 'KeyC', ctrl: true }, { key: 'Enter', code: 'Enter' }];
+  const kKeyWaitMs = 20;
+  function rehearse(bytes) {
+    const keys = kRehearsedKeys.slice();
+    let released = null;  // the key the run may take now
+    const nothing = () => {};
+    // An idle callback asked for within another may wait for a frame that
+    // never comes while nothing changes on the page: soon enough, then.
+    const idle = () => new Promise((resolve) => requestIdleCallback(() => resolve(),
+                                                                    { timeout: kKeyWaitMs }));
+    start({
+      vortellPage: {
+        screenText: nothing, present: nothing, promptBegins: nothing, discardPresses: nothing,
+        offerSheetKey: nothing, download: nothing, notice: nothing, bell: nothing,
+        programEnded: nothing, letterPaper: () => false,
+        takePress() {
+          const press = released;
+          released = null;
+          return press;
+        },
+        pressArrives() {
+          // After its last key the run has ended and asks for no more; should
+          // it ask, it waits unseen until the page is gone.
+          if (keys.length === 0) return new Promise(nothing);
+          return idle().then(() => { released = keys.shift(); });
+        },
+        yieldTurn: idle,
+      },
+      preRun: [(module) => {
+        module.FS.mkdir('/vortell');
+        module.FS.chdir('/vortell');
+        module.FS.writeFile('vortell.txt', bytes);
+      }],
+      onAbort: nothing,
+    }).catch(nothing);
   }
 
   return { ready, start, refusal, settingsRefusal, warm };
