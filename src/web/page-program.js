@@ -104,6 +104,8 @@ window.VortellRooms.program = (() => {
   const kRehearsedKeys = [...Array(9).fill({ key: 'Enter', code: 'Enter' }),
                           { key: 'c', code: 'KeyC', ctrl: true }, { key: 'Enter', code: 'Enter' }];
   const kKeyWaitMs = 20;
+  let rehearsalEnded = null;
+  const rehearsed = new Promise((resolve) => { rehearsalEnded = resolve; });
   function rehearse(bytes) {
     const keys = kRehearsedKeys.slice();
     let released = null;  // the key the run may take now
@@ -116,7 +118,7 @@ window.VortellRooms.program = (() => {
       vortellPage: {
         screenText: nothing, present: nothing, promptBegins: nothing, discardPresses: nothing,
         offerSheetKey: nothing, download: nothing, notice: nothing, bell: nothing,
-        programEnded: nothing, letterPaper: () => false,
+        programEnded: () => rehearsalEnded(), letterPaper: () => false,
         takePress() {
           const press = released;
           released = null;
@@ -139,5 +141,9 @@ window.VortellRooms.program = (() => {
     }).catch(nothing);
   }
 
-  return { ready, start, refusal, settingsRefusal, warm };
+  // Resolves once the unseen run has ended (never where the browser tells
+  // of no idle time, as there is none then).
+  const whenRehearsed = () => rehearsed;
+
+  return { ready, start, refusal, settingsRefusal, warm, whenRehearsed };
 })();
