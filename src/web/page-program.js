@@ -99,26 +99,34 @@ window.VortellRooms.program = (() => {
   // (and one more key ends it, as its last screen asks). The
   // WebAssembly compiles a function only when it is first called, and much
   // of the run's way to its save prompt is called nowhere else; rehearsed,
-  // the weaver's own plan finds it compiled. A key at a time, each in the
-  // browser's idle time; the run shows, rings, keeps and downloads nothing.
+  // the weaver's own plan finds it compiled. A key at a time, each in a
+  // task of its own (a turn of the page's event loop, so the weaver's own
+  // keys are taken between them, and quick: the weaver may be quick too);
+  // the run shows, rings, keeps and downloads nothing.
   const kRehearsedKeys = [...Array(9).fill({ key: 'Enter', code: 'Enter' }),
                           { key: 'c', code: 'KeyC', ctrl: true }, { key: 'Enter', code: 'Enter' }];
-  const kKeyWaitMs = 20;
   let rehearsalEnded = null;
   const rehearsed = new Promise((resolve) => { rehearsalEnded = resolve; });
   function rehearse(bytes) {
     const keys = kRehearsedKeys.slice();
     let released = null;  // the key the run may take now
     const nothing = () => {};
-    // An idle callback asked for within another may wait for a frame that
-    // never comes while nothing changes on the page: soon enough, then.
-    const idle = () => new Promise((resolve) => requestIdleCallback(() => resolve(),
-                                                                    { timeout: kKeyWaitMs }));
+    const turns = new MessageChannel();
+    let next = null;
+    turns.port1.onmessage = () => next();
+    const turn = () => new Promise((resolve) => {
+      next = resolve;
+      turns.port2.postMessage(0);
+    });
     start({
       vortellPage: {
         screenText: nothing, present: nothing, promptBegins: nothing, discardPresses: nothing,
         offerSheetKey: nothing, download: nothing, notice: nothing, bell: nothing,
-        programEnded: () => rehearsalEnded(), letterPaper: () => false,
+        programEnded() {
+          turns.port1.close();
+          rehearsalEnded();
+        },
+        letterPaper: () => false,
         takePress() {
           const press = released;
           released = null;
@@ -128,9 +136,9 @@ window.VortellRooms.program = (() => {
           // After its last key the run has ended and asks for no more; should
           // it ask, it waits unseen until the page is gone.
           if (keys.length === 0) return new Promise(nothing);
-          return idle().then(() => { released = keys.shift(); });
+          return turn().then(() => { released = keys.shift(); });
         },
-        yieldTurn: idle,
+        yieldTurn: turn,
       },
       preRun: [(module) => {
         module.FS.mkdir('/vortell');
