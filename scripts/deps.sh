@@ -34,7 +34,7 @@ package_packages=(build-essential debhelper lintian appstream desktop-file-utils
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-16 clang-tidy-16 libclang-rt-16-dev
                xvfb xdotool x11-apps desktop-file-utils clang-format git acl attr poppler-utils
                python3 time strace shellcheck libx11-dev libreoffice-calc-nogui)
-web_packages=(emscripten nodejs chromium librsvg2-bin)
+web_packages=(emscripten nodejs node-terser chromium librsvg2-bin)
 # npm comes with some builds of Node.js; Debian's own is a package of its own.
 command -v npm >/dev/null || web_packages+=(npm)
 

@@ -70,6 +70,9 @@ window.VortellRooms.program = (() => {
   // the WebAssembly's first runs find cold, is then warm (compiled for
   // speed) for the run's own plan, three to five times quicker. Only where
   // the browser tells of its idle time.
+  // Meanwhile the rest of the run's way to its save prompt (the screens,
+  // the plan's summary, the prompt itself), which such plans do not take:
+  // see rehearse().
   const kWarmingPlans = 8;
   let warmingFrom = null;
   function warm(bytes) {
@@ -88,7 +91,67 @@ window.VortellRooms.program = (() => {
       }).catch(() => {});
     };
     requestIdleCallback(step);
+    rehearse(bytes);
   }
 
-  return { ready, start, refusal, settingsRefusal, warm };
+  // One unseen run of the design given (the example) in an instance of its
+  // own: Enter at every screen to the save prompt, where Ctrl+C breaks it off
+  // (and one more key ends it, as its last screen asks). The
+  // WebAssembly compiles a function only when it is first called, and much
+  // of the run's way to its save prompt is called nowhere else; rehearsed,
+  // the weaver's own plan finds it compiled. A key at a time, each in a
+  // task of its own (a turn of the page's event loop, so the weaver's own
+  // keys are taken between them, and quick: the weaver may be quick too);
+  // the run shows, rings, keeps and downloads nothing.
+  const kRehearsedKeys = [...Array(9).fill({ key: 'Enter', code: 'Enter' }),
+                          { key: 'c', code: 'KeyC', ctrl: true }, { key: 'Enter', code: 'Enter' }];
+  let rehearsalEnded = null;
+  const rehearsed = new Promise((resolve) => { rehearsalEnded = resolve; });
+  function rehearse(bytes) {
+    const keys = kRehearsedKeys.slice();
+    let released = null;  // the key the run may take now
+    const nothing = () => {};
+    const turns = new MessageChannel();
+    let next = null;
+    turns.port1.onmessage = () => next();
+    const turn = () => new Promise((resolve) => {
+      next = resolve;
+      turns.port2.postMessage(0);
+    });
+    start({
+      vortellPage: {
+        screenText: nothing, present: nothing, promptBegins: nothing, discardPresses: nothing,
+        offerSheetKey: nothing, download: nothing, notice: nothing, bell: nothing,
+        programEnded() {
+          turns.port1.close();
+          rehearsalEnded();
+        },
+        letterPaper: () => false,
+        takePress() {
+          const press = released;
+          released = null;
+          return press;
+        },
+        pressArrives() {
+          // After its last key the run has ended and asks for no more; should
+          // it ask, it waits unseen until the page is gone.
+          if (keys.length === 0) return new Promise(nothing);
+          return turn().then(() => { released = keys.shift(); });
+        },
+        yieldTurn: turn,
+      },
+      preRun: [(module) => {
+        module.FS.mkdir('/vortell');
+        module.FS.chdir('/vortell');
+        module.FS.writeFile('vortell.txt', bytes);
+      }],
+      onAbort: nothing,
+    }).catch(nothing);
+  }
+
+  // Resolves once the unseen run has ended (never where the browser tells
+  // of no idle time, as there is none then).
+  const whenRehearsed = () => rehearsed;
+
+  return { ready, start, refusal, settingsRefusal, warm, whenRehearsed };
 })();

@@ -66,9 +66,12 @@ window.VortellRooms.screen = (() => {
   // The canvas as a PNG file, to the callback (null where it failed).
   function picture(done) { canvas.toBlob(done, 'image/png'); }
 
+  // A resize observer also tells of the stage's first size, as the page is
+  // first laid out (before it is painted): fitted then, the screen costs
+  // the loading page no layout of its own.
   window.addEventListener('resize', fit);
   if (typeof ResizeObserver === 'function') new ResizeObserver(fit).observe(canvas.parentElement);
-  fit();
+  else fit();
 
   return { canvas, present, clear, pixels, showText, focus, picture };
 })();

@@ -25,8 +25,10 @@
 // (the canvas's pixels when the last of them began; kept only when the
 // watcher asks for it by setting window.vortellKeepPromptPictures to true
 // before the page's script runs, as a copy of the canvas at every prompt
-// costs the weaver time), exitStatus and firstPromptAt (when the page's
-// first prompt began, in milliseconds from the start of loading the page).
+// costs the weaver time), exitStatus, firstPromptAt (when the page's
+// first prompt began, in milliseconds from the start of loading the page)
+// and rehearsed() (a promise that settles once the unseen run that warms the
+// program up has ended; see page-program.js).
 'use strict';
 
 (() => {
@@ -39,7 +41,7 @@
   const kSettingsPath = kFolder + '/vortell-sheet.txt';
 
   const status = { state: 'loading', prompts: 0, promptPicture: null, exitStatus: null,
-                   firstPromptAt: null };
+                   firstPromptAt: null, rehearsed: program.whenRehearsed };
   const keepPromptPictures = window.vortellKeepPromptPictures === true;
   window.vortell = status;
   let watchers = [];

@@ -127,6 +127,13 @@ TEST(CanvasImage, TheCanvasShowsEveryScreenOfASeries) {
         }
       }
     }
+    if (frame % 10 == 5) {
+      // The same colours with other high bits: a run of one colour whose
+      // numbers differ.
+      for (std::size_t i = at(0, frame); i < at(0, frame + 3); ++i) {
+        (*screen)[i] = static_cast<std::uint8_t>(((*screen)[i] & 0x0FU) | ((i % 3) << 4U));
+      }
+    }
     canvas.show(image, *screen);
     ASSERT_TRUE(canvas.shows(*screen)) << "frame " << frame;
   }

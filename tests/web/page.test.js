@@ -44,6 +44,33 @@ describe('the page shows what the desktop program shows', () => {
   }
 });
 
+test('the unseen warm-up run ends, leaving the designs, the bar and the weaver\'s run as they were',
+     async () => {
+       const keys = enters(9) + '1\r1\r';
+       const expected = runDesktop(exampleDesign, keys);
+       const page = await openPage();
+       const downloads = [];
+       page.on('download', (download) => downloads.push(download.suggestedFilename()));
+       // Past the first screen the page warms the program up, its unseen run
+       // among it.
+       let state = await typeAndCompare(page, keys.slice(0, 1), expected.snapshots);
+       const kept = () => page.evaluate(() => ({
+         stored: Object.entries(localStorage).sort(),
+         bar: document.getElementById('notice').textContent,
+         sheet: document.getElementById('sheet').disabled,
+       }));
+       const before = await kept();
+       await page.evaluate(() => window.vortell.rehearsed());
+       assert.deepEqual(await kept(), before);
+       assert.equal(await page.evaluate(() => window.vortell.prompts), state.prompts);
+       state = await typeAndCompare(page, keys.slice(1), expected.snapshots, 0);
+       assert.equal(state.state, 'ended');
+       assert.equal(state.prompts, expected.snapshots.length);
+       assert.deepEqual(downloads, []);
+       assert.deepEqual(page.failures, []);
+       await page.context().close();
+     });
+
 test('a fatal report (picks per inch 0) waits for a key, then the page offers to start again',
      async () => {
        const design = withLine(exampleDesign, 5, ' 0 ');
