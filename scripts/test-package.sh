@@ -113,7 +113,9 @@ echo "The entry's Exec planned and saved the design in its own folder"
 
 if command -v autopkgtest >/dev/null; then
   echo "-- autopkgtest (debian/tests) with the null runner"
-  autopkgtest --quiet "$deb" "$root" -- null >"$work/autopkgtest.log" 2>&1 || {
+  # autopkgtest's own byte code, written at its first run, is none of the
+  # package's leavings.
+  PYTHONDONTWRITEBYTECODE=1 autopkgtest --quiet "$deb" "$root" -- null >"$work/autopkgtest.log" 2>&1 || {
     cat "$work/autopkgtest.log" >&2
     echo "autopkgtest failed" >&2
     exit 1
