@@ -297,7 +297,7 @@ bool SdlWindow::changed(const PixelArea& area) {
   const auto right = static_cast<std::int16_t>(std::min(area.right, kScreenWidth));
   if (left < right) {
     for (int y = std::max(area.top, 0); y < std::min(area.end, kScreenHeight); ++y) {
-      ChangedColumns& row = rowChanges_[static_cast<std::size_t>(y)];
+      RowChange& row = rowChanges_[static_cast<std::size_t>(y)];
       row.begin = std::min(row.begin, left);
       row.end = std::max(row.end, right);
     }
@@ -403,10 +403,10 @@ std::optional<SDL_Rect> SdlWindow::drawChanges(bool whole) {
   int firstColumn = kScreenWidth;
   int endColumn = 0;
   for (int y = 0; y < kScreenHeight; ++y) {
-    ChangedColumns& changes = rowChanges_[static_cast<std::size_t>(y)];
+    RowChange& changes = rowChanges_[static_cast<std::size_t>(y)];
     int begin = changes.begin;
     int end = changes.end;
-    changes = ChangedColumns{};
+    changes = RowChange{};
     const std::uint8_t* source = pixels_.data() + static_cast<std::size_t>(y) * kWidth;
     if (whole) {
       // After the fill, only from the row's first pixel that is not black

@@ -145,11 +145,11 @@ class SdlWindow {
   // that changed; meaningless while surfaceFilled_ is false.
   // In each row of the picture, the columns [begin, end) changed since the
   // row was last drawn into the surface; none where begin >= end.
-  struct ChangedColumns {
+  struct RowChange {
     std::int16_t begin = kScreenWidth;
     std::int16_t end = 0;
   };
-  std::array<ChangedColumns, kScreenHeight> rowChanges_{};
+  std::array<RowChange, kScreenHeight> rowChanges_{};
   bool surfaceFilled_ = false;
   bool behind_ = false;
   int changesUnchecked_ = 0;

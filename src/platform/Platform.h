@@ -9,6 +9,7 @@
 // request to close the program (window closed, terminate signal).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -103,6 +104,13 @@ struct PixelArea {
   int right = 0;
   int end = 0;
   bool empty() const { return left >= right || top >= end; }
+  // Widens the area to take in other as well.
+  void include(const PixelArea& other) {
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    end = std::max(end, other.end);
+  }
 };
 
 class Platform {

@@ -136,7 +136,7 @@ void GraphicsScreen::select(SourcePlace place) {
   }
   eraseInk();
   // A display opened anew is drawn whole.
-  changed_ = kNothingChanged;
+  changed_ = kNothing;
   foreground_ = kDefaultForeground;
   currentPoint_ = kCentre;
   if (!platform_.openDisplay(pixels_)) {
@@ -156,20 +156,15 @@ void GraphicsScreen::deselect() {
 }
 
 void GraphicsScreen::eraseInk() {
-  if (inkTop_ < inkEnd_) {
-    fillBytes(pixels_.data() + static_cast<std::ptrdiff_t>(inkTop_) * kScreenWidth, 0,
-              static_cast<std::size_t>(inkEnd_ - inkTop_) * kScreenWidth);
+  if (ink_.top < ink_.end) {
+    fillBytes(pixels_.data() + static_cast<std::ptrdiff_t>(ink_.top) * kScreenWidth, 0,
+              static_cast<std::size_t>(ink_.end - ink_.top) * kScreenWidth);
   }
-  inkTop_ = kScreenHeight;
-  inkEnd_ = 0;
-  inkLeft_ = kScreenWidth;
-  inkRight_ = 0;
+  ink_ = kNothing;
 }
 
 void GraphicsScreen::clear() {
-  if (inkTop_ < inkEnd_) {
-    inked(inkLeft_, inkTop_, inkRight_, inkEnd_);
-  }
+  changed_.include(ink_);
   eraseInk();
   currentPoint_ = kCentre;
   changed();
@@ -177,7 +172,7 @@ void GraphicsScreen::clear() {
 
 void GraphicsScreen::changed() {
   const PixelArea area = changed_;
-  changed_ = kNothingChanged;
+  changed_ = kNothing;
   platform_.areaChanged(area);
 }
 
@@ -185,8 +180,8 @@ Framebuffer& GraphicsScreen::mutableTextRows(int firstRow, int lastRow, int firs
                                              int lastColumn) {
   assert(1 <= firstRow && firstRow <= lastRow && lastRow * kGlyphHeight <= kScreenHeight);
   assert(1 <= firstColumn && firstColumn <= lastColumn && lastColumn * kGlyphWidth <= kScreenWidth);
-  inked((firstColumn - 1) * kGlyphWidth, (firstRow - 1) * kGlyphHeight, lastColumn * kGlyphWidth,
-        lastRow * kGlyphHeight);
+  inked({(firstColumn - 1) * kGlyphWidth, (firstRow - 1) * kGlyphHeight, lastColumn * kGlyphWidth,
+         lastRow * kGlyphHeight});
   return pixels_;
 }
 
@@ -255,8 +250,8 @@ void GraphicsScreen::drawLine(PixelPoint from, PixelPoint to, std::uint8_t color
   if (!clipLine(a, b)) {
     return;
   }
-  inked(static_cast<int>(std::min(a.x, b.x)), static_cast<int>(std::min(a.y, b.y)),
-        static_cast<int>(std::max(a.x, b.x)) + 1, static_cast<int>(std::max(a.y, b.y)) + 1);
+  inked({static_cast<int>(std::min(a.x, b.x)), static_cast<int>(std::min(a.y, b.y)),
+         static_cast<int>(std::max(a.x, b.x)) + 1, static_cast<int>(std::max(a.y, b.y)) + 1});
 
   auto put = [this, color](long long x, long long y) {
     pixels_[static_cast<std::size_t>(y * kScreenWidth + x)] = color;
@@ -339,7 +334,7 @@ void GraphicsScreen::fillPixels(PixelPoint a, PixelPoint b, std::uint8_t color) 
   right = std::min(right, kMaxX);
   top = std::max(top, 0);
   bottom = std::min(bottom, kMaxY);
-  inked(left, top, right + 1, bottom + 1);
+  inked({left, top, right + 1, bottom + 1});
   const auto width = static_cast<std::size_t>(right - left) + 1;
   std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(top) * kScreenWidth + left;
   for (int y = top; y <= bottom; ++y, row += kScreenWidth) {

@@ -144,31 +144,22 @@ class GraphicsScreen {
   // Pixel rows [top, end) may now hold colours other than 0.
   // Blackens every row drawn in: only they hold anything but black.
   void eraseInk();
-  // Pixels in the columns [left, right) of the rows [top, end) are drawn.
-  void inked(int left, int top, int right, int end) {
-    inkTop_ = std::min(inkTop_, top);
-    inkEnd_ = std::max(inkEnd_, end);
-    inkLeft_ = std::min(inkLeft_, left);
-    inkRight_ = std::max(inkRight_, right);
-    changed_.left = std::min(changed_.left, left);
-    changed_.top = std::min(changed_.top, top);
-    changed_.right = std::max(changed_.right, right);
-    changed_.end = std::max(changed_.end, end);
+  // The pixels in area are drawn.
+  void inked(const PixelArea& area) {
+    ink_.include(area);
+    changed_.include(area);
   }
   // After every drawing operation: tells the platform, and ends the program
   // while Interruptible when a break key or a close request waits.
   void drawn();
 
   std::uint32_t displaySwitches_ = 0;
-  // Every pixel outside the rows [inkTop_, inkEnd_) and the columns
-  // [inkLeft_, inkRight_) is 0.
-  int inkTop_ = kScreenHeight;
-  int inkEnd_ = 0;
-  int inkLeft_ = kScreenWidth;
-  int inkRight_ = 0;
+  // Nothing: the area that includes every other.
+  static constexpr PixelArea kNothing{kScreenWidth, kScreenHeight, 0, 0};
+  // Every pixel outside this area is 0.
+  PixelArea ink_ = kNothing;
   // Every change since the platform was last told lies in this area.
-  static constexpr PixelArea kNothingChanged{kScreenWidth, kScreenHeight, 0, 0};
-  PixelArea changed_ = kNothingChanged;
+  PixelArea changed_ = kNothing;
   bool interruptible_ = false;
   int foreground_ = kDefaultForeground;
   PixelPoint currentPoint_ = kCentre;
